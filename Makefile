@@ -1,0 +1,31 @@
+# The two set-up commands are `make run` and `make test`; both install what is
+# missing first, so they work on a fresh Debian 12 machine.
+BUILD_DIR ?= build
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+XVFB := xvfb-run -a -s '-screen 0 1600x1000x24'
+SAMPLE := $(BUILD_DIR)/sample.kavira
+
+.PHONY: all deps configure build run test bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR)
+
+run: build
+	@scripts/run-viewer $(BUILD_DIR)
+
+test: build
+	@$(XVFB) ctest --test-dir $(BUILD_DIR) --output-on-failure
+
+bench: build
+	@$(XVFB) bench/run-all $(BUILD_DIR)
+
+clean:
+	rm -rf $(BUILD_DIR)

@@ -1,0 +1,14 @@
+# Every external library, found once for the whole tree.
+find_package(Qt6 6.4 REQUIRED COMPONENTS
+  Core Gui Widgets OpenGL OpenGLWidgets Network Svg Multimedia MultimediaWidgets Concurrent Test)
+find_package(QCoro6 REQUIRED COMPONENTS Core Network)
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(PkgConfig REQUIRED)
+# Debian's CMake config for libzip wants its command-line tools installed; pkg-config does not.
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
+find_package(Threads REQUIRED)
+
+qt_standard_project_setup()

@@ -1,0 +1,26 @@
+# kavira_add_library(<name> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# One static library per src/ folder, named kavira_<name>, with src/ as the
+# include root so headers are included as "package/Manifest.h".
+function(kavira_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  add_library(kavira_${name} STATIC ${ARG_SOURCES})
+  target_include_directories(kavira_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(kavira_${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  target_compile_options(kavira_${name} PRIVATE -Wall -Wextra)
+  # header-only while a folder is young
+  set_target_properties(kavira_${name} PROPERTIES LINKER_LANGUAGE CXX)
+endfunction()
+
+# kavira_add_test(<name> SOURCES ... LIBS ...)
+# One Qt Test executable registered with CTest under the same name.
+function(kavira_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name})
+  if(ARG_ENVIRONMENT)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+endfunction()

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+namespace kavira {
+
+// A handle on one SQLite database. Statements take positional parameters
+// numbered $1, $2, … (a number used twice stands for the same value). A null
+// QVariant binds NULL and NULL reads back as a null QVariant.
+class Database {
+public:
+    using Row = QVariantMap; // column name -> value
+
+    virtual ~Database() = default;
+
+    // Runs a statement and completes with the number of rows it changed.
+    virtual QCoro::Task<qint64> execute(QString sql, QVariantList params = {}) = 0;
+    // Runs a query and completes with its rows.
+    virtual QCoro::Task<QList<Row>> select(QString sql, QVariantList params = {}) = 0;
+    virtual QCoro::Task<> close() = 0;
+};
+
+} // namespace kavira
