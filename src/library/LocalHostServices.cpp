@@ -1,0 +1,172 @@
+#include "library/LocalHostServices.h"
+
+#include "library/SqliteDatabase.h"
+#include "package/Error.h"
+
+#include <QCoro/QCoroFuture>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace kavira {
+namespace {
+
+QString absoluteClean(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+bool isWithin(const QString &path, const QString &root)
+{
+    return path == root || path.startsWith(root + QLatin1Char('/'));
+}
+
+// The canonical form of the deepest part of the path that exists, so a
+// symbolic link inside the data directory cannot lead outside it.
+QString canonicalExistingPrefix(QString path)
+{
+    while (!path.isEmpty()) {
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        if (!canonical.isEmpty())
+            return canonical;
+        const int cut = path.lastIndexOf(QLatin1Char('/'));
+        if (cut <= 0)
+            break;
+        path.truncate(cut);
+    }
+    return {};
+}
+
+} // namespace
+
+LocalHostServices::LocalHostServices(const QString &dataDirectory)
+    : m_dataDir(absoluteClean(dataDirectory))
+{
+}
+
+void LocalHostServices::allowReading(const QString &path)
+{
+    m_readable.insert(absoluteClean(path));
+}
+
+QString LocalHostServices::dataDirectory() const
+{
+    return m_dataDir;
+}
+
+QString LocalHostServices::joinPath(const QStringList &components) const
+{
+    return QDir::toNativeSeparators(components.join(QLatin1Char('/')));
+}
+
+QString LocalHostServices::confined(const QString &path, bool includeRoot) const
+{
+    const QString clean = absoluteClean(QDir::fromNativeSeparators(path));
+    bool inside = isWithin(clean, m_dataDir) && (includeRoot || clean != m_dataDir);
+    if (inside) {
+        // The data directory may itself sit behind a link (a temporary
+        // folder, a roaming profile); compare real locations.
+        const QString realRoot = canonicalExistingPrefix(m_dataDir);
+        const QString realPath = canonicalExistingPrefix(clean);
+        inside = realRoot.isEmpty() || isWithin(realPath, realRoot);
+    }
+    if (!inside)
+        throw Error(QStringLiteral("Access to %1 is refused: it is outside the application's data folder").arg(path));
+    return clean;
+}
+
+QCoro::Task<bool> LocalHostServices::fileExists(QString path)
+{
+    const QString file = confined(path);
+    co_return co_await QtConcurrent::run([file] { return QFileInfo::exists(file); });
+}
+
+QCoro::Task<> LocalHostServices::createDirectory(QString path)
+{
+    const QString dir = confined(path);
+    co_await QtConcurrent::run([dir] {
+        if (!QDir().mkpath(dir))
+            throw Error(QStringLiteral("Could not create the folder %1").arg(dir));
+    });
+}
+
+QCoro::Task<QByteArray> LocalHostServices::readFile(QString path)
+{
+    const QString clean = absoluteClean(QDir::fromNativeSeparators(path));
+    const QString file = m_readable.contains(clean) ? clean : confined(path);
+    co_return co_await QtConcurrent::run([file] {
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly))
+            throw Error(QStringLiteral("Could not read %1: %2").arg(file, in.errorString()));
+        QByteArray data = in.readAll();
+        if (in.error() != QFileDevice::NoError)
+            throw Error(QStringLiteral("Could not read %1: %2").arg(file, in.errorString()));
+        return data;
+    });
+}
+
+QCoro::Task<> LocalHostServices::writeFile(QString path, QByteArray data)
+{
+    const QString file = confined(path, false);
+    co_await QtConcurrent::run([file, data] {
+        // Written beside the target and renamed over it, so a full disk
+        // never leaves a truncated file behind.
+        QSaveFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
+            throw Error(QStringLiteral("Could not write %1: %2").arg(file, out.errorString()));
+    });
+}
+
+QCoro::Task<> LocalHostServices::removeRecursively(QString path)
+{
+    const QString target = confined(path, false);
+    co_await QtConcurrent::run([target] {
+        const QFileInfo info(target);
+        if (!info.exists() && !info.isSymLink())
+            return;
+        const bool removed = info.isDir() && !info.isSymLink() ? QDir(target).removeRecursively()
+                                                               : QFile::remove(target);
+        if (!removed)
+            throw Error(QStringLiteral("Could not remove %1").arg(target));
+    });
+}
+
+QCoro::Task<std::shared_ptr<Database>> LocalHostServices::openDatabase(QString relativeName)
+{
+    if (relativeName.isEmpty() || relativeName.contains(QLatin1Char('/')) || relativeName.contains(QLatin1Char('\\'))
+        || relativeName == QLatin1String(".") || relativeName == QLatin1String(".."))
+        throw Error(QStringLiteral("Refused database name %1").arg(relativeName));
+    // The configuration directory is the data directory on every platform.
+    co_await createDirectory(m_dataDir);
+    co_return co_await SqliteDatabase::open(m_dataDir + QLatin1Char('/') + relativeName);
+}
+
+QCoro::Task<QString> LocalHostServices::displayLocator(QString absolutePath)
+{
+    co_return QUrl::fromLocalFile(confined(absolutePath, false)).toString();
+}
+
+QCoro::Task<std::optional<QString>> LocalHostServices::pickFile(FileFilter)
+{
+    co_return std::nullopt;
+}
+
+Unsubscribe LocalHostServices::subscribeDrops(std::function<void(const DropEvent &)>)
+{
+    return [] {};
+}
+
+QStringList LocalHostServices::currentLinks() const
+{
+    return {};
+}
+
+Unsubscribe LocalHostServices::subscribeNewLinks(std::function<void(const QStringList &)>)
+{
+    return [] {};
+}
+
+} // namespace kavira
