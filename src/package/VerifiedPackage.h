@@ -1,0 +1,40 @@
+#pragma once
+
+#include "package/ChecksumList.h"
+#include "package/PackageFiles.h"
+#include "package/PackageManifest.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QStringList>
+
+#include <optional>
+
+namespace kavira {
+
+// The success result of verifyPackage (Part 1.2).
+struct VerifiedPackage {
+    PackageManifest manifest;
+    ChecksumList checksums;
+    PackageFiles files; // every listed file, in the order of the checksum list
+};
+
+// verifyPackage's result: ok with the package, or the messages in the order
+// they arose.
+struct VerificationResult {
+    std::optional<VerifiedPackage> package;
+    QStringList errors;
+
+    bool ok() const { return package.has_value(); }
+};
+
+// Part 1.2 steps 1-12 on a worker thread; entries are read and hashed one
+// after another. Fails with kavira::Error (the reader's message) when an entry
+// cannot be read or inflated, or its declared size cannot be held in memory.
+QCoro::Task<VerificationResult> verifyPackage(QByteArray bytes);
+
+// The same on the calling thread. For worker threads and tools (fuzzing,
+// benchmarks); code on the UI thread awaits verifyPackage.
+VerificationResult verifyPackageBlocking(const QByteArray &bytes);
+
+} // namespace kavira

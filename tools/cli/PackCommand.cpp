@@ -1,0 +1,95 @@
+// kavira pack DIR -o OUT.kavira [--created-at TIMESTAMP]
+// Builds a package from a folder and verifies it before writing it.
+
+#include "Commands.h"
+
+#include "package/DocumentTimestamp.h"
+#include "package/Error.h"
+#include "package/PackageContents.h"
+#include "package/PackageWriter.h"
+
+#include <QCoro/QCoroFuture>
+#include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace kavira::cli {
+
+namespace {
+
+const char kUsage[] =
+    "usage: kavira pack DIR -o OUT.kavira [--created-at TIMESTAMP]\n"
+    "\n"
+    "Builds a .kavira package from a folder that holds project.json, the floor\n"
+    "files and the media: a checksum list of every file (project.json, the floor\n"
+    "files in order, then the rest by path), a manifest filled from project.json\n"
+    "(format 1.1.0, sha256), documents deflated and JPEG, PNG and MP4 stored.\n"
+    "The same folder always gives the same bytes. The package is verified as an\n"
+    "import would before it is written.\n"
+    "\n"
+    "  -o, --output FILE      the package to write\n"
+    "  --created-at TIMESTAMP the manifest's createdAt (default: the project's\n"
+    "                         publishedAt), e.g. 2024-05-01T09:30:00.000Z\n"
+    "\n"
+    "Exit status: 0 written, 1 the result would not verify (nothing written),\n"
+    "2 wrong usage or an error.";
+
+void writeWholeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw Error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+}
+
+} // namespace
+
+QCoro::Task<int> packCommand(QStringList args)
+{
+    const QString name = QStringLiteral("pack");
+    if (wantsHelp(args)) {
+        printOut(QString::fromUtf8(kUsage));
+        co_return 0;
+    }
+    QString dir;
+    QString output;
+    PackOptions options;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (arg == QLatin1String("-o") || arg == QLatin1String("--output") || arg == QLatin1String("--created-at")) {
+            if (i + 1 >= args.size())
+                co_return usageError(name, QStringLiteral("%1 needs a value").arg(arg));
+            (arg == QLatin1String("--created-at") ? options.createdAt : output) = args[++i];
+        } else if (arg.startsWith(QLatin1Char('-'))) {
+            co_return usageError(name, QStringLiteral("unknown option %1").arg(arg));
+        } else if (dir.isEmpty()) {
+            dir = arg;
+        } else {
+            co_return usageError(name, QStringLiteral("one folder only (got %1 and %2)").arg(dir, arg));
+        }
+    }
+    if (dir.isEmpty())
+        co_return usageError(name, QStringLiteral("no folder given"));
+    if (output.isEmpty())
+        co_return usageError(name, QStringLiteral("no output given (-o OUT.kavira)"));
+    if (!options.createdAt.isEmpty() && !isDocumentTimestamp(options.createdAt.toStdString()))
+        co_return usageError(name, QStringLiteral("--created-at %1 is not a date-time such as 2024-05-01T09:30:00.000Z").arg(options.createdAt));
+
+    const QByteArray package = co_await QtConcurrent::run([dir, options] {
+        return writePackage(readPackageFolder(dir), options);
+    });
+    const LoadResult result = co_await loadPackage(package);
+    if (!result.ok()) {
+        printErr(QStringLiteral("kavira pack: the package would not verify, nothing written:"));
+        for (const QString &message : result.errors)
+            printErr(QStringLiteral("  ") + message);
+        co_return 1;
+    }
+    co_await QtConcurrent::run(writeWholeFile, output, package);
+    printOut(QStringLiteral("%1: packed %2 v%3, %4 files, %5 bytes")
+                 .arg(output, result.contents->project.project.name)
+                 .arg(result.contents->project.project.version)
+                 .arg(result.contents->assetCount)
+                 .arg(package.size()));
+    co_return 0;
+}
+
+} // namespace kavira::cli
