@@ -1,0 +1,335 @@
+#include "library/DesktopPlatform.h"
+
+#include "library/RecordRows.h"
+#include "library/Stamps.h"
+#include "package/Error.h"
+#include "package/EntryPath.h"
+
+namespace kavira {
+
+namespace {
+
+const QString kNotOpen = QStringLiteral("The library is not open.");
+const QString kDatabaseName = QStringLiteral("library.db");
+const QString kPropertiesDir = QStringLiteral("properties");
+const QString kPackageFilterName = QStringLiteral("Kavira package");
+const QString kPackageExtension = QStringLiteral("kavira");
+const QString kFallbackPackageName = QStringLiteral("package.kavira");
+
+const QString kCreateProperties = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS properties ("
+    "project_id TEXT PRIMARY KEY, "
+    "name TEXT NOT NULL, "
+    "address TEXT, "
+    "version INTEGER NOT NULL, "
+    "asset_count INTEGER NOT NULL, "
+    "total_size INTEGER NOT NULL, "
+    "floors_count INTEGER NOT NULL, "
+    "positions_count INTEGER NOT NULL, "
+    "cover_file TEXT, "
+    "dir_name TEXT NOT NULL, "
+    "imported_at TEXT NOT NULL)");
+
+// Columns added after the first release; on a database that has them these
+// fail every time, which is the normal path.
+const QStringList kPropertyMigrations = {
+    QStringLiteral("ALTER TABLE properties ADD COLUMN source_url TEXT"),
+    QStringLiteral("ALTER TABLE properties ADD COLUMN collection TEXT"),
+};
+
+const QString kCreateLeads = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS leads ("
+    "id TEXT PRIMARY KEY, "
+    "project_id TEXT NOT NULL, "
+    "name TEXT NOT NULL, "
+    "phone TEXT, "
+    "email TEXT, "
+    "message TEXT, "
+    "created_at TEXT NOT NULL, "
+    "synced_at TEXT)");
+
+const QString kCreateEvents = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS analytics_events ("
+    "id TEXT PRIMARY KEY, "
+    "project_id TEXT NOT NULL, "
+    "session_id TEXT NOT NULL, "
+    "event_type TEXT NOT NULL, "
+    "position_id TEXT, "
+    "hotspot_id TEXT, "
+    "metadata TEXT, "
+    "occurred_at TEXT NOT NULL, "
+    "synced_at TEXT)");
+
+// The source URL is kept when the record carries none, and the collection is
+// the user's own: an update never writes it.
+const QString kUpsertProperty = QStringLiteral(
+    "INSERT INTO properties (project_id, name, address, version, asset_count, total_size, "
+    "floors_count, positions_count, cover_file, dir_name, imported_at, source_url) "
+    "VALUES ($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,$11,$12) "
+    "ON CONFLICT(project_id) DO UPDATE SET name=$2, address=$3, version=$4, asset_count=$5, "
+    "total_size=$6, floors_count=$7, positions_count=$8, cover_file=$9, dir_name=$10, "
+    "imported_at=$11, source_url=COALESCE($12, source_url)");
+
+const QString kListProperties = QStringLiteral("SELECT * FROM properties ORDER BY imported_at DESC");
+const QString kGetProperty = QStringLiteral("SELECT * FROM properties WHERE project_id = $1");
+const QString kDeleteProperty = QStringLiteral("DELETE FROM properties WHERE project_id = $1");
+const QString kListLeads = QStringLiteral("SELECT * FROM leads ORDER BY created_at DESC");
+const QString kSetCollection = QStringLiteral("UPDATE properties SET collection = $1 WHERE project_id = $2");
+const QString kListUnsyncedLeads = QStringLiteral("SELECT * FROM leads WHERE synced_at IS NULL ORDER BY created_at ASC");
+const QString kListUnsyncedEvents = QStringLiteral("SELECT * FROM analytics_events WHERE synced_at IS NULL ORDER BY occurred_at ASC LIMIT 200");
+const QString kInsertLead = QStringLiteral(
+    "INSERT INTO leads (id, project_id, name, phone, email, message, created_at, synced_at) "
+    "VALUES ($1,$2,$3,$4,$5,$6,$7,NULL)");
+const QString kInsertEvent = QStringLiteral(
+    "INSERT INTO analytics_events (id, project_id, session_id, event_type, position_id, hotspot_id, "
+    "metadata, occurred_at, synced_at) VALUES ($1,$2,$3,$4,$5,$6,$7,$8,NULL)");
+const QString kMarkLeadSynced = QStringLiteral("UPDATE leads SET synced_at = $1 WHERE id = $2");
+const QString kMarkEventSynced = QStringLiteral("UPDATE analytics_events SET synced_at = $1 WHERE id = $2");
+
+bool isSafeDirName(const QString &dirName)
+{
+    return isSafeEntryPath(dirName) && !dirName.contains(QLatin1Char('/'))
+        && !dirName.contains(QLatin1Char('\\'));
+}
+
+// The text before the last separator of either kind.
+QString parentOf(const QString &path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return cut < 0 ? QString() : path.left(cut);
+}
+
+QString lastComponent(const QString &path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(cut + 1);
+}
+
+} // namespace
+
+DesktopPlatform::DesktopPlatform(std::shared_ptr<HostServices> host) : m_host(std::move(host)) {}
+
+QString DesktopPlatform::kind() const
+{
+    return QStringLiteral("desktop");
+}
+
+QCoro::Task<> DesktopPlatform::init()
+{
+    m_dataDir = m_host->dataDirectory();
+    const QStringList components{m_dataDir, kPropertiesDir};
+    const QString properties = m_host->joinPath(components);
+    if (!co_await m_host->fileExists(properties))
+        co_await m_host->createDirectory(properties);
+    std::shared_ptr<Database> db = co_await m_host->openDatabase(kDatabaseName);
+    co_await db->execute(kCreateProperties);
+    for (const QString &migration : kPropertyMigrations) {
+        try {
+            co_await db->execute(migration);
+        } catch (const Error &) {
+            // the column is there already
+        }
+    }
+    co_await db->execute(kCreateLeads);
+    co_await db->execute(kCreateEvents);
+    m_db = std::move(db);
+}
+
+Database &DesktopPlatform::db() const
+{
+    if (!m_db)
+        throw Error(kNotOpen);
+    return *m_db;
+}
+
+QString DesktopPlatform::propertyPath(const QString &dirName, const QString &relativePath) const
+{
+    if (!isSafeDirName(dirName))
+        throw Error(QStringLiteral("Refused unsafe property directory name: %1").arg(dirName));
+    if (!relativePath.isEmpty() && !isSafeEntryPath(relativePath))
+        throw Error(QStringLiteral("Refused unsafe file path: %1").arg(relativePath));
+    QStringList components{m_dataDir, kPropertiesDir, dirName};
+    if (!relativePath.isEmpty())
+        components += relativePath.split(QLatin1Char('/'));
+    return m_host->joinPath(components);
+}
+
+QCoro::Task<QList<PropertyRecord>> DesktopPlatform::listProperties()
+{
+    const auto rows = co_await db().select(kListProperties);
+    QList<PropertyRecord> records;
+    records.reserve(rows.size());
+    for (const auto &row : rows)
+        records.append(propertyFromRow(row));
+    co_return records;
+}
+
+QCoro::Task<std::optional<PropertyRecord>> DesktopPlatform::getProperty(QString projectId)
+{
+    const QVariantList params{projectId};
+    const auto rows = co_await db().select(kGetProperty, params);
+    if (rows.isEmpty())
+        co_return std::nullopt;
+    co_return propertyFromRow(rows.first());
+}
+
+QCoro::Task<> DesktopPlatform::upsertProperty(PropertyRecord record)
+{
+    const QVariantList params{record.projectId,
+                              record.name,
+                              nullable(record.address),
+                              record.version,
+                              record.assetCount,
+                              record.totalSize,
+                              record.floorsCount,
+                              record.positionsCount,
+                              nullable(record.coverFile),
+                              record.dirName,
+                              record.importedAt,
+                              nullable(record.sourceUrl)};
+    co_await db().execute(kUpsertProperty, params);
+}
+
+QCoro::Task<> DesktopPlatform::deleteProperty(QString projectId)
+{
+    const QVariantList params{projectId};
+    co_await db().execute(kDeleteProperty, params);
+}
+
+QCoro::Task<> DesktopPlatform::writePropertyFile(QString dirName, QString relativePath, QByteArray data)
+{
+    const QString path = propertyPath(dirName, relativePath);
+    const QString parent = parentOf(path);
+    if (!parent.isEmpty() && !co_await m_host->fileExists(parent))
+        co_await m_host->createDirectory(parent);
+    co_await m_host->writeFile(path, std::move(data));
+}
+
+QCoro::Task<QByteArray> DesktopPlatform::readPropertyFile(QString dirName, QString relativePath)
+{
+    co_return co_await m_host->readFile(propertyPath(dirName, relativePath));
+}
+
+QCoro::Task<> DesktopPlatform::removePropertyDir(QString dirName)
+{
+    const QString path = propertyPath(dirName, QString());
+    if (co_await m_host->fileExists(path))
+        co_await m_host->removeRecursively(path);
+}
+
+QCoro::Task<QString> DesktopPlatform::fileUrl(QString dirName, QString relativePath)
+{
+    co_return co_await m_host->displayLocator(propertyPath(dirName, relativePath));
+}
+
+QCoro::Task<std::optional<PickedFile>> DesktopPlatform::pickPackageFile()
+{
+    FileFilter filter{kPackageFilterName, QStringList{kPackageExtension}};
+    const auto path = co_await m_host->pickFile(std::move(filter));
+    if (!path)
+        co_return std::nullopt;
+    QString name = lastComponent(*path);
+    if (name.isEmpty())
+        name = kFallbackPackageName;
+    QByteArray data = co_await m_host->readFile(*path);
+    co_return PickedFile{name, std::move(data)};
+}
+
+Unsubscribe DesktopPlatform::onFileDrop(std::function<void(const QStringList &)> callback)
+{
+    return m_host->subscribeDrops([callback = std::move(callback)](const DropEvent &event) {
+        if (event.type != DropEvent::Type::Drop)
+            return;
+        QStringList packages;
+        for (const QString &path : event.paths) {
+            if (path.toLower().endsWith(QStringLiteral(".kavira")))
+                packages.append(path);
+        }
+        if (!packages.isEmpty())
+            callback(packages);
+    });
+}
+
+QCoro::Task<QByteArray> DesktopPlatform::readAbsoluteFile(QString path)
+{
+    co_return co_await m_host->readFile(path);
+}
+
+QCoro::Task<> DesktopPlatform::saveLead(NewLead lead)
+{
+    const QVariantList params{newUuid(),
+                              lead.projectId,
+                              lead.name,
+                              nullWhenEmpty(lead.phone),
+                              nullWhenEmpty(lead.email),
+                              nullWhenEmpty(lead.message),
+                              currentTimestamp()};
+    co_await db().execute(kInsertLead, params);
+}
+
+QCoro::Task<QList<LeadRecord>> DesktopPlatform::listLeads()
+{
+    const auto rows = co_await db().select(kListLeads);
+    QList<LeadRecord> leads;
+    for (const auto &row : rows)
+        leads.append(leadFromRow(row));
+    co_return leads;
+}
+
+QCoro::Task<> DesktopPlatform::setCollection(QString projectId, std::optional<QString> collection)
+{
+    const QVariantList params{nullable(collection), projectId};
+    co_await db().execute(kSetCollection, params);
+}
+
+QCoro::Task<> DesktopPlatform::saveEvent(NewViewEvent event)
+{
+    const QVariantList params{newUuid(),
+                              event.projectId,
+                              event.sessionId,
+                              event.eventType,
+                              nullable(event.positionId),
+                              nullable(event.hotspotId),
+                              nullable(event.metadata),
+                              currentTimestamp()};
+    co_await db().execute(kInsertEvent, params);
+}
+
+QCoro::Task<QList<LeadRecord>> DesktopPlatform::listUnsyncedLeads()
+{
+    const auto rows = co_await db().select(kListUnsyncedLeads);
+    QList<LeadRecord> leads;
+    for (const auto &row : rows)
+        leads.append(leadFromRow(row));
+    co_return leads;
+}
+
+QCoro::Task<QList<ViewEvent>> DesktopPlatform::listUnsyncedEvents()
+{
+    const auto rows = co_await db().select(kListUnsyncedEvents);
+    QList<ViewEvent> events;
+    for (const auto &row : rows)
+        events.append(eventFromRow(row));
+    co_return events;
+}
+
+QCoro::Task<> DesktopPlatform::markLeadsSynced(QStringList ids)
+{
+    co_await markSynced(kMarkLeadSynced, std::move(ids));
+}
+
+QCoro::Task<> DesktopPlatform::markEventsSynced(QStringList ids)
+{
+    co_await markSynced(kMarkEventSynced, std::move(ids));
+}
+
+QCoro::Task<> DesktopPlatform::markSynced(QString statement, QStringList ids)
+{
+    const QString now = currentTimestamp();
+    for (const QString &id : ids) {
+        const QVariantList params{now, id};
+        co_await db().execute(statement, params);
+    }
+}
+
+} // namespace kavira

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "library/Platform.h"
+
+#include <memory>
+
+namespace kavira {
+
+// The store on the user's machine: one directory per property under
+// {data}/properties and the SQLite database library.db, both reached through
+// the host services, so disk and database work never runs on the UI thread.
+class DesktopPlatform final : public Platform {
+public:
+    explicit DesktopPlatform(std::shared_ptr<HostServices> host);
+
+    QString kind() const override;
+    QCoro::Task<> init() override;
+
+    QCoro::Task<QList<PropertyRecord>> listProperties() override;
+    QCoro::Task<std::optional<PropertyRecord>> getProperty(QString projectId) override;
+    QCoro::Task<> upsertProperty(PropertyRecord record) override;
+    QCoro::Task<> deleteProperty(QString projectId) override;
+
+    QCoro::Task<> writePropertyFile(QString dirName, QString relativePath, QByteArray data) override;
+    QCoro::Task<QByteArray> readPropertyFile(QString dirName, QString relativePath) override;
+    QCoro::Task<> removePropertyDir(QString dirName) override;
+    QCoro::Task<QString> fileUrl(QString dirName, QString relativePath) override;
+
+    QCoro::Task<std::optional<PickedFile>> pickPackageFile() override;
+    Unsubscribe onFileDrop(std::function<void(const QStringList &)> callback) override;
+    QCoro::Task<QByteArray> readAbsoluteFile(QString path) override;
+
+    QCoro::Task<> saveLead(NewLead lead) override;
+    QCoro::Task<QList<LeadRecord>> listLeads() override;
+    QCoro::Task<> setCollection(QString projectId, std::optional<QString> collection) override;
+    QCoro::Task<> saveEvent(NewViewEvent event) override;
+
+    QCoro::Task<QList<LeadRecord>> listUnsyncedLeads() override;
+    QCoro::Task<QList<ViewEvent>> listUnsyncedEvents() override;
+    QCoro::Task<> markLeadsSynced(QStringList ids) override;
+    QCoro::Task<> markEventsSynced(QStringList ids) override;
+
+private:
+    Database &db() const;
+    // The path of a property's file (or of its directory for an empty
+    // relative path); throws before anything is touched when the name or
+    // the path could leave the property's directory.
+    QString propertyPath(const QString &dirName, const QString &relativePath) const;
+    // One statement per id, all with the same time.
+    QCoro::Task<> markSynced(QString statement, QStringList ids);
+
+    std::shared_ptr<HostServices> m_host;
+    QString m_dataDir;
+    std::shared_ptr<Database> m_db;
+};
+
+} // namespace kavira

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "library/HostServices.h"
+#include "library/LeadRecord.h"
+#include "library/PropertyRecord.h"
+#include "library/ViewEvent.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace kavira {
+
+// A package file the user chose in the open-file dialog.
+struct PickedFile {
+    QString name; // the file name alone, without its directory
+    QByteArray data;
+};
+
+// Everything the application stores goes through this interface: installed
+// properties, their files, leads and view events, and the two ways a package
+// file arrives from the machine. Operations are started on the UI thread;
+// failures arrive as kavira::Error.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // "desktop" or "browser-demo"; the only operation allowed before init.
+    virtual QString kind() const = 0;
+    virtual QCoro::Task<> init() = 0;
+
+    virtual QCoro::Task<QList<PropertyRecord>> listProperties() = 0; // newest import first
+    virtual QCoro::Task<std::optional<PropertyRecord>> getProperty(QString projectId) = 0;
+    virtual QCoro::Task<> upsertProperty(PropertyRecord record) = 0;
+    virtual QCoro::Task<> deleteProperty(QString projectId) = 0;
+
+    virtual QCoro::Task<> writePropertyFile(QString dirName, QString relativePath, QByteArray data) = 0;
+    virtual QCoro::Task<QByteArray> readPropertyFile(QString dirName, QString relativePath) = 0;
+    virtual QCoro::Task<> removePropertyDir(QString dirName) = 0;
+    // A locator the image, video and link loaders accept for that stored file.
+    virtual QCoro::Task<QString> fileUrl(QString dirName, QString relativePath) = 0;
+
+    // Null when the user cancels.
+    virtual QCoro::Task<std::optional<PickedFile>> pickPackageFile() = 0;
+    // The callback gets the absolute paths of dropped package files.
+    virtual Unsubscribe onFileDrop(std::function<void(const QStringList &)> callback) = 0;
+    virtual QCoro::Task<QByteArray> readAbsoluteFile(QString path) = 0;
+
+    virtual QCoro::Task<> saveLead(NewLead lead) = 0;
+    virtual QCoro::Task<QList<LeadRecord>> listLeads() = 0; // newest first
+    // A null collection takes the property out of its collection.
+    virtual QCoro::Task<> setCollection(QString projectId, std::optional<QString> collection) = 0;
+    virtual QCoro::Task<> saveEvent(NewViewEvent event) = 0;
+
+    virtual QCoro::Task<QList<LeadRecord>> listUnsyncedLeads() = 0; // oldest first
+    virtual QCoro::Task<QList<ViewEvent>> listUnsyncedEvents() = 0; // oldest first
+    virtual QCoro::Task<> markLeadsSynced(QStringList ids) = 0;
+    virtual QCoro::Task<> markEventsSynced(QStringList ids) = 0;
+};
+
+} // namespace kavira
