@@ -13,8 +13,8 @@ struct PropertyRecord {
     QString projectId;
     QString name;
     std::optional<QString> address;
-    int version = 0;
-    int assetCount = 0;
+    qint64 version = 0;
+    qint64 assetCount = 0;
     qint64 totalSize = 0;
     int floorsCount = 0;
     int positionsCount = 0;

@@ -1,0 +1,153 @@
+#include "acquisition/ImportPackage.h"
+
+#include "acquisition/ImportQueue.h"
+#include "library/Stamps.h"
+#include "package/Error.h"
+
+namespace kavira {
+
+namespace {
+
+int countPositions(const QList<FloorDocument> &floors)
+{
+    int count = 0;
+    for (const FloorDocument &floor : floors)
+        count += int(floor.positions.size());
+    return count;
+}
+
+// Only the first panorama's thumbnail can be the cover.
+std::optional<QString> coverFile(const ProjectDocument &project)
+{
+    if (project.panoramas.isEmpty())
+        return std::nullopt;
+    return project.panoramas.first().thumbnailFile;
+}
+
+PropertyRecord buildRecord(const PackageContents &contents, const std::optional<QString> &sourceUrl,
+                           const std::optional<QString> &collection)
+{
+    const ProjectInfo &project = contents.project.project;
+    PropertyRecord record;
+    record.projectId = project.id;
+    record.name = project.name;
+    record.address = project.address;
+    record.version = project.version;
+    record.assetCount = contents.assetCount;
+    record.totalSize = contents.totalSize;
+    record.floorsCount = int(contents.project.floorFiles.size());
+    record.positionsCount = countPositions(contents.floors);
+    record.coverFile = coverFile(contents.project);
+    record.dirName = project.id;
+    record.importedAt = currentTimestamp();
+    record.sourceUrl = sourceUrl;
+    record.collection = collection;
+    return record;
+}
+
+// Best effort: the install already failed and reports that failure.
+QCoro::Task<> rollBack(Platform &platform, const QString &projectId)
+{
+    try {
+        co_await platform.removePropertyDir(projectId);
+    } catch (const Error &) {
+    }
+    try {
+        co_await platform.deleteProperty(projectId);
+    } catch (const Error &) {
+    }
+}
+
+QCoro::Task<ImportOutcome> replaceInstalled(std::shared_ptr<Platform> platform,
+                                            std::shared_ptr<const PackageContents> contents,
+                                            std::optional<QString> sourceUrl, qint64 fromVersion)
+{
+    ImportOutcome outcome;
+    outcome.status = ImportOutcome::Status::Updated;
+    outcome.record = co_await installProperty(std::move(platform), std::move(contents), std::move(sourceUrl));
+    outcome.fromVersion = fromVersion;
+    co_return outcome;
+}
+
+// What the user's confirmation runs, possibly long after the import that
+// prepared it: it waits for its own turn.
+QCoro::Task<ImportOutcome> proceedWithReplacement(std::shared_ptr<Platform> platform,
+                                                  std::shared_ptr<const PackageContents> contents,
+                                                  std::optional<QString> sourceUrl, qint64 fromVersion)
+{
+    const ImportTurn turn = co_await waitForImportTurn();
+    co_return co_await replaceInstalled(std::move(platform), std::move(contents), std::move(sourceUrl),
+                                        fromVersion);
+}
+
+} // namespace
+
+QCoro::Task<PropertyRecord> installProperty(std::shared_ptr<Platform> platform,
+                                            std::shared_ptr<const PackageContents> contents,
+                                            std::optional<QString> sourceUrl)
+{
+    const QString projectId = contents->project.project.id;
+    co_await platform->removePropertyDir(projectId);
+
+    std::optional<Error> writeFailure;
+    for (const auto &[path, bytes] : contents->files) {
+        try {
+            co_await platform->writePropertyFile(projectId, path, bytes);
+        } catch (const Error &error) {
+            writeFailure = error;
+        }
+        if (writeFailure)
+            break;
+    }
+    if (writeFailure) {
+        // Neither the old copy nor a part of the new one may stay behind.
+        co_await rollBack(*platform, projectId);
+        throw Error(kSavingFailedMessage, *writeFailure);
+    }
+
+    const std::optional<PropertyRecord> stored = co_await platform->getProperty(projectId);
+    PropertyRecord record = buildRecord(*contents, sourceUrl, stored ? stored->collection : std::nullopt);
+    co_await platform->upsertProperty(record);
+    co_return record;
+}
+
+QCoro::Task<ImportOutcome> importPackage(std::shared_ptr<Platform> platform, QByteArray bytes,
+                                         ImportOptions options)
+{
+    const ImportTurn turn = co_await waitForImportTurn();
+
+    LoadResult loaded = co_await loadPackage(std::move(bytes));
+    if (!loaded.ok()) {
+        ImportOutcome invalid;
+        invalid.status = ImportOutcome::Status::Invalid;
+        invalid.errors = loaded.errors;
+        co_return invalid;
+    }
+    auto contents = std::make_shared<const PackageContents>(std::move(*loaded.contents));
+    const ProjectInfo &project = contents->project.project;
+
+    const std::optional<PropertyRecord> installed = co_await platform->getProperty(project.id);
+    if (!installed) {
+        ImportOutcome imported;
+        imported.status = ImportOutcome::Status::Imported;
+        imported.record = co_await installProperty(platform, contents, options.sourceUrl);
+        co_return imported;
+    }
+    if (options.autoReplace)
+        co_return co_await replaceInstalled(platform, contents, options.sourceUrl, installed->version);
+
+    ImportOutcome ask;
+    ask.status = ImportOutcome::Status::NeedsConfirmation;
+    ask.reason = installed->version == project.version ? ImportOutcome::Reason::SameVersion
+                                                       : ImportOutcome::Reason::VersionChange;
+    ask.installed = installed;
+    ask.incomingVersion = project.version;
+    // The closure holds the loaded package; the coroutine copies what it
+    // needs into its own frame, so dropping the outcome mid-run is safe.
+    ask.proceed = [platform, contents, sourceUrl = options.sourceUrl, fromVersion = installed->version] {
+        return proceedWithReplacement(platform, contents, sourceUrl, fromVersion);
+    };
+    co_return ask;
+}
+
+} // namespace kavira

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "acquisition/ImportOptions.h"
+#include "acquisition/ImportOutcome.h"
+#include "library/Platform.h"
+#include "package/PackageContents.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+namespace kavira {
+
+// The failure of a write while installing, shown to the user as it stands;
+// the write's own error is kept as its cause.
+inline const QString kSavingFailedMessage =
+    QStringLiteral("Saving the property failed — the disk may be full. Free some space and try again.");
+
+// Turns package bytes into an installed property: verifies and loads them,
+// and installs them unless a copy of the project is installed already, in
+// which case it asks (NeedsConfirmation) or, with autoReplace, replaces it.
+// The one entry point for every source of package bytes. Fails with
+// kavira::Error for what is not the package's fault (an unreadable entry,
+// the store). Imports run one after another (see ImportQueue).
+QCoro::Task<ImportOutcome> importPackage(std::shared_ptr<Platform> platform, QByteArray bytes,
+                                         ImportOptions options = {});
+
+// Writes the package's files into the property's directory, after removing
+// whatever was there, and stores its record. A failed write removes the
+// directory and the record again and fails with kSavingFailedMessage.
+// Returns the record as built, with the source URL passed in, even where the
+// store keeps an older one.
+QCoro::Task<PropertyRecord> installProperty(std::shared_ptr<Platform> platform,
+                                            std::shared_ptr<const PackageContents> contents,
+                                            std::optional<QString> sourceUrl);
+
+} // namespace kavira
