@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+namespace kavira {
+
+// The texts of the panorama view's own controls, by key. The English set is
+// built in; labels given at creation replace only the keys they have.
+class ControlLabels {
+public:
+    explicit ControlLabels(const QHash<QString, QString> &overrides = {});
+
+    static const QHash<QString, QString> &builtIn();
+
+    QString text(const QString &key) const;
+
+private:
+    QHash<QString, QString> m_texts;
+};
+
+} // namespace kavira

@@ -1,0 +1,185 @@
+#include "viewer/renderer/PanoramaCanvas.h"
+
+namespace kavira {
+
+namespace {
+
+// two triangles covering the viewport
+constexpr GLfloat kQuad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+
+} // namespace
+
+PanoramaCanvas::PanoramaCanvas(QWidget *parent) : QOpenGLWidget(parent)
+{
+    // input belongs to the panorama view around this surface
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+PanoramaCanvas::~PanoramaCanvas()
+{
+    makeCurrent();
+    releaseGl();
+    doneCurrent();
+}
+
+void PanoramaCanvas::setProjection(const ViewProjection &projection)
+{
+    m_forward = projection.forward();
+    m_right = projection.right();
+    m_up = projection.up();
+    update();
+}
+
+void PanoramaCanvas::showPanorama(DecodedPanorama panorama)
+{
+    m_fade = 0.0;
+    dropLayer(m_layers[1 - m_current]);
+    dropLayer(m_layers[m_current]);
+    m_layers[m_current].panorama = std::move(panorama);
+    update();
+}
+
+void PanoramaCanvas::beginFade(DecodedPanorama panorama)
+{
+    m_fade = 0.0;
+    Layer &incoming = m_layers[1 - m_current];
+    dropLayer(incoming);
+    incoming.panorama = std::move(panorama);
+    update();
+}
+
+void PanoramaCanvas::setFade(double amount)
+{
+    m_fade = amount;
+    update();
+}
+
+void PanoramaCanvas::finishFade()
+{
+    Layer &incoming = m_layers[1 - m_current];
+    if (incoming.panorama.image.isNull())
+        return;
+    dropLayer(m_layers[m_current]);
+    m_current = 1 - m_current;
+    m_fade = 0.0;
+    update();
+}
+
+void PanoramaCanvas::dropLayer(Layer &layer)
+{
+    if (layer.texture != 0 && context()) {
+        makeCurrent();
+        glDeleteTextures(1, &layer.texture);
+        doneCurrent();
+    }
+    layer.texture = 0;
+    layer.uploaded = false;
+    layer.panorama = {};
+}
+
+void PanoramaCanvas::releaseGl()
+{
+    for (Layer &layer : m_layers) {
+        if (layer.texture != 0 && context())
+            glDeleteTextures(1, &layer.texture);
+        layer.texture = 0;
+        layer.uploaded = false;
+    }
+    m_program.reset();
+    if (m_quad.isCreated())
+        m_quad.destroy();
+}
+
+void PanoramaCanvas::initializeGL()
+{
+    initializeOpenGLFunctions();
+    // The context goes away when the widget moves to another window; the
+    // images stay and are uploaded again into the next one.
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
+        makeCurrent();
+        releaseGl();
+        doneCurrent();
+    });
+
+    m_program = std::make_unique<QOpenGLShaderProgram>();
+    const bool built = m_program->addShaderFromSourceFile(QOpenGLShader::Vertex, QStringLiteral(":/kavira/renderer/shaders/panorama.vert"))
+                       && m_program->addShaderFromSourceFile(QOpenGLShader::Fragment, QStringLiteral(":/kavira/renderer/shaders/panorama.frag"))
+                       && m_program->link();
+    if (!built) {
+        m_program.reset();
+        emit renderingFailed();
+        return;
+    }
+    m_quad.create();
+    m_quad.bind();
+    m_quad.allocate(kQuad, sizeof kQuad);
+    m_quad.release();
+}
+
+void PanoramaCanvas::upload(Layer &layer)
+{
+    const QImage &image = layer.panorama.image;
+    if (layer.texture == 0)
+        glGenTextures(1, &layer.texture);
+    glBindTexture(GL_TEXTURE_2D, layer.texture);
+    // A full-circle image repeats across the seam so filtering there is seamless.
+    const GLint wrap = layer.panorama.placement.coversFullCircle() ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // No mipmaps: building them for an 8K image costs more than the decode
+    // budget of the first frame allows.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // RGB32 is BGRA in memory on little-endian machines, the texture layout
+    // the driver keeps, so the upload is a straight copy.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                 image.constBits());
+    layer.uploaded = true;
+}
+
+void PanoramaCanvas::bindLayer(Layer &layer, int unit, const char *samplerName, const char *placementName)
+{
+    if (!layer.uploaded)
+        upload(layer);
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, layer.texture);
+    const PanoramaPlacement &placement = layer.panorama.placement;
+    m_program->setUniformValue(samplerName, unit);
+    m_program->setUniformValue(placementName, QVector4D(float(placement.left), float(placement.top),
+                                                        float(placement.width), float(placement.height)));
+}
+
+void PanoramaCanvas::paintGL()
+{
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    Layer &current = m_layers[m_current];
+    if (!m_program || current.panorama.image.isNull())
+        return;
+
+    m_program->bind();
+    bindLayer(current, 0, "current", "currentPlacement");
+    Layer &incoming = m_layers[1 - m_current];
+    const bool fading = !incoming.panorama.image.isNull();
+    if (fading)
+        bindLayer(incoming, 1, "incoming", "incomingPlacement");
+    else
+        m_program->setUniformValue("incoming", 0);
+    m_program->setUniformValue("fade", fading ? float(m_fade) : 0.0f);
+    m_program->setUniformValue("forward", m_forward);
+    m_program->setUniformValue("right", m_right);
+    m_program->setUniformValue("up", m_up);
+    const qreal ratio = devicePixelRatioF();
+    m_program->setUniformValue("viewport", QVector2D(float(width() * ratio), float(height() * ratio)));
+
+    m_quad.bind();
+    m_program->enableAttributeArray("position");
+    m_program->setAttributeBuffer("position", GL_FLOAT, 0, 2);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    m_program->disableAttributeArray("position");
+    m_quad.release();
+    m_program->release();
+}
+
+} // namespace kavira

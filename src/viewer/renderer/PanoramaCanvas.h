@@ -1,0 +1,68 @@
+#pragma once
+
+#include "viewer/renderer/PanoramaDecoder.h"
+#include "viewer/renderer/ViewProjection.h"
+
+#include <QOpenGLBuffer>
+#include <QOpenGLFunctions>
+#include <QOpenGLShaderProgram>
+#include <QOpenGLWidget>
+
+#include <array>
+#include <memory>
+
+namespace kavira {
+
+// The GL surface of the panorama view: draws the current panorama and, during
+// a cross-fade, the incoming one over it. It keeps the decoded images of what
+// it shows so that it can upload them again when its context is recreated
+// (entering or leaving full screen moves it to another window).
+class PanoramaCanvas : public QOpenGLWidget, protected QOpenGLFunctions {
+    Q_OBJECT
+public:
+    explicit PanoramaCanvas(QWidget *parent = nullptr);
+    ~PanoramaCanvas() override;
+
+    void setProjection(const ViewProjection &projection);
+    // Shows a panorama at once, dropping whatever was shown or fading in.
+    void showPanorama(DecodedPanorama panorama);
+    // Starts fading in a panorama over the current one; setFade moves it.
+    void beginFade(DecodedPanorama panorama);
+    void setFade(double amount);
+    // The incoming panorama becomes the current one.
+    void finishFade();
+
+    bool hasPanorama() const { return !m_layers[m_current].panorama.image.isNull(); }
+
+signals:
+    // The shader could not be built: 3-D rendering cannot start here.
+    void renderingFailed();
+
+protected:
+    void initializeGL() override;
+    void paintGL() override;
+
+private:
+    struct Layer {
+        DecodedPanorama panorama;
+        GLuint texture = 0;
+        bool uploaded = false;
+    };
+
+    void upload(Layer &layer);
+    void releaseGl();
+    void bindLayer(Layer &layer, int unit, const char *samplerName, const char *placementName);
+
+    void dropLayer(Layer &layer);
+
+    std::array<Layer, 2> m_layers;
+    int m_current = 0;
+    double m_fade = 0.0;
+    QVector3D m_forward{0, 0, 1};
+    QVector3D m_right{1, 0, 0};
+    QVector3D m_up{0, 1, 0};
+    std::unique_ptr<QOpenGLShaderProgram> m_program;
+    QOpenGLBuffer m_quad{QOpenGLBuffer::VertexBuffer};
+};
+
+} // namespace kavira
