@@ -73,17 +73,20 @@ QCoro::Task<int> packCommand(QStringList args)
     if (!options.createdAt.isEmpty() && !isDocumentTimestamp(options.createdAt.toStdString()))
         co_return usageError(name, QStringLiteral("--created-at %1 is not a date-time such as 2024-05-01T09:30:00.000Z").arg(options.createdAt));
 
-    const QByteArray package = co_await QtConcurrent::run([dir, options] {
+    QFuture<QByteArray> packing = QtConcurrent::run([dir, options] {
         return writePackage(readPackageFolder(dir), options);
     });
-    const LoadResult result = co_await loadPackage(package);
+    const QByteArray package = co_await packing;
+    QCoro::Task<LoadResult> loading = loadPackage(package);
+    const LoadResult result = co_await std::move(loading);
     if (!result.ok()) {
         printErr(QStringLiteral("kavira pack: the package would not verify, nothing written:"));
         for (const QString &message : result.errors)
             printErr(QStringLiteral("  ") + message);
         co_return 1;
     }
-    co_await QtConcurrent::run(writeWholeFile, output, package);
+    QFuture<void> writing = QtConcurrent::run(writeWholeFile, output, package);
+    co_await writing;
     printOut(QStringLiteral("%1: packed %2 v%3, %4 files, %5 bytes")
                  .arg(output, result.contents->project.project.name)
                  .arg(result.contents->project.project.version)

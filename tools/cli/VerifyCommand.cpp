@@ -125,8 +125,10 @@ QCoro::Task<int> verifyCommand(QStringList args)
         try {
             // Each package is released before the next is read: peak memory is
             // one package and its files.
-            QByteArray bytes = co_await QtConcurrent::run(readWholeFile, file);
-            const LoadResult result = co_await loadPackage(std::move(bytes));
+            QFuture<QByteArray> reading = QtConcurrent::run(readWholeFile, file);
+            QByteArray bytes = co_await reading;
+            QCoro::Task<LoadResult> loading = loadPackage(std::move(bytes));
+            const LoadResult result = co_await std::move(loading);
             if (result.ok()) {
                 report(file, json, Status::Ok, &result, {});
             } else {

@@ -35,7 +35,8 @@ void printUsage(FILE *stream)
 QCoro::Task<int> runGuarded(const Command &command, QStringList args)
 {
     try {
-        co_return co_await command.run(std::move(args));
+        QCoro::Task<int> run = command.run(std::move(args));
+        co_return co_await std::move(run);
     } catch (const kavira::Error &error) {
         kavira::cli::printErr(QStringLiteral("kavira %1: error: %2").arg(QString::fromUtf8(command.name), error.message()));
     } catch (const std::exception &error) {

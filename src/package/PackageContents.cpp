@@ -1,0 +1,74 @@
+#include "package/PackageContents.h"
+
+#include "package/Error.h"
+#include "package/TextDecoding.h"
+#include "package/VerifiedPackage.h"
+#include "package/WorkerThread.h"
+
+#include <QCoro/QCoroFuture>
+
+namespace kavira {
+
+namespace {
+
+LoadResult failure(QStringList errors)
+{
+    LoadResult result;
+    result.errors = std::move(errors);
+    return result;
+}
+
+// A document's bytes as JSON: byte-order mark skipped, malformed UTF-8
+// replaced. Text that is not JSON is an error with the parser's message.
+Json readDocument(const QString &path, const QByteArray &bytes)
+{
+    try {
+        return parseJson(decodeDocumentText(bytes));
+    } catch (const Error &error) {
+        throw Error(QStringLiteral("%1: %2").arg(path, error.message()), error);
+    }
+}
+
+} // namespace
+
+LoadResult loadPackageBlocking(const QByteArray &bytes)
+{
+    // 1. Verify.
+    VerificationResult verification = verifyPackageBlocking(bytes);
+    if (!verification.ok())
+        return failure(verification.errors);
+    VerifiedPackage &package = *verification.package;
+
+    // 2. The entry file (verification guarantees it is in files).
+    const QString &entryFile = package.manifest.entryFile;
+    std::optional<ProjectDocument> project = parseProjectDocument(readDocument(entryFile, *package.files.find(entryFile)));
+    if (!project)
+        return failure({QStringLiteral("project.json has an unsupported structure")});
+
+    // 3. The floor files, in order; the first failure ends the load.
+    QList<FloorDocument> floors;
+    floors.reserve(project->floorFiles.size());
+    for (const QString &path : std::as_const(project->floorFiles)) {
+        const QByteArray *floorBytes = package.files.find(path);
+        if (!floorBytes)
+            return failure({QStringLiteral("floor file missing: %1").arg(path)});
+        std::optional<FloorDocument> floor = parseFloorDocument(readDocument(path, *floorBytes));
+        if (!floor)
+            return failure({QStringLiteral("%1 has an unsupported structure").arg(path)});
+        floors.append(std::move(*floor));
+    }
+
+    // 4.
+    LoadResult result;
+    result.contents = PackageContents{std::move(*project), std::move(floors), std::move(package.files),
+                                      package.manifest.assetCount, package.manifest.totalSize};
+    return result;
+}
+
+QCoro::Task<LoadResult> loadPackage(QByteArray bytes)
+{
+    QFuture<LoadResult> work = detail::onWorkerThread([bytes = std::move(bytes)] { return loadPackageBlocking(bytes); });
+    co_return co_await work;
+}
+
+} // namespace kavira

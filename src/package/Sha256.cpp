@@ -1,0 +1,35 @@
+#include "package/Sha256.h"
+
+#include "package/Error.h"
+#include "package/WorkerThread.h"
+
+#include <QCoro/QCoroFuture>
+
+#include <openssl/evp.h>
+
+namespace kavira {
+
+QString sha256Hex(QByteArrayView bytes)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    // One-shot EVP: OpenSSL picks the CPU's SHA extensions when present.
+    if (EVP_Digest(bytes.data(), static_cast<size_t>(bytes.size()), digest, &length, EVP_sha256(), nullptr) != 1)
+        throw Error(QStringLiteral("SHA-256 failed"));
+    static constexpr char kHex[] = "0123456789abcdef";
+    QString hex(static_cast<qsizetype>(length) * 2, Qt::Uninitialized);
+    QChar *out = hex.data();
+    for (unsigned int i = 0; i < length; ++i) {
+        *out++ = QLatin1Char(kHex[digest[i] >> 4]);
+        *out++ = QLatin1Char(kHex[digest[i] & 0x0F]);
+    }
+    return hex;
+}
+
+QCoro::Task<QString> sha256HexAsync(QByteArray bytes)
+{
+    QFuture<QString> work = detail::onWorkerThread([bytes = std::move(bytes)] { return sha256Hex(bytes); });
+    co_return co_await work;
+}
+
+} // namespace kavira
