@@ -17,6 +17,9 @@ PanoramaCanvas::PanoramaCanvas(QWidget *parent) : QOpenGLWidget(parent)
 
 PanoramaCanvas::~PanoramaCanvas()
 {
+    // the context outlives this class's members, so it must not call back into them
+    if (context())
+        disconnect(context(), nullptr, this, nullptr);
     makeCurrent();
     releaseGl();
     doneCurrent();

@@ -1,0 +1,603 @@
+// The panorama view in a real window under Xvfb: what it draws, where its
+// markers stand and how they are selected, switches and their order, load
+// failures, labels and full screen.
+#include "viewer/renderer/PanoramaFixtures.h"
+
+#include "i18n/RendererLabels.h"
+#include "package/Error.h"
+#include "viewer/renderer/Angles.h"
+#include "viewer/renderer/MarkerGlyphs.h"
+#include "viewer/renderer/MarkerWidget.h"
+#include "viewer/renderer/PanoramaView.h"
+
+#include <QLabel>
+#include <QOpenGLWidget>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <memory>
+
+using namespace kavira;
+using namespace kavira::testing;
+
+using Labels = QHash<QString, QString>;
+
+namespace {
+
+constexpr int kLongWaitMs = 15000;
+const QSize kWindowSize(640, 420);
+
+struct SwitchOutcome {
+    bool done = false;
+    std::optional<PanoramaView::SwitchResult> result;
+    QString error;
+};
+
+QCoro::Task<> track(QCoro::Task<PanoramaView::SwitchResult> task, std::shared_ptr<SwitchOutcome> outcome,
+                    std::shared_ptr<QStringList> log, QString name)
+{
+    try {
+        outcome->result = co_await std::move(task);
+        if (log)
+            log->append(name + (*outcome->result == PanoramaView::SwitchResult::Displayed ? " displayed" : " superseded"));
+    } catch (const Error &error) {
+        outcome->error = error.message();
+        if (log)
+            log->append(name + " failed");
+    }
+    outcome->done = true;
+}
+
+std::shared_ptr<SwitchOutcome> start(PanoramaView &view, const QString &locator, double yawDegrees,
+                                     double pitchDegrees, std::shared_ptr<QStringList> log = {},
+                                     const QString &name = {})
+{
+    auto outcome = std::make_shared<SwitchOutcome>();
+    track(view.switchPanorama(locator, QStringLiteral("caption of ") + name, degreesToRadians(yawDegrees),
+                              degreesToRadians(pitchDegrees)),
+          outcome, std::move(log), name);
+    return outcome;
+}
+
+int channelDistance(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+// A window holding the view, as the viewer will hold it.
+struct Harness {
+    QWidget window;
+    PanoramaView *view = nullptr;
+
+    explicit Harness(const PanoramaSettings &settings)
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        view = new PanoramaView(settings, &window);
+        layout->addWidget(view);
+        window.resize(kWindowSize);
+        window.show();
+    }
+
+    QOpenGLWidget *canvas() const { return view->findChild<QOpenGLWidget *>(); }
+    QRgb pixelAt(QPoint point) const { return canvas()->grabFramebuffer().pixel(point); }
+    QRgb centrePixel() const { return pixelAt(QPoint(view->width() / 2, view->height() / 2)); }
+    QList<MarkerWidget *> markers() const { return view->findChildren<MarkerWidget *>(); }
+    MarkerWidget *marker(const QString &id) const
+    {
+        for (MarkerWidget *widget : markers()) {
+            if (widget->marker().id == id)
+                return widget;
+        }
+        return nullptr;
+    }
+};
+
+PanoramaMarker hotspot(const QString &id, double yaw, double pitch)
+{
+    return {id, yaw, pitch, {MarkerContent::Style::Hotspot, hotspotGlyph({}, QStringLiteral("text")), id},
+            MarkerData{QStringLiteral("hotspot"), id}};
+}
+
+void sendMouse(QWidget *widget, QEvent::Type type, QPointF position, Qt::MouseButton button)
+{
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, position, widget->mapToGlobal(position), type == QEvent::MouseMove ? Qt::NoButton : button,
+                      buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+class TestPanoramaView : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void centreShowsTheColumnOfTheYaw_data();
+    void centreShowsTheColumnOfTheYaw();
+    void proportionsOnScreen_data();
+    void proportionsOnScreen();
+    void markerStandsOnItsPointOfThePanorama_data();
+    void markerStandsOnItsPointOfThePanorama();
+    void markerOutOfViewIsHidden();
+    void markerSelection_data();
+    void markerSelection();
+    void doubleClickSelects();
+    void touchHeld500msSelects();
+    void dragTurnsTheView();
+    void wheelZoomsByFiveLevels();
+    void openingViewIsNotNotified();
+    void switchCompletesAfterTheFade();
+    void firstPanoramaShowsAtOnce();
+    void missingFileFailsTheSwitch_data();
+    void missingFileFailsTheSwitch();
+    void laterSwitchAbandonsTheEarlier_data();
+    void laterSwitchAbandonsTheEarlier();
+    void labelsReplaceOnlyTheirKeys_data();
+    void labelsReplaceOnlyTheirKeys();
+    void keyboardOnlyInFullScreen();
+    void destroyingLeavesFullScreen();
+
+private:
+    QString panorama(const QString &name, QSize size, int blue, const char *format = "PNG");
+    PanoramaSettings settingsFor(const QString &locator, double yaw = 0, double pitch = 0);
+    // The view shown with its first panorama displayed.
+    std::unique_ptr<Harness> ready(const PanoramaSettings &settings);
+
+    QTemporaryDir m_dir;
+};
+
+void TestPanoramaView::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+QString TestPanoramaView::panorama(const QString &name, QSize size, int blue, const char *format)
+{
+    return QUrl::fromLocalFile(writeFile(m_dir, name, encode(bandedImage(size, blue), format))).toString();
+}
+
+PanoramaSettings TestPanoramaView::settingsFor(const QString &locator, double yaw, double pitch)
+{
+    PanoramaSettings settings;
+    settings.panorama = locator;
+    settings.caption = QStringLiteral("Living room");
+    settings.openingYawDegrees = yaw;
+    settings.openingPitchDegrees = pitch;
+    settings.loadingText = QStringLiteral("Loading…");
+    return settings;
+}
+
+std::unique_ptr<Harness> TestPanoramaView::ready(const PanoramaSettings &settings)
+{
+    auto harness = std::make_unique<Harness>(settings);
+    QSignalSpy readySpy(harness->view, &PanoramaView::ready);
+    if (!QTest::qWaitForWindowExposed(&harness->window) || !readySpy.wait(kLongWaitMs))
+        return nullptr;
+    return harness;
+}
+
+void TestPanoramaView::centreShowsTheColumnOfTheYaw_data()
+{
+    QTest::addColumn<double>("yaw");
+    QTest::addColumn<double>("pitch");
+    QTest::addColumn<double>("zoom");
+    // band centres: every 10° from 5°
+    QTest::newRow("ahead") << 5.0 << 5.0 << 50.0;
+    QTest::newRow("quarter right, up") << 95.0 << 35.0 << 50.0;
+    QTest::newRow("behind, down") << 185.0 << -45.0 << 0.0;
+    QTest::newRow("left of the seam") << 355.0 << 15.0 << 100.0;
+    QTest::newRow("three quarters") << 265.0 << -5.0 << 80.0;
+}
+
+// Each 10° band of yaw and pitch has its own colour, so the pixel at the
+// centre of the view tells which column and row the camera looks at.
+void TestPanoramaView::centreShowsTheColumnOfTheYaw()
+{
+    QFETCH(double, yaw);
+    QFETCH(double, pitch);
+    QFETCH(double, zoom);
+    const auto harness = ready(settingsFor(panorama(QStringLiteral("banded.png"), QSize(1440, 720), 60)));
+    QVERIFY(harness);
+    harness->view->setZoomLevel(zoom);
+    harness->view->lookAt({degreesToRadians(yaw), degreesToRadians(pitch)});
+    const QRgb expected = bandColourToward(yaw, pitch, 60);
+    const QRgb actual = harness->centrePixel();
+    QVERIFY2(channelDistance(actual, expected) <= 2,
+             qPrintable(QStringLiteral("%1 instead of %2").arg(QColor(actual).name(), QColor(expected).name())));
+}
+
+void TestPanoramaView::proportionsOnScreen_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<double>("yaw");
+    QTest::addColumn<double>("pitch");
+    QTest::addColumn<QPointF>("imagePoint"); // fractions of the image, or negative for nothing
+    const QByteArray threeToOne = encode(bandedImage(QSize(1800, 600), 90), "PNG");
+    // a 3:1 image fills the middle 2/3 of the height: ±60° of pitch
+    QTest::newRow("3:1 at the horizon") << threeToOne << 95.0 << 5.0 << QPointF(0.5 + 95.0 / 360, 0.5 - 5.0 / 120);
+    QTest::newRow("3:1 at 55° up") << threeToOne << 5.0 << 55.0 << QPointF(0.5 + 5.0 / 360, 0.5 - 55.0 / 120);
+    QTest::newRow("3:1 leaves the zenith empty") << threeToOne << 5.0 << 75.0 << QPointF(-1, -1);
+    // a crop of 90° × 60° whose left edge is at yaw 0 and top at pitch +40°
+    const QByteArray cropped = jpegWithXmp(encode(bandedImage(QSize(360, 240), 90), "JPG"),
+                                           gpanoXmp({1440, 720, 360, 240, 720, 200}, XmpForm::Elements));
+    QTest::newRow("crop, inside") << cropped << 45.0 << 10.0 << QPointF(0.5, 0.5);
+    QTest::newRow("crop, near its top left") << cropped << 5.0 << 35.0 << QPointF(5.0 / 90, 5.0 / 60);
+    QTest::newRow("crop, outside to the left") << cropped << 350.0 << 10.0 << QPointF(-1, -1);
+    QTest::newRow("crop, outside below") << cropped << 45.0 << -30.0 << QPointF(-1, -1);
+}
+
+void TestPanoramaView::proportionsOnScreen()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(double, yaw);
+    QFETCH(double, pitch);
+    QFETCH(QPointF, imagePoint);
+    const QString path = writeFile(m_dir, QStringLiteral("placed-%1").arg(QTest::currentDataTag()), file);
+    const auto harness = ready(settingsFor(QUrl::fromLocalFile(path).toString()));
+    QVERIFY(harness);
+    harness->view->lookAt({degreesToRadians(yaw), degreesToRadians(pitch)});
+    const QRgb expected = imagePoint.x() < 0 ? qRgb(0, 0, 0) : bandColourAt(imagePoint.x(), imagePoint.y(), 90);
+    const QRgb actual = harness->centrePixel();
+    // the crop is a JPEG, whose flat bands come back within a few levels
+    QVERIFY2(channelDistance(actual, expected) <= 6,
+             qPrintable(QStringLiteral("%1 instead of %2").arg(QColor(actual).name(), QColor(expected).name())));
+}
+
+void TestPanoramaView::markerStandsOnItsPointOfThePanorama_data()
+{
+    QTest::addColumn<double>("cameraYaw");
+    QTest::addColumn<double>("cameraPitch");
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<double>("yaw");
+    QTest::addColumn<double>("pitch");
+    QTest::newRow("right and up") << 10.0 << 0.0 << 0.0 << 35.0 << 15.0;
+    QTest::newRow("across the seam") << 350.0 << 10.0 << 50.0 << 15.0 << 25.0;
+    QTest::newRow("zoomed in, below") << 200.0 << -20.0 << 90.0 << 195.0 << -25.0;
+}
+
+// The marker's anchor lies on the screen point where the panorama shows the
+// marker's own yaw and pitch, so drawing and markers agree.
+void TestPanoramaView::markerStandsOnItsPointOfThePanorama()
+{
+    QFETCH(double, cameraYaw);
+    QFETCH(double, cameraPitch);
+    QFETCH(double, zoom);
+    QFETCH(double, yaw);
+    QFETCH(double, pitch);
+    const auto harness = ready(settingsFor(panorama(QStringLiteral("banded.png"), QSize(1440, 720), 60)));
+    QVERIFY(harness);
+    harness->view->setZoomLevel(zoom);
+    harness->view->lookAt({degreesToRadians(cameraYaw), degreesToRadians(cameraPitch)});
+    harness->view->setMarkers({hotspot(QStringLiteral("m"), yaw, pitch)});
+    MarkerWidget *marker = harness->marker(QStringLiteral("m"));
+    QVERIFY(marker);
+    QVERIFY(marker->isVisible());
+    const QPointF anchor = QRectF(marker->contentGeometry()).center();
+    const QRgb actual = harness->pixelAt(anchor.toPoint());
+    const QRgb expected = bandColourToward(yaw, pitch, 60);
+    QVERIFY2(channelDistance(actual, expected) <= 2,
+             qPrintable(QStringLiteral("%1 instead of %2").arg(QColor(actual).name(), QColor(expected).name())));
+    // the bubble stands a little above the point, the label below it
+    QVERIFY(marker->bubbleGeometry().center().y() < anchor.y());
+    QVERIFY(marker->contentGeometry().bottom() > anchor.y());
+}
+
+void TestPanoramaView::markerOutOfViewIsHidden()
+{
+    const auto harness = ready(settingsFor(panorama(QStringLiteral("banded.png"), QSize(1440, 720), 60)));
+    QVERIFY(harness);
+    harness->view->setMarkers({hotspot(QStringLiteral("ahead"), 0, 0), hotspot(QStringLiteral("behind"), 180, 0),
+                               hotspot(QStringLiteral("aside"), 80, 0)});
+    QCOMPARE(harness->markers().size(), 3);
+    QVERIFY(harness->marker(QStringLiteral("ahead"))->isVisible());
+    QVERIFY(!harness->marker(QStringLiteral("behind"))->isVisible());
+    QVERIFY(!harness->marker(QStringLiteral("aside"))->isVisible());
+
+    harness->view->lookAt({kPi, 0});
+    QVERIFY(!harness->marker(QStringLiteral("ahead"))->isVisible());
+    QVERIFY(harness->marker(QStringLiteral("behind"))->isVisible());
+
+    // a new list replaces the old one
+    harness->view->setMarkers({hotspot(QStringLiteral("only"), 170, 0)});
+    QCOMPARE(harness->markers().size(), 1);
+    harness->view->clearMarkers();
+    QCOMPARE(harness->markers().size(), 0);
+}
+
+void TestPanoramaView::markerSelection_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QPointF>("moved");
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("left click") << Qt::LeftButton << QPointF(0, 0) << true;
+    QTest::newRow("right click") << Qt::RightButton << QPointF(0, 0) << true;
+    QTest::newRow("middle click") << Qt::MiddleButton << QPointF(0, 0) << true;
+    QTest::newRow("click that wobbled 3 px") << Qt::LeftButton << QPointF(3, -3) << true;
+    QTest::newRow("drag of 4 px") << Qt::LeftButton << QPointF(4, 0) << false;
+    QTest::newRow("drag of 30 px") << Qt::LeftButton << QPointF(0, 30) << false;
+}
+
+void TestPanoramaView::markerSelection()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QPointF, moved);
+    QFETCH(bool, selected);
+    const auto harness = ready(settingsFor(panorama(QStringLiteral("banded.png"), QSize(1440, 720), 60)));
+    QVERIFY(harness);
+    harness->view->setMarkers({hotspot(QStringLiteral("ahead"), 0, 0), hotspot(QStringLiteral("right"), 20, 0)});
+    QSignalSpy selections(harness->view, &PanoramaView::markerSelected);
+    QSignalSpy turns(harness->view, &PanoramaView::cameraChanged);
+    const QPointF press = QRectF(harness->marker(QStringLiteral("right"))->bubbleGeometry()).center();
+
+    sendMouse(harness->view, QEvent::MouseButtonPress, press, button);
+    sendMouse(harness->view, QEvent::MouseMove, press + moved / 2, button);
+    sendMouse(harness->view, QEvent::MouseMove, press + moved, button);
+    sendMouse(harness->view, QEvent::MouseButtonRelease, press + moved, button);
+
+    QCOMPARE(selections.size(), selected ? 1 : 0);
+    QCOMPARE(turns.isEmpty(), selected);
+    if (selected) {
+        const auto marker = selections.first().first().value<PanoramaMarker>();
+        QCOMPARE(marker.id, QStringLiteral("right"));
+        QCOMPARE(marker.data, (MarkerData{QStringLiteral("hotspot"), QStringLiteral("right")}));
+    }
+    QCOMPARE(harness->view->contextMenuPolicy(), Qt::PreventContextMenu);
+}
+
+void TestPanoramaView::doubleClickSelects()
+{
+    const auto harness = ready(settingsFor(panorama(QStringLiteral("banded.png"), QSize(1440, 720), 60)));
+    QVERIFY(harness);
+    harness->view->setMarkers({hotspot(QStringLiteral("ahead"), 0, 0)});
+    QSignalSpy selections(harness->view, &PanoramaView::markerSelected);
+    const QPointF point = QRectF(harness->marker(QStringLiteral("ahead"))->bubbleGeometry()).center();
+    sendMouse(harness->view, QEvent::MouseButtonDblClick, point, Qt::LeftButton);
+    QCOMPARE(selections.size(), 1);
+    // away from the marker, nothing is selected
+    sendMouse(harness->view, QEvent::MouseButtonDblClick, QPointF(5, 5), Qt::LeftButton);
+    QCOMPARE(selections.size(), 1);
+}
+
+void TestPanoramaView::touchHeld500msSelects()
+{
+    const auto harness = ready(settingsFor(panorama(QStringLiteral("banded.png"), QSize(1440, 720), 60)));
+    QVERIFY(harness);
+    harness->view->setMarkers({hotspot(QStringLiteral("ahead"), 0, 0)});
+    QSignalSpy selections(harness->view, &PanoramaView::markerSelected);
+    QPointingDevice *touchScreen = QTest::createTouchDevice();
+    const QPoint point = harness->marker(QStringLiteral("ahead"))->bubbleGeometry().center();
+
+    QTest::touchEvent(harness->view, touchScreen).press(0, point, harness->view);
+    QTRY_COMPARE_WITH_TIMEOUT(selections.size(), 1, kLongWaitMs);
+    QTest::touchEvent(harness->view, touchScreen).release(0, point, harness->view);
+    QCoreApplication::processEvents();
+    QCOMPARE(selections.size(), 1); // the release after a hold is not a click as well
+}
+
+void TestPanoramaView::dragTurnsTheView()
+{
+    const auto harness = ready(settingsFor(panorama(QStringLiteral("banded.png"), QSize(1440, 720), 60), 90));
+    QVERIFY(harness);
+    const double fov = harness->view->projection().horizontalFov();
+    QSignalSpy turns(harness->view, &PanoramaView::cameraChanged);
+    const QPointF start(400, 200);
+    const QPointF end = start + QPointF(harness->view->width() / 4.0, 0);
+    sendMouse(harness->view, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    sendMouse(harness->view, QEvent::MouseMove, end, Qt::LeftButton);
+    // the content follows the hand: dragging right looks to the left
+    QVERIFY(!turns.isEmpty());
+    const double expected = degreesToRadians(90.0) - fov / 4.0;
+    QVERIFY2(std::abs(turns.last().at(0).toDouble() - expected) < 1e-6, qPrintable(turns.last().at(0).toString()));
+    sendMouse(harness->view, QEvent::MouseButtonRelease, end, Qt::LeftButton);
+}
+
+void TestPanoramaView::wheelZoomsByFiveLevels()
+{
+    const auto harness = ready(settingsFor(panorama(QStringLiteral("banded.png"), QSize(1440, 720), 60)));
+    QVERIFY(harness);
+    QCOMPARE(harness->view->zoomLevel(), 50.0);
+    const QPointF centre(harness->view->width() / 2.0, harness->view->height() / 2.0);
+    QWheelEvent wheel(centre, harness->view->mapToGlobal(centre), QPoint(), QPoint(0, 240), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(harness->view, &wheel);
+    QTRY_COMPARE(harness->view->zoomLevel(), 60.0);
+    QCOMPARE(radiansToDegrees(harness->view->projection().verticalFov()), 54.0);
+}
+
+void TestPanoramaView::openingViewIsNotNotified()
+{
+    auto harness = std::make_unique<Harness>(settingsFor(panorama(QStringLiteral("banded.png"), QSize(1440, 720), 60), 125, 15));
+    QSignalSpy turns(harness->view, &PanoramaView::cameraChanged);
+    QSignalSpy readySpy(harness->view, &PanoramaView::ready);
+    QVERIFY(readySpy.wait(kLongWaitMs));
+    QCOMPARE(turns.size(), 0);
+    QVERIFY(std::abs(radiansToDegrees(harness->view->camera().yaw) - 125.0) < 1e-9);
+    QCOMPARE(harness->centrePixel(), bandColourToward(125.0, 15.0, 60));
+}
+
+// 350° to 10°: every notified yaw lies on the 20° arc through 0°, the last
+// one is the target, and the switch completes only once the fade has ended
+// and the new panorama alone is on screen.
+void TestPanoramaView::switchCompletesAfterTheFade()
+{
+    const auto harness = ready(settingsFor(panorama(QStringLiteral("first.png"), QSize(1440, 720), 60), 350));
+    QVERIFY(harness);
+    const QString second = panorama(QStringLiteral("second.png"), QSize(1440, 720), 200);
+    auto log = std::make_shared<QStringList>();
+    QList<double> yaws;
+    connect(harness->view, &PanoramaView::cameraChanged, harness->view, [&](double yaw, double) {
+        yaws.append(radiansToDegrees(yaw));
+        log->append(QStringLiteral("camera"));
+    });
+    QSignalSpy readySpy(harness->view, &PanoramaView::ready);
+
+    const auto outcome = start(*harness->view, second, 10, 0, log, QStringLiteral("second"));
+    QTRY_VERIFY_WITH_TIMEOUT(outcome->done, kLongWaitMs);
+    QCOMPARE(outcome->result, PanoramaView::SwitchResult::Displayed);
+    QVERIFY(yaws.size() > 2);
+    for (double yaw : yaws) {
+        const double fromZero = std::min(yaw, 360.0 - yaw);
+        QVERIFY2(fromZero <= 10.0 + 1e-9, qPrintable(QString::number(yaw)));
+    }
+    QVERIFY(std::abs(yaws.last() - 10.0) < 1e-9);
+    QCOMPARE(log->last(), QStringLiteral("second displayed"));
+    QCOMPARE(harness->view->zoomLevel(), 50.0);
+    // 10° is the edge between two columns: look 5° further right and up instead
+    const auto inside = harness->view->projection().toScreen({degreesToRadians(15.0), degreesToRadians(5.0)});
+    QVERIFY(inside);
+    QCOMPARE(harness->pixelAt(inside->toPoint()), bandColourToward(15.0, 5.0, 200));
+    QCOMPARE(readySpy.size(), 0); // ready came once, with the first panorama
+}
+
+void TestPanoramaView::firstPanoramaShowsAtOnce()
+{
+    Harness harness(settingsFor({}));
+    QVERIFY(QTest::qWaitForWindowExposed(&harness.window));
+    QSignalSpy readySpy(harness.view, &PanoramaView::ready);
+    QSignalSpy turns(harness.view, &PanoramaView::cameraChanged);
+    const auto outcome = start(*harness.view, panorama(QStringLiteral("banded.png"), QSize(1440, 720), 60), 95, 5);
+    QTRY_VERIFY_WITH_TIMEOUT(outcome->done, kLongWaitMs);
+    QCOMPARE(outcome->result, PanoramaView::SwitchResult::Displayed);
+    QCOMPARE(readySpy.size(), 1);
+    // set straight to the target: one change, no turn through the yaws between
+    QCOMPARE(turns.size(), 1);
+    QCOMPARE(harness.centrePixel(), bandColourToward(95.0, 5.0, 60));
+}
+
+void TestPanoramaView::missingFileFailsTheSwitch_data()
+{
+    QTest::addColumn<bool>("hebrew");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("English") << false << QStringLiteral("The panorama cannot be loaded");
+    QTest::newRow("Hebrew") << true << QStringLiteral("לא ניתן לטעון את התמונה הפנורמית");
+}
+
+void TestPanoramaView::missingFileFailsTheSwitch()
+{
+    QFETCH(bool, hebrew);
+    QFETCH(QString, message);
+    PanoramaSettings settings = settingsFor(panorama(QStringLiteral("banded.png"), QSize(1440, 720), 60));
+    if (hebrew)
+        settings.labels = rendererLabels(u"he");
+    const auto harness = ready(settings);
+    QVERIFY(harness);
+    QSignalSpy failures(harness->view, &PanoramaView::loadFailed);
+    const QString missing = QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("missing.jpg"))).toString();
+
+    const auto outcome = start(*harness->view, missing, 0, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(outcome->done, kLongWaitMs);
+    QVERIFY(!outcome->result);
+    QVERIFY2(outcome->error.contains(QStringLiteral("missing.jpg")), qPrintable(outcome->error));
+    QCOMPARE(failures.size(), 1);
+    QCOMPARE(failures.first().first().toString(), message);
+    bool shown = false;
+    for (QLabel *label : harness->view->findChildren<QLabel *>())
+        shown = shown || (label->isVisible() && label->text() == message);
+    QVERIFY2(shown, "the message lies over the view");
+    QCOMPARE(harness->view->findChild<QLabel *>(QStringLiteral("caption"))->text(), QString());
+}
+
+void TestPanoramaView::laterSwitchAbandonsTheEarlier_data()
+{
+    QTest::addColumn<bool>("duringFade");
+    QTest::newRow("while loading") << false;
+    QTest::newRow("while fading") << true;
+}
+
+// An abandoned switch completes as superseded, not as a failure, and the
+// later panorama is the one left on screen.
+void TestPanoramaView::laterSwitchAbandonsTheEarlier()
+{
+    QFETCH(bool, duringFade);
+    const auto harness = ready(settingsFor(panorama(QStringLiteral("first.png"), QSize(1440, 720), 60)));
+    QVERIFY(harness);
+    const QString second = panorama(QStringLiteral("second.png"), QSize(1440, 720), 120);
+    const QString third = panorama(QStringLiteral("third.png"), QSize(1440, 720), 200);
+    auto log = std::make_shared<QStringList>();
+    QSignalSpy turns(harness->view, &PanoramaView::cameraChanged);
+
+    const auto earlier = start(*harness->view, second, 40, 0, log, QStringLiteral("second"));
+    if (duringFade)
+        QVERIFY(turns.wait(kLongWaitMs));
+    const auto later = start(*harness->view, third, 85, 5, log, QStringLiteral("third"));
+    QTRY_VERIFY_WITH_TIMEOUT(later->done && earlier->done, kLongWaitMs);
+    QCOMPARE(earlier->result, PanoramaView::SwitchResult::Superseded);
+    QCOMPARE(later->result, PanoramaView::SwitchResult::Displayed);
+    QCOMPARE(*log, (QStringList{QStringLiteral("second superseded"), QStringLiteral("third displayed")}));
+    QCOMPARE(harness->centrePixel(), bandColourToward(85.0, 5.0, 200));
+}
+
+void TestPanoramaView::labelsReplaceOnlyTheirKeys_data()
+{
+    QTest::addColumn<Labels>("labels");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("tooltip");
+    const QHash<QString, QString> hebrew = rendererLabels(u"he");
+    QTest::newRow("English zoom in") << QHash<QString, QString>() << QStringLiteral("zoomIn") << QStringLiteral("Zoom in");
+    QTest::newRow("English full screen") << QHash<QString, QString>() << QStringLiteral("fullscreen") << QStringLiteral("Fullscreen");
+    QTest::newRow("Hebrew zoom in") << hebrew << QStringLiteral("zoomIn") << QStringLiteral("התקרבות");
+    QTest::newRow("Hebrew move left") << hebrew << QStringLiteral("moveLeft") << QStringLiteral("הזזה שמאלה");
+    QTest::newRow("Hebrew full screen") << hebrew << QStringLiteral("fullscreen") << QStringLiteral("מסך מלא");
+    const QHash<QString, QString> one{{QStringLiteral("zoomOut"), QStringLiteral("Smaller")}};
+    QTest::newRow("one key given") << one << QStringLiteral("zoomOut") << QStringLiteral("Smaller");
+    QTest::newRow("one key given, others built in") << one << QStringLiteral("moveDown") << QStringLiteral("Move down");
+}
+
+void TestPanoramaView::labelsReplaceOnlyTheirKeys()
+{
+    QFETCH(Labels, labels);
+    QFETCH(QString, button);
+    QFETCH(QString, tooltip);
+    PanoramaSettings settings = settingsFor(panorama(QStringLiteral("banded.png"), QSize(1440, 720), 60));
+    settings.labels = labels;
+    Harness harness(settings);
+    // the loading caption is never translated: Hebrew has no `loading` label
+    QCOMPARE(harness.view->findChild<QLabel *>(QStringLiteral("caption"))->text(), QStringLiteral("<i>Loading...</i>"));
+    auto *control = harness.view->findChild<QToolButton *>(button);
+    QVERIFY(control);
+    QCOMPARE(control->toolTip(), tooltip);
+}
+
+void TestPanoramaView::keyboardOnlyInFullScreen()
+{
+    const auto harness = ready(settingsFor(panorama(QStringLiteral("banded.png"), QSize(1440, 720), 60)));
+    QVERIFY(harness);
+    QSignalSpy turns(harness->view, &PanoramaView::cameraChanged);
+    QTest::keyClick(harness->view, Qt::Key_Right);
+    QCOMPARE(turns.size(), 0);
+
+    harness->view->setFullScreenView(true);
+    QVERIFY(harness->view->isWindow());
+    QTRY_VERIFY(harness->view->windowState() & Qt::WindowFullScreen);
+    QVERIFY(!(harness->window.windowState() & Qt::WindowFullScreen));
+    QTest::keyClick(harness->view, Qt::Key_Right);
+    QCOMPARE(turns.size(), 1);
+    QVERIFY(turns.last().at(0).toDouble() > 0.0);
+    QTest::keyClick(harness->view, Qt::Key_Plus);
+    QTRY_COMPARE(harness->view->zoomLevel(), 55.0);
+
+    harness->view->setFullScreenView(false);
+    QVERIFY(!harness->view->isWindow());
+    QCOMPARE(harness->view->parentWidget(), &harness->window);
+    QTest::keyClick(harness->view, Qt::Key_Left);
+    QCOMPARE(turns.size(), 1);
+}
+
+void TestPanoramaView::destroyingLeavesFullScreen()
+{
+    auto harness = ready(settingsFor(panorama(QStringLiteral("banded.png"), QSize(1440, 720), 60)));
+    QVERIFY(harness);
+    harness->view->setFullScreenView(true);
+    QTRY_VERIFY(harness->view->windowState() & Qt::WindowFullScreen);
+    delete harness->view;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        QVERIFY(!(window->isVisible() && window->windowState() & Qt::WindowFullScreen));
+}
+
+QTEST_MAIN(TestPanoramaView)
+#include "tst_panoramaview.moc"
