@@ -1,6 +1,7 @@
 #include "package/Json.h"
 
 #include "package/Error.h"
+#include "package/TextDecoding.h"
 
 #include <cstring>
 
@@ -51,8 +52,7 @@ double jsonNumber(const Json &number)
 
 QString jsonString(const Json &string)
 {
-    const auto &text = string.get_ref<const std::string &>();
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return utf8ToString(string.get_ref<const std::string &>());
 }
 
 } // namespace kavira

@@ -1,5 +1,7 @@
 #include "package/TextDecoding.h"
 
+#include <QStringDecoder>
+
 namespace kavira {
 
 namespace {
@@ -66,6 +68,12 @@ std::string decodeDocumentText(QByteArrayView bytes)
     if (bytes.startsWith(QByteArrayView("\xEF\xBB\xBF", 3)))
         bytes = bytes.sliced(3);
     return decodeUtf8Lossy(bytes);
+}
+
+QString utf8ToString(std::string_view utf8)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
 } // namespace kavira

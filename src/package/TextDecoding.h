@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QString>
 
 #include <string>
+#include <string_view>
 
 namespace kavira {
 
@@ -14,5 +16,9 @@ std::string decodeUtf8Lossy(QByteArrayView bytes);
 // The same after skipping a leading byte-order mark: how the project and floor
 // documents are read (Part 1.1, Encoding).
 std::string decodeDocumentText(QByteArrayView bytes);
+
+// Well-formed UTF-8 as a QString, a leading U+FEFF included (QString::fromUtf8
+// drops it, which would change names and JSON strings that start with one).
+QString utf8ToString(std::string_view utf8);
 
 } // namespace kavira

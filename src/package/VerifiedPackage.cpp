@@ -2,6 +2,7 @@
 
 #include "package/EntryPath.h"
 #include "package/Sha256.h"
+#include "package/TextDecoding.h"
 #include "package/WorkerThread.h"
 #include "package/ZipArchive.h"
 
@@ -36,7 +37,7 @@ std::optional<ChecksumList> readChecksumList(const std::string &text)
     for (const auto &[key, digest] : value.items()) {
         if (key.empty() || !digest.is_string() || digest.get_ref<const std::string &>().empty())
             return std::nullopt;
-        list.insert(QString::fromStdString(key), jsonString(digest));
+        list.insert(utf8ToString(key), jsonString(digest));
     }
     return list;
 }

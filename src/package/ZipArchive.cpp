@@ -129,7 +129,7 @@ std::unique_ptr<ZipArchive> ZipArchive::open(const QByteArray &bytes, QString *r
         Entry entry;
         entry.isDirectory = raw.endsWith('/') || (attributes & kDosDirectory)
             || (system == ZIP_OPSYS_UNIX && ((attributes >> 16) & kUnixDirectory));
-        entry.name = normalizeEntryName(QString::fromStdString(decodeUtf8Lossy(raw)));
+        entry.name = normalizeEntryName(utf8ToString(decodeUtf8Lossy(raw)));
         if (entry.isDirectory && !entry.name.endsWith(u'/'))
             entry.name += u'/';
         entry.index = index;
