@@ -3,8 +3,10 @@
 // where an image lies on the sphere.
 #include "viewer/renderer/PanoramaFixtures.h"
 
+#include "i18n/RendererLabels.h"
 #include "package/Error.h"
 #include "viewer/renderer/Angles.h"
+#include "viewer/renderer/ControlLabels.h"
 #include "viewer/renderer/DragGesture.h"
 #include "viewer/renderer/PanoramaDecoder.h"
 #include "viewer/renderer/PanoramaPlacement.h"
@@ -53,6 +55,9 @@ private slots:
     void decodeReportsUnreadableFiles_data();
     void decodeReportsUnreadableFiles();
     void decodeScalesDownToTheLargestTexture();
+    void hebrewLabelsNameOnlyBuiltInKeys();
+    void labelsOverlay_data();
+    void labelsOverlay();
 };
 
 void TestPanoramaMath::fieldOfViewFollowsZoom_data()
@@ -355,6 +360,38 @@ void TestPanoramaMath::decodeScalesDownToTheLargestTexture()
     QCOMPARE(decoded.placement, (PanoramaPlacement{0, 0, 1, 1}));
     // still the same picture: the band at the centre of the image
     QCOMPARE(decoded.image.pixel(256 + 3, 128 + 3), bandColourAt(0.51, 0.51, 50));
+}
+
+// A Hebrew key the view does not know would never show; `loading` stays
+// English on purpose.
+void TestPanoramaMath::hebrewLabelsNameOnlyBuiltInKeys()
+{
+    const QHash<QString, QString> &hebrew = rendererLabels(u"he");
+    for (auto it = hebrew.cbegin(); it != hebrew.cend(); ++it)
+        QVERIFY2(ControlLabels::builtIn().contains(it.key()), qPrintable(it.key()));
+    QVERIFY(!hebrew.contains(QStringLiteral("loading")));
+    QCOMPARE(hebrew.size(), ControlLabels::builtIn().size() - 1);
+    QVERIFY(rendererLabels(u"en").isEmpty());
+}
+
+void TestPanoramaMath::labelsOverlay_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("English zoom in") << "en" << "zoomIn" << "Zoom in";
+    QTest::newRow("English loading") << "en" << "loading" << "Loading...";
+    QTest::newRow("Hebrew zoom in") << "he" << "zoomIn" << "התקרבות";
+    QTest::newRow("Hebrew load error") << "he" << "loadError" << "לא ניתן לטעון את התמונה הפנורמית";
+    QTest::newRow("Hebrew keeps English loading") << "he" << "loading" << "Loading...";
+}
+
+void TestPanoramaMath::labelsOverlay()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QCOMPARE(ControlLabels(rendererLabels(locale)).text(key), text);
 }
 
 QTEST_GUILESS_MAIN(TestPanoramaMath)
