@@ -180,7 +180,8 @@ QCoro::Task<> BrowserDemoPlatform::saveLead(NewLead lead)
 
 QCoro::Task<QList<LeadRecord>> BrowserDemoPlatform::listLeads()
 {
-    co_return m_leads;
+    // co_return of a member lvalue would move it out: QCoro takes it by forwarding reference.
+    co_return QList<LeadRecord>(m_leads);
 }
 
 QCoro::Task<> BrowserDemoPlatform::setCollection(QString projectId, std::optional<QString> collection)

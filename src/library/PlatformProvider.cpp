@@ -34,7 +34,8 @@ QCoro::Task<std::shared_ptr<Platform>> PlatformProvider::platform()
     }
     // Rethrows the failure of init, for the first request and every later one.
     co_await m_ready;
-    co_return m_platform;
+    // A copy: QCoro would move a member lvalue out of the provider.
+    co_return std::shared_ptr<Platform>(m_platform);
 }
 
 } // namespace kavira

@@ -1,0 +1,115 @@
+#pragma once
+
+// Shared by the tests of the library and of the import pipeline: a desktop
+// library in a temporary folder on real files and a real SQLite database.
+
+#include "library/DesktopPlatform.h"
+#include "library/LocalHostServices.h"
+#include "library/SqliteDatabase.h"
+#include "package/Error.h"
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QDirIterator>
+#include <QEventLoop>
+#include <QTemporaryDir>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+namespace kavira::testing {
+
+// Runs the task to its end in a local event loop and gives its result, or
+// throws what it failed with. (QCoro::waitFor never returns from a task that
+// throws.)
+template <typename T>
+T await(QCoro::Task<T> task)
+{
+    QEventLoop loop;
+    bool done = false;
+    std::exception_ptr failure;
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
+    auto run = [&]() -> QCoro::Task<> {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await task;
+                result = true;
+            } else {
+                result = co_await task;
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done = true;
+        loop.quit();
+    };
+    QCoro::Task<> running = run();
+    if (!done)
+        loop.exec();
+    if (failure)
+        std::rethrow_exception(failure);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*result);
+}
+
+// The message of the error the task fails with; empty when it succeeds.
+template <typename T>
+QString failureOf(QCoro::Task<T> task)
+{
+    try {
+        await(std::move(task));
+    } catch (const Error &error) {
+        return error.message();
+    }
+    return {};
+}
+
+// A record with every field set, so a test sees what an operation changed.
+inline PropertyRecord makeRecord(const QString &projectId, qint64 version = 1,
+                                 const QString &importedAt = QStringLiteral("2024-05-01T09:30:00.000Z"))
+{
+    PropertyRecord record;
+    record.projectId = projectId;
+    record.name = QStringLiteral("Villa ") + projectId;
+    record.address = QStringLiteral("1 Harbour Road");
+    record.version = version;
+    record.assetCount = 7;
+    record.totalSize = 5'000'000'000; // beyond 32 bits
+    record.floorsCount = 2;
+    record.positionsCount = 9;
+    record.coverFile = QStringLiteral("media/thumb.jpg");
+    record.dirName = projectId;
+    record.importedAt = importedAt;
+    return record;
+}
+
+// Every file and folder under dir, relative to it, sorted.
+inline QStringList treeOf(const QString &dir)
+{
+    QStringList paths;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths.append(QDir(dir).relativeFilePath(it.next()));
+    paths.sort();
+    return paths;
+}
+
+// A library on disk: {root}/data holds properties/ and library.db.
+template <typename Host = LocalHostServices>
+struct DiskLibrary {
+    QTemporaryDir root;
+    QString dataDir = root.filePath(QStringLiteral("data"));
+    std::shared_ptr<Host> host = std::make_shared<Host>(dataDir);
+    std::shared_ptr<DesktopPlatform> platform = std::make_shared<DesktopPlatform>(host);
+
+    QString databasePath() const { return dataDir + QStringLiteral("/library.db"); }
+    QString propertyDir(const QString &dirName) const { return dataDir + QStringLiteral("/properties/") + dirName; }
+
+    // A second connection to library.db, to look at the rows as stored.
+    std::shared_ptr<SqliteDatabase> inspect() const { return await(SqliteDatabase::open(databasePath())); }
+};
+
+} // namespace kavira::testing
