@@ -51,6 +51,8 @@ public:
     void clearMarkers();
 
     bool isRenderingAvailable() const { return m_canvas != nullptr; }
+    // the largest image side the device takes; larger panoramas are scaled down
+    int maxTextureSize() const { return m_maxTextureSize; }
     ViewDirection camera() const { return m_camera; }
     // Turns the view at once (radians), as a drag would.
     void lookAt(ViewDirection direction);

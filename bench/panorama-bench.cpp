@@ -1,0 +1,212 @@
+// Times the panorama view on one image in a 1280×840 window and prints
+// key=value lines: the worker-thread decode, the first frame after a switch
+// request, the 95th-percentile frame time during a scripted 5 s drag and
+// during one cross-fade, and djpeg's decode of the same file beside them.
+//   panorama-bench IMAGE
+#include "package/Error.h"
+#include "viewer/renderer/PanoramaDecoder.h"
+#include "viewer/renderer/PanoramaView.h"
+
+#include <QApplication>
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroProcess>
+#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QOpenGLWidget>
+#include <QProcess>
+#include <QTextStream>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 840;
+constexpr int kRuns = 3;
+constexpr qint64 kDragNs = 5'000'000'000;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double percentile95(std::vector<double> values)
+{
+    if (values.empty())
+        return std::numeric_limits<double>::quiet_NaN();
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(std::ceil(values.size() * 0.95)) - 1)];
+}
+
+QCoro::Task<double> djpegMs(QString path)
+{
+    QProcess djpeg;
+    QElapsedTimer clock;
+    clock.start();
+    // (QStringLiteral inside a coroutine trips g++ 12)
+    const QStringList arguments{QString::fromLatin1("-outfile"), QString::fromLatin1("/dev/null"), path};
+    co_await qCoro(djpeg).start(QString::fromLatin1("djpeg"), arguments);
+    co_await qCoro(djpeg).waitForFinished(-1);
+    if (djpeg.exitStatus() != QProcess::NormalExit || djpeg.exitCode() != 0)
+        co_return std::numeric_limits<double>::quiet_NaN();
+    co_return clock.nsecsElapsed() / 1e6;
+}
+
+// Frame intervals of the view's GL surface, in milliseconds.
+class FrameClock : public QObject {
+public:
+    explicit FrameClock(QOpenGLWidget *surface)
+    {
+        connect(surface, &QOpenGLWidget::frameSwapped, this, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            if (m_recording && m_last >= 0)
+                m_intervals.push_back((now - m_last) / 1e6);
+            m_last = now;
+        });
+        m_clock.start();
+    }
+    void record()
+    {
+        m_intervals.clear();
+        m_last = -1;
+        m_recording = true;
+    }
+    std::vector<double> stop()
+    {
+        m_recording = false;
+        return m_intervals;
+    }
+
+private:
+    QElapsedTimer m_clock;
+    qint64 m_last = -1;
+    bool m_recording = false;
+    std::vector<double> m_intervals;
+};
+
+struct Window {
+    std::unique_ptr<kavira::PanoramaView> view;
+    Window()
+    {
+        view = std::make_unique<kavira::PanoramaView>(kavira::PanoramaSettings{});
+        view->resize(kWindowWidth, kWindowHeight);
+        view->show();
+    }
+};
+
+QCoro::Task<> sendMove(kavira::PanoramaView *view, QPointF position)
+{
+    QMouseEvent move(QEvent::MouseMove, position, view->mapToGlobal(position), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &move);
+    co_return;
+}
+
+QCoro::Task<int> run(QString path)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    std::vector<double> djpeg, decode, firstFrame;
+    int maxTexture = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        djpeg.push_back(co_await djpegMs(path));
+
+        Window window;
+        maxTexture = window.view->maxTextureSize();
+        if (!window.view->isRenderingAvailable()) {
+            err << kavira::PanoramaView::kRenderingUnavailableMessage << "\n";
+            co_return 1;
+        }
+        // let the window map and draw its empty first frame
+        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            co_await window.view->switchPanorama(path, QString::fromLatin1("bench"), 0.0, 0.0);
+        } catch (const kavira::Error &error) {
+            err << error.message() << "\n";
+            co_return 1;
+        }
+        firstFrame.push_back(clock.nsecsElapsed() / 1e6);
+
+        clock.restart();
+        co_await QtConcurrent::run(kavira::decodePanorama, path, maxTexture);
+        decode.push_back(clock.nsecsElapsed() / 1e6);
+    }
+
+    Window window;
+    co_await window.view->switchPanorama(path, QString::fromLatin1("bench"), 0.0, 0.0);
+    FrameClock frames(window.view->findChild<QOpenGLWidget *>());
+
+    // a drag to and fro across the middle, one move per drawn frame
+    const QPointF centre(kWindowWidth / 2.0, kWindowHeight / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, window.view->mapToGlobal(centre), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.view.get(), &press);
+    frames.record();
+    QElapsedTimer drag;
+    drag.start();
+    auto *surface = window.view->findChild<QOpenGLWidget *>();
+    for (int step = 0; drag.nsecsElapsed() < kDragNs; ++step) {
+        const double phase = drag.nsecsElapsed() / 1e9;
+        co_await sendMove(window.view.get(), centre + QPointF(300.0 * std::sin(phase * 2.0), 120.0 * std::sin(phase * 1.3)));
+        co_await qCoro(surface, &QOpenGLWidget::frameSwapped);
+    }
+    const std::vector<double> dragFrames = frames.stop();
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, window.view->mapToGlobal(centre), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.view.get(), &release);
+    co_await QCoro::sleepFor(std::chrono::milliseconds(500));
+
+    // one switch with its cross-fade; frames count from the fade's first turn
+    bool fading = false;
+    QObject::connect(window.view.get(), &kavira::PanoramaView::cameraChanged, &frames, [&] {
+        if (!fading) {
+            fading = true;
+            frames.record();
+        }
+    });
+    co_await window.view->switchPanorama(path, QString::fromLatin1("bench"), 1.5, 0.2);
+    const std::vector<double> fadeFrames = frames.stop();
+
+    out << "image=" << path << "\n";
+    out << "max_texture_size=" << maxTexture << "\n";
+    out << "decode_ms=" << QString::number(median(decode), 'f', 1) << "\n";
+    out << "first_frame_ms=" << QString::number(median(firstFrame), 'f', 1) << "\n";
+    out << "drag_frames=" << dragFrames.size() << "\n";
+    out << "drag_frame_p95_ms=" << QString::number(percentile95(dragFrames), 'f', 2) << "\n";
+    out << "fade_frames=" << fadeFrames.size() << "\n";
+    out << "fade_frame_p95_ms=" << QString::number(percentile95(fadeFrames), 'f', 2) << "\n";
+    out << "djpeg_ms=" << QString::number(median(djpeg), 'f', 1) << "\n";
+    co_return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    // each run closes its window; the bench decides when to end
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (argc != 2) {
+        QTextStream(stderr) << "usage: panorama-bench IMAGE\n";
+        return 2;
+    }
+    int status = 1;
+    QTimer::singleShot(0, [&] {
+        [](QString path, int &result) -> QCoro::Task<> {
+            result = co_await run(std::move(path));
+            QCoreApplication::quit();
+        }(QString::fromLocal8Bit(argv[1]), status);
+    });
+    app.exec();
+    return status;
+}
