@@ -81,6 +81,7 @@ struct Renderer {
     const SampleModel &model;
     const FloorPlan &floor;
     const Position &camera;
+    QStringList upperNames; // per room, made once: not per pixel
 
     // Wall position along its length, measured to the viewer's right.
     static double viewerRight(const Room &room, Side side, double along)
@@ -105,7 +106,7 @@ struct Renderer {
             return kTrim * 0.92f;
         Rgb colour = kWallColours[side];
         // The plaque with the room's name and the direction.
-        const QString name = room.name.toUpper();
+        const QString &name = upperNames[int(&room - floor.rooms.data())];
         const double plaqueHalf = std::max(BlockFont::width(kDirections[side]) * kDirectionDot,
                                            BlockFont::width(name) * kNameDot) / 2 + 0.12;
         if (z > kDirectionTop - 7 * kDirectionDot - 0.06 && z < kNameTop + 0.02 && std::abs(u - length / 2) < plaqueHalf) {
@@ -269,7 +270,9 @@ QImage renderPanorama(const SampleModel &model, const Position &position, QSize 
     QImage image(size, QImage::Format_RGB32);
     const int width = size.width();
     const int height = size.height();
-    const Renderer renderer{model, model.floors[position.floor], position};
+    Renderer renderer{model, model.floors[position.floor], position, {}};
+    for (const Room &room : renderer.floor.rooms)
+        renderer.upperNames << room.name.toUpper();
 
     // Column c looks at yaw (c + 0.5) / W * 360 - 180, i.e. plan bearing yaw + orientation.
     std::vector<double> sinBearing(width), cosBearing(width);
