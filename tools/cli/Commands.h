@@ -28,6 +28,9 @@ struct Command {
 QCoro::Task<int> verifyCommand(QStringList args);
 QCoro::Task<int> packCommand(QStringList args);
 QCoro::Task<int> sampleCommand(QStringList args);
+QCoro::Task<int> importCommand(QStringList args);
+QCoro::Task<int> listCommand(QStringList args);
+QCoro::Task<int> removeCommand(QStringList args);
 
 // Shared by the commands.
 

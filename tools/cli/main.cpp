@@ -17,6 +17,9 @@ const Command kCommands[] = {
     {"verify", "check .kavira packages and report what they hold", &kavira::cli::verifyCommand},
     {"pack", "build a .kavira package from a folder", &kavira::cli::packCommand},
     {"sample", "generate the sample tour package", &kavira::cli::sampleCommand},
+    {"import", "install .kavira packages into the viewer's library", &kavira::cli::importCommand},
+    {"list", "list the properties in the viewer's library", &kavira::cli::listCommand},
+    {"remove", "remove a property from the viewer's library", &kavira::cli::removeCommand},
 };
 
 void printUsage(FILE *stream)

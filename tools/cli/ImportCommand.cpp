@@ -1,0 +1,125 @@
+// kavira import FILE... [--replace] [--source-url URL]
+// Imports packages into the viewer's own library, as the open-file dialog does.
+
+#include "Commands.h"
+
+#include "acquisition/ImportPackage.h"
+#include "library/DesktopPlatform.h"
+#include "library/LocalHostServices.h"
+#include "library/ProductInfo.h"
+#include "package/Error.h"
+
+#include <QFileInfo>
+
+namespace kavira::cli {
+
+namespace {
+
+const char kUsage[] =
+    "usage: kavira import FILE... [--replace] [--source-url URL]\n"
+    "\n"
+    "Installs each .kavira package into the viewer's library (the same data\n"
+    "folder the viewer uses) and prints one line per file:\n"
+    "  imported {name} v{version}\n"
+    "  updated {name} v{from} → v{to}\n"
+    "  invalid: {first message}\n"
+    "  already installed: {name} v{installed} (the file has v{incoming}); use --replace\n"
+    "\n"
+    "  --replace          replace an installed copy of the project without asking\n"
+    "  --source-url URL   the URL the package was downloaded from\n"
+    "\n"
+    "Exit status: 0 imported or updated, 1 invalid, 3 already installed (needs\n"
+    "--replace), 2 wrong usage or an error (an unreadable file included). With\n"
+    "several files, the worst one's: an error before invalid before installed.";
+
+// Worse outcomes win when several files are imported.
+int severity(int status)
+{
+    switch (status) {
+    case 2: return 3;
+    case 1: return 2;
+    case 3: return 1;
+    default: return 0;
+    }
+}
+
+// The line for one file and its exit status.
+std::pair<QString, int> describe(const ImportOutcome &outcome)
+{
+    switch (outcome.status) {
+    case ImportOutcome::Status::Imported:
+        return {QStringLiteral("imported %1 v%2").arg(outcome.record->name).arg(outcome.record->version), 0};
+    case ImportOutcome::Status::Updated:
+        return {QStringLiteral("updated %1 v%2 → v%3")
+                    .arg(outcome.record->name)
+                    .arg(outcome.fromVersion)
+                    .arg(outcome.record->version),
+                0};
+    case ImportOutcome::Status::Invalid:
+        return {QStringLiteral("invalid: %1").arg(outcome.errors.value(0)), 1};
+    case ImportOutcome::Status::NeedsConfirmation:
+        break;
+    }
+    return {QStringLiteral("already installed: %1 v%2 (the file has v%3); use --replace")
+                .arg(outcome.installed->name)
+                .arg(outcome.installed->version)
+                .arg(outcome.incomingVersion),
+            3};
+}
+
+} // namespace
+
+QCoro::Task<int> importCommand(QStringList args)
+{
+    const QString name = QStringLiteral("import");
+    if (wantsHelp(args)) {
+        printOut(QString::fromUtf8(kUsage));
+        co_return 0;
+    }
+    ImportOptions options;
+    QStringList files;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--replace")) {
+            options.autoReplace = true;
+        } else if (args[i] == QLatin1String("--source-url")) {
+            if (i + 1 >= args.size())
+                co_return usageError(name, QStringLiteral("--source-url needs a URL"));
+            options.sourceUrl = args[++i];
+        } else if (args[i].startsWith(QLatin1String("--"))) {
+            co_return usageError(name, QStringLiteral("unknown option %1").arg(args[i]));
+        } else {
+            files.append(args[i]);
+        }
+    }
+    if (files.isEmpty())
+        co_return usageError(name, QStringLiteral("no package given"));
+
+    auto host = std::make_shared<LocalHostServices>(perUserDataDirectory());
+    auto platform = std::make_shared<DesktopPlatform>(host);
+    QCoro::Task<> opening = platform->init();
+    co_await std::move(opening);
+
+    int worst = 0;
+    for (const QString &file : files) {
+        const QString path = QFileInfo(file).absoluteFilePath();
+        int status = 2;
+        try {
+            // The user named this file: it may be read wherever it lies.
+            host->allowReading(path);
+            QCoro::Task<QByteArray> reading = platform->readAbsoluteFile(path);
+            QByteArray bytes = co_await std::move(reading);
+            QCoro::Task<ImportOutcome> importing = importPackage(platform, std::move(bytes), options);
+            const ImportOutcome outcome = co_await std::move(importing);
+            const auto [line, code] = describe(outcome);
+            printOut(line);
+            status = code;
+        } catch (const Error &error) {
+            printErr(QStringLiteral("kavira import: %1: error: %2").arg(file, error.message()));
+        }
+        if (severity(status) > severity(worst))
+            worst = status;
+    }
+    co_return worst;
+}
+
+} // namespace kavira::cli

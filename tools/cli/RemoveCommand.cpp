@@ -1,0 +1,58 @@
+// kavira remove PROJECT_ID
+// Takes a property out of the viewer's library; its leads and view events stay.
+
+#include "Commands.h"
+
+#include "library/DesktopPlatform.h"
+#include "library/LocalHostServices.h"
+#include "library/ProductInfo.h"
+
+namespace kavira::cli {
+
+namespace {
+
+const char kUsage[] =
+    "usage: kavira remove PROJECT_ID\n"
+    "\n"
+    "Removes the property's folder and then its record from the viewer's\n"
+    "library, as the library screen does. Its leads and view events stay\n"
+    "(they are still sent to the office). Prints \"removed {name}\", or\n"
+    "\"not installed: {PROJECT_ID}\" when there is no such property.\n"
+    "\n"
+    "Exit status: 0 removed, 1 not installed, 2 wrong usage or an error.";
+
+} // namespace
+
+QCoro::Task<int> removeCommand(QStringList args)
+{
+    const QString name = QStringLiteral("remove");
+    if (wantsHelp(args)) {
+        printOut(QString::fromUtf8(kUsage));
+        co_return 0;
+    }
+    if (args.size() != 1 || args.first().startsWith(QLatin1String("--")))
+        co_return usageError(name, QStringLiteral("give exactly one project id"));
+    const QString projectId = args.first();
+
+    auto host = std::make_shared<LocalHostServices>(perUserDataDirectory());
+    auto platform = std::make_shared<DesktopPlatform>(host);
+    QCoro::Task<> opening = platform->init();
+    co_await std::move(opening);
+    QCoro::Task<std::optional<PropertyRecord>> looking = platform->getProperty(projectId);
+    const std::optional<PropertyRecord> record = co_await std::move(looking);
+
+    // Whatever is left of an interrupted import goes too, record or not.
+    QCoro::Task<> removingFiles = platform->removePropertyDir(record ? record->dirName : projectId);
+    co_await std::move(removingFiles);
+    QCoro::Task<> removingRecord = platform->deleteProperty(projectId);
+    co_await std::move(removingRecord);
+
+    if (!record) {
+        printOut(QStringLiteral("not installed: %1").arg(projectId));
+        co_return 1;
+    }
+    printOut(QStringLiteral("removed %1").arg(record->name));
+    co_return 0;
+}
+
+} // namespace kavira::cli
