@@ -5,7 +5,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 XVFB := xvfb-run -a -s '-screen 0 1600x1000x24'
 SAMPLE := $(BUILD_DIR)/sample.kavira
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench fuzz clean
 
 all: build
 
@@ -26,6 +26,14 @@ test: build
 
 bench: build
 	@$(XVFB) bench/run-all $(BUILD_DIR)
+
+# libFuzzer on loadPackage in a separate clang build; FUZZ_SECONDS bounds the run.
+fuzz: deps
+	@cmake -S . -B $(BUILD_DIR)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVIRA_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=all" >/dev/null
+	@cmake --build $(BUILD_DIR)-fuzz --target fuzz-load-package fuzz-documents
+	@tests/fuzz/run $(BUILD_DIR)-fuzz load-package
 
 clean:
 	rm -rf $(BUILD_DIR)
