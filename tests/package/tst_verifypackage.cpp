@@ -11,6 +11,7 @@
 #include "support/TourFixtures.h"
 
 #include <QTest>
+#include <QTimer>
 
 using namespace kavira;
 using namespace kavira::test;
@@ -548,6 +549,49 @@ private slots:
         PackageBuilder floor = PackageBuilder::validTour();
         floor.setFile(QStringLiteral("floors/ground.json"), "not json");
         QVERIFY(errorOf(floor.build()).startsWith(QLatin1String("floors/ground.json: parse error")));
+    }
+
+    // Loading: verification first (step 1), then the entry file (2), then the floors in order (3).
+    void loadingStepsComeInOrder()
+    {
+        Json badProject = validProjectJson();
+        badProject["project"]["version"] = 0;
+        badProject["floorFiles"] = {"floors/missing.json"};
+
+        PackageBuilder verifyFirst = PackageBuilder::validTour();
+        verifyFirst.setJsonFile(QStringLiteral("project.json"), badProject);
+        verifyFirst.setManifestField(QStringLiteral("assetCount"), 9);
+        QCOMPARE(loadErrors(verifyFirst.build()), QStringList{"manifest assetCount (9) does not match checksums (4)"});
+
+        PackageBuilder projectBeforeFloors = PackageBuilder::validTour();
+        projectBeforeFloors.setJsonFile(QStringLiteral("project.json"), badProject);
+        QCOMPARE(loadErrors(projectBeforeFloors.build()), QStringList{"project.json has an unsupported structure"});
+
+        Json twoFloors = validProjectJson();
+        twoFloors["floorFiles"] = {"floors/ground.json", "floors/bad.json", "floors/missing.json"};
+        Json badFloor = validFloorJson();
+        badFloor["positions"][1]["xNormalized"] = 1.0001;
+        PackageBuilder floorsInOrder = PackageBuilder::validTour();
+        floorsInOrder.setJsonFile(QStringLiteral("project.json"), twoFloors);
+        floorsInOrder.setJsonFile(QStringLiteral("floors/bad.json"), badFloor);
+        QCOMPARE(loadErrors(floorsInOrder.build()), QStringList{"floors/bad.json has an unsupported structure"});
+    }
+
+    // The work happens on a worker thread: the caller's event loop keeps turning.
+    void callerEventLoopKeepsRunning()
+    {
+        PackageBuilder big = PackageBuilder::validTour();
+        for (int i = 0; i < 8; ++i)
+            big.setFile(QStringLiteral("media/big-%1.jpg").arg(i), fakeJpeg(4'000'000, quint32(i)));
+        const QByteArray bytes = big.build();
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(1);
+        connect(&timer, &QTimer::timeout, this, [&] { ++ticks; });
+        timer.start();
+        const auto loaded = runTask(loadPackage(bytes));
+        QVERIFY(loaded.value && loaded.value->ok());
+        QVERIFY2(ticks > 0, "the event loop was blocked while loading");
     }
 
     // verifyPackage and loadPackage complete asynchronously with the same results.
