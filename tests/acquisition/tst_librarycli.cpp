@@ -1,0 +1,215 @@
+#include "library/PlatformTesting.h"
+#include "support/PackageBuilder.h"
+#include "support/TourFixtures.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+using namespace kavira;
+using namespace kavira::testing;
+using kavira::test::PackageBuilder;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+QByteArray tourPackage(qint64 version)
+{
+    PackageBuilder builder = PackageBuilder::validTour();
+    Json project = test::validProjectJson();
+    project["project"]["version"] = version;
+    builder.setJsonFile(QStringLiteral("project.json"), project);
+    builder.setManifestField(QStringLiteral("projectVersion"), version);
+    return builder.build();
+}
+
+} // namespace
+
+// kavira import, list and remove on the library the viewer would open: the
+// one under $XDG_DATA_HOME, here a temporary folder.
+class LibraryCliTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    QString m_dataDir;
+
+    Run kavira(const QStringList &args)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path());
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(KAVIRA_CLI_PATH), args);
+        if (!process.waitForFinished(120000))
+            return {};
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2,
+                QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
+                QString::fromUtf8(process.readAllStandardError()).trimmed()};
+    }
+
+    QString packageFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_home.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write the test package");
+        return path;
+    }
+
+    // The same library, opened in this process.
+    std::shared_ptr<DesktopPlatform> openLibrary()
+    {
+        auto platform = std::make_shared<DesktopPlatform>(std::make_shared<LocalHostServices>(m_dataDir));
+        await(platform->init());
+        return platform;
+    }
+
+private slots:
+    void init()
+    {
+        QDir(m_home.path()).removeRecursively();
+        QDir().mkpath(m_home.path());
+        m_dataDir = m_home.filePath(QStringLiteral("app.kavira.viewer"));
+    }
+
+    void everyCommandAnswersHelp_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("import") << QStringLiteral("import");
+        QTest::newRow("list") << QStringLiteral("list");
+        QTest::newRow("remove") << QStringLiteral("remove");
+    }
+
+    void everyCommandAnswersHelp()
+    {
+        QFETCH(QString, command);
+        const Run run = kavira({command, QStringLiteral("--help")});
+        QCOMPARE(run.status, 0);
+        QVERIFY(run.out.startsWith(QStringLiteral("usage: kavira ") + command));
+        QVERIFY(!QFileInfo::exists(m_dataDir));
+    }
+
+    void importReportsEachOutcome_data()
+    {
+        QTest::addColumn<int>("installed"); // 0: nothing installed
+        QTest::addColumn<int>("incoming");  // 0: a file that is no package
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("imported") << 0 << 3 << false << 0 << "imported Harbour Loft v3";
+        QTest::newRow("same version asks") << 3 << 3 << false << 3
+                                           << "already installed: Harbour Loft v3 (the file has v3); use --replace";
+        QTest::newRow("newer asks") << 3 << 4 << false << 3
+                                    << "already installed: Harbour Loft v3 (the file has v4); use --replace";
+        QTest::newRow("replaced") << 3 << 2 << true << 0 << "updated Harbour Loft v3 → v2";
+        QTest::newRow("invalid") << 0 << 0 << false << 1
+                                 << "invalid: The file is not a valid .kavira package (broken archive)";
+    }
+
+    void importReportsEachOutcome()
+    {
+        QFETCH(int, installed);
+        QFETCH(int, incoming);
+        QFETCH(bool, replace);
+        QFETCH(int, status);
+        QFETCH(QString, line);
+        if (installed)
+            QCOMPARE(kavira({QStringLiteral("import"), packageFile(QStringLiteral("old.kavira"), tourPackage(installed))}).status, 0);
+        const QString file =
+            packageFile(QStringLiteral("new.kavira"), incoming ? tourPackage(incoming) : QByteArray("not a zip"));
+        QStringList args{QStringLiteral("import"), file};
+        if (replace)
+            args << QStringLiteral("--replace");
+
+        const Run run = kavira(args);
+
+        QCOMPARE(run.status, status);
+        QCOMPARE(run.out, line);
+        const int listed = status == 0 ? incoming : installed;
+        const auto record = await(openLibrary()->getProperty(QStringLiteral("prj-1")));
+        QCOMPARE(record ? int(record->version) : 0, listed);
+    }
+
+    void anUnreadableFileIsAnError()
+    {
+        const Run run = kavira({QStringLiteral("import"), m_home.filePath(QStringLiteral("missing.kavira"))});
+        QCOMPARE(run.status, 2);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.contains(QStringLiteral("missing.kavira")), qPrintable(run.err));
+    }
+
+    void listShowsTheLibraryNewestFirst()
+    {
+        QCOMPARE(kavira({QStringLiteral("import"), packageFile(QStringLiteral("a.kavira"), tourPackage(3))}).status, 0);
+        await(openLibrary()->upsertProperty(makeRecord(QStringLiteral("older"), 1, QStringLiteral("2020-01-01T00:00:00.000Z"))));
+
+        const Run plain = kavira({QStringLiteral("list")});
+        QCOMPARE(plain.status, 0);
+        const QStringList lines = plain.out.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.at(0).startsWith(QStringLiteral("prj-1  Harbour Loft  v3  imported ")), qPrintable(lines.at(0)));
+        QVERIFY2(lines.at(1).startsWith(QStringLiteral("older  Villa older  v1")), qPrintable(lines.at(1)));
+
+        const Run json = kavira({QStringLiteral("list"), QStringLiteral("--json")});
+        QCOMPARE(json.status, 0);
+        const Json array = Json::parse(json.out.toStdString());
+        QCOMPARE(array.size(), 2u);
+        QStringList keys;
+        for (const auto &[key, value] : array[0].items())
+            keys << QString::fromStdString(key);
+        QCOMPARE(keys, (QStringList{"projectId", "name", "address", "version", "assetCount", "totalSize", "floorsCount",
+                                    "positionsCount", "coverFile", "dirName", "importedAt", "sourceUrl", "collection"}));
+        QVERIFY(array[0]["projectId"] == "prj-1");
+        QVERIFY(array[0]["sourceUrl"].is_null());
+        QVERIFY(array[1]["totalSize"] == 5'000'000'000);
+    }
+
+    void replacingKeepsTheCollectionAndTakesTheUrl()
+    {
+        const QString file = packageFile(QStringLiteral("a.kavira"), tourPackage(3));
+        QCOMPARE(kavira({QStringLiteral("import"), file}).status, 0);
+        await(openLibrary()->setCollection(QStringLiteral("prj-1"), QStringLiteral("Rentals")));
+        const QString url = QStringLiteral("https://office.example/api/tour/t1/package");
+
+        const Run run = kavira({QStringLiteral("import"), QStringLiteral("--replace"), file, QStringLiteral("--source-url"), url});
+
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, QStringLiteral("updated Harbour Loft v3 → v3"));
+        const auto record = await(openLibrary()->getProperty(QStringLiteral("prj-1")));
+        QCOMPARE(record->collection, std::optional<QString>(QStringLiteral("Rentals")));
+        QCOMPARE(record->sourceUrl, std::optional(url));
+    }
+
+    void removeLeavesLeadsAndEvents()
+    {
+        QCOMPARE(kavira({QStringLiteral("import"), packageFile(QStringLiteral("a.kavira"), tourPackage(3))}).status, 0);
+        {
+            auto library = openLibrary();
+            await(library->saveLead(NewLead{QStringLiteral("prj-1"), QStringLiteral("Dana"), {}, {}, {}}));
+            await(library->saveEvent(NewViewEvent{QStringLiteral("prj-1"), QStringLiteral("s"), QStringLiteral("tour-open"),
+                                                  std::nullopt, std::nullopt, std::nullopt}));
+        }
+
+        const Run run = kavira({QStringLiteral("remove"), QStringLiteral("prj-1")});
+
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, QStringLiteral("removed Harbour Loft"));
+        QVERIFY(!QFileInfo::exists(m_dataDir + QStringLiteral("/properties/prj-1")));
+        auto library = openLibrary();
+        QVERIFY(await(library->listProperties()).isEmpty());
+        QCOMPARE(await(library->listUnsyncedLeads()).size(), 1);
+        QCOMPARE(await(library->listUnsyncedEvents()).size(), 1);
+
+        const Run again = kavira({QStringLiteral("remove"), QStringLiteral("prj-1")});
+        QCOMPARE(again.status, 1);
+        QCOMPARE(again.out, QStringLiteral("not installed: prj-1"));
+    }
+};
+
+QTEST_GUILESS_MAIN(LibraryCliTest)
+#include "tst_librarycli.moc"

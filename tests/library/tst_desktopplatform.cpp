@@ -1,0 +1,484 @@
+#include "library/PlatformTesting.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+#include <QUrl>
+
+#include <algorithm>
+#include <random>
+
+using namespace kavira;
+using namespace kavira::testing;
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+// The store's own timestamp and id forms.
+const QRegularExpression kTimestampForm(QStringLiteral(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$)"));
+const QRegularExpression kUuidForm(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+
+// "name type notnull pk" per column, in table order, as SQLite reports them.
+QStringList columnsOf(Database &db, const QString &table)
+{
+    QStringList columns;
+    for (const auto &row : await(db.select(QStringLiteral("PRAGMA table_info(%1)").arg(table))))
+        columns.append(QStringLiteral("%1 %2 %3 %4")
+                           .arg(row.value(QStringLiteral("name")).toString(), row.value(QStringLiteral("type")).toString())
+                           .arg(row.value(QStringLiteral("notnull")).toInt())
+                           .arg(row.value(QStringLiteral("pk")).toInt()));
+    return columns;
+}
+
+NewLead leadFor(const QString &projectId, const QString &name)
+{
+    return NewLead{projectId, name, QStringLiteral("+972 50 000 0000"), QStringLiteral("a@b.example"),
+                   QStringLiteral("Call me")};
+}
+
+NewViewEvent eventFor(const QString &projectId)
+{
+    return NewViewEvent{projectId, QStringLiteral("session-1"), QStringLiteral("position-enter"),
+                        QStringLiteral("pos-1"), std::nullopt, std::nullopt};
+}
+
+} // namespace
+
+class DesktopPlatformTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initCreatesTheSchema_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("columns");
+        QTest::newRow("properties") << QStringLiteral("properties")
+                                    << QStringList{"project_id TEXT 0 1", "name TEXT 1 0", "address TEXT 0 0",
+                                                   "version INTEGER 1 0", "asset_count INTEGER 1 0",
+                                                   "total_size INTEGER 1 0", "floors_count INTEGER 1 0",
+                                                   "positions_count INTEGER 1 0", "cover_file TEXT 0 0",
+                                                   "dir_name TEXT 1 0", "imported_at TEXT 1 0",
+                                                   "source_url TEXT 0 0", "collection TEXT 0 0"};
+        QTest::newRow("leads") << QStringLiteral("leads")
+                               << QStringList{"id TEXT 0 1", "project_id TEXT 1 0", "name TEXT 1 0",
+                                              "phone TEXT 0 0", "email TEXT 0 0", "message TEXT 0 0",
+                                              "created_at TEXT 1 0", "synced_at TEXT 0 0"};
+        QTest::newRow("analytics_events")
+            << QStringLiteral("analytics_events")
+            << QStringList{"id TEXT 0 1",          "project_id TEXT 1 0", "session_id TEXT 1 0",
+                           "event_type TEXT 1 0",  "position_id TEXT 0 0", "hotspot_id TEXT 0 0",
+                           "metadata TEXT 0 0",    "occurred_at TEXT 1 0", "synced_at TEXT 0 0"};
+    }
+
+    void initCreatesTheSchema()
+    {
+        QFETCH(QString, table);
+        QFETCH(QStringList, columns);
+        DiskLibrary<> library;
+        await(library.platform->init());
+
+        QVERIFY(QFileInfo(library.dataDir + QStringLiteral("/properties")).isDir());
+        QVERIFY(QFileInfo::exists(library.databasePath()));
+        QCOMPARE(columnsOf(*library.inspect(), table), columns);
+    }
+
+    void aSecondInitChangesNothing()
+    {
+        DiskLibrary<> library;
+        await(library.platform->init());
+        await(library.platform->upsertProperty(makeRecord(QStringLiteral("p1"))));
+        await(library.platform->setCollection(QStringLiteral("p1"), QStringLiteral("Rentals")));
+        const QStringList before = columnsOf(*library.inspect(), QStringLiteral("properties"));
+
+        DesktopPlatform again(library.host);
+        await(again.init());
+
+        QCOMPARE(columnsOf(*library.inspect(), QStringLiteral("properties")), before);
+        const auto stored = await(again.getProperty(QStringLiteral("p1")));
+        QVERIFY(stored);
+        QCOMPARE(stored->collection, std::optional<QString>(QStringLiteral("Rentals")));
+    }
+
+    void aLegacyDatabaseGainsTheNewColumnsAndKeepsItsRows()
+    {
+        DiskLibrary<> library;
+        QVERIFY(QDir().mkpath(library.dataDir));
+        {
+            auto legacy = library.inspect();
+            await(legacy->execute(QStringLiteral(
+                "CREATE TABLE properties (project_id TEXT PRIMARY KEY, name TEXT NOT NULL, address TEXT, "
+                "version INTEGER NOT NULL, asset_count INTEGER NOT NULL, total_size INTEGER NOT NULL, "
+                "floors_count INTEGER NOT NULL, positions_count INTEGER NOT NULL, cover_file TEXT, "
+                "dir_name TEXT NOT NULL, imported_at TEXT NOT NULL)")));
+            await(legacy->execute(QStringLiteral("INSERT INTO properties VALUES ('old', 'Old house', NULL, 3, 4, "
+                                                 "1000, 1, 2, 'thumb.jpg', 'old', '2023-01-01T00:00:00.000Z')")));
+            await(legacy->close());
+        }
+
+        await(library.platform->init());
+
+        const auto records = await(library.platform->listProperties());
+        QCOMPARE(records.size(), 1);
+        PropertyRecord expected;
+        expected.projectId = QStringLiteral("old");
+        expected.name = QStringLiteral("Old house");
+        expected.version = 3;
+        expected.assetCount = 4;
+        expected.totalSize = 1000;
+        expected.floorsCount = 1;
+        expected.positionsCount = 2;
+        expected.coverFile = QStringLiteral("thumb.jpg");
+        expected.dirName = QStringLiteral("old");
+        expected.importedAt = QStringLiteral("2023-01-01T00:00:00.000Z");
+        QCOMPARE(records.first(), expected);
+        QCOMPARE(columnsOf(*library.inspect(), QStringLiteral("properties")).mid(11),
+                 (QStringList{"source_url TEXT 0 0", "collection TEXT 0 0"}));
+    }
+
+    void aDamagedDatabaseFailsInit()
+    {
+        DiskLibrary<> library;
+        QVERIFY(QDir().mkpath(library.dataDir));
+        QFile file(library.databasePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+        file.close();
+
+        QVERIFY(!failureOf(library.platform->init()).isEmpty());
+        // A store that did not open refuses work instead of crashing.
+        QVERIFY(!failureOf(library.platform->listProperties()).isEmpty());
+    }
+
+    void upsertKeepsOrReplacesTheSourceUrl_data()
+    {
+        QTest::addColumn<std::optional<QString>>("first");
+        QTest::addColumn<std::optional<QString>>("second");
+        QTest::addColumn<std::optional<QString>>("stored");
+        const QString a = QStringLiteral("https://office.example/api/tour/t1/package");
+        const QString b = QStringLiteral("https://mirror.example/api/tour/t1/package");
+        QTest::newRow("null keeps the stored URL") << std::optional(a) << std::optional<QString>() << std::optional(a);
+        QTest::newRow("a URL replaces it") << std::optional(a) << std::optional(b) << std::optional(b);
+        QTest::newRow("a URL where there was none") << std::optional<QString>() << std::optional(b) << std::optional(b);
+        QTest::newRow("null stays null") << std::optional<QString>() << std::optional<QString>() << std::optional<QString>();
+    }
+
+    void upsertKeepsOrReplacesTheSourceUrl()
+    {
+        QFETCH(std::optional<QString>, first);
+        QFETCH(std::optional<QString>, second);
+        QFETCH(std::optional<QString>, stored);
+        DiskLibrary<> library;
+        await(library.platform->init());
+
+        PropertyRecord record = makeRecord(QStringLiteral("p1"), 3);
+        record.sourceUrl = first;
+        await(library.platform->upsertProperty(record));
+        PropertyRecord update = makeRecord(QStringLiteral("p1"), 4, QStringLiteral("2024-06-01T10:00:00.000Z"));
+        update.name = QStringLiteral("Renamed");
+        update.address = std::nullopt;
+        update.coverFile = std::nullopt;
+        update.positionsCount = 12;
+        update.sourceUrl = second;
+        await(library.platform->upsertProperty(update));
+
+        const auto result = await(library.platform->getProperty(QStringLiteral("p1")));
+        QVERIFY(result);
+        PropertyRecord expected = update;
+        expected.sourceUrl = stored;
+        QCOMPARE(*result, expected);
+    }
+
+    void upsertNeverWritesTheCollection()
+    {
+        DiskLibrary<> library;
+        await(library.platform->init());
+
+        PropertyRecord fresh = makeRecord(QStringLiteral("p1"));
+        fresh.collection = QStringLiteral("Sales");
+        await(library.platform->upsertProperty(fresh));
+        QCOMPARE(await(library.platform->getProperty(QStringLiteral("p1")))->collection, std::nullopt);
+
+        await(library.platform->setCollection(QStringLiteral("p1"), QStringLiteral("Rentals")));
+        PropertyRecord update = makeRecord(QStringLiteral("p1"), 2);
+        update.collection = std::nullopt;
+        await(library.platform->upsertProperty(update));
+        QCOMPARE(await(library.platform->getProperty(QStringLiteral("p1")))->collection,
+                 std::optional<QString>(QStringLiteral("Rentals")));
+
+        await(library.platform->setCollection(QStringLiteral("p1"), std::nullopt));
+        QCOMPARE(await(library.platform->getProperty(QStringLiteral("p1")))->collection, std::nullopt);
+    }
+
+    void emptyTextsStayEmptyAndNullStaysNull()
+    {
+        DiskLibrary<> library;
+        await(library.platform->init());
+        PropertyRecord record = makeRecord(QStringLiteral("p1"));
+        record.address = QString(QLatin1String(""));
+        record.coverFile = std::nullopt;
+        await(library.platform->upsertProperty(record));
+
+        const auto stored = await(library.platform->getProperty(QStringLiteral("p1")));
+        QVERIFY(stored->address.has_value());
+        QCOMPARE(*stored->address, QString());
+        QVERIFY(!stored->coverFile.has_value());
+    }
+
+    void listingIsNewestImportFirst()
+    {
+        DiskLibrary<> library;
+        await(library.platform->init());
+        await(library.platform->upsertProperty(makeRecord(QStringLiteral("b"), 1, QStringLiteral("2024-05-02T00:00:00.000Z"))));
+        await(library.platform->upsertProperty(makeRecord(QStringLiteral("c"), 1, QStringLiteral("2024-05-03T00:00:00.000Z"))));
+        await(library.platform->upsertProperty(makeRecord(QStringLiteral("a"), 1, QStringLiteral("2024-05-01T00:00:00.000Z"))));
+
+        QStringList ids;
+        for (const auto &record : await(library.platform->listProperties()))
+            ids.append(record.projectId);
+        QCOMPARE(ids, (QStringList{"c", "b", "a"}));
+    }
+
+    void absentPropertiesAreNoFailure()
+    {
+        DiskLibrary<> library;
+        await(library.platform->init());
+        QVERIFY(!await(library.platform->getProperty(QStringLiteral("nobody"))));
+        await(library.platform->deleteProperty(QStringLiteral("nobody")));
+        await(library.platform->removePropertyDir(QStringLiteral("nobody")));
+        await(library.platform->setCollection(QStringLiteral("nobody"), QStringLiteral("Rentals")));
+        QVERIFY(await(library.platform->listProperties()).isEmpty());
+    }
+
+    void emptyLeadFieldsAreStoredAsNull()
+    {
+        DiskLibrary<> library;
+        await(library.platform->init());
+        await(library.platform->saveLead(NewLead{QStringLiteral("p1"), QStringLiteral("Dana"), {}, {}, {}}));
+
+        const auto rows = await(library.inspect()->select(QStringLiteral(
+            "SELECT phone IS NULL AS p, email IS NULL AS e, message IS NULL AS m FROM leads")));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().value(QStringLiteral("p")).toInt(), 1);
+        QCOMPARE(rows.first().value(QStringLiteral("e")).toInt(), 1);
+        QCOMPARE(rows.first().value(QStringLiteral("m")).toInt(), 1);
+
+        const auto leads = await(library.platform->listUnsyncedLeads());
+        QCOMPARE(leads.size(), 1);
+        const LeadRecord &lead = leads.first();
+        QCOMPARE(lead.projectId, QStringLiteral("p1"));
+        QCOMPARE(lead.name, QStringLiteral("Dana"));
+        QCOMPARE(lead.phone, QString());
+        QCOMPARE(lead.email, QString());
+        QCOMPARE(lead.message, QString());
+        QCOMPARE(lead.syncedAt, std::nullopt);
+        QVERIFY2(kUuidForm.match(lead.id).hasMatch(), qPrintable(lead.id));
+        QVERIFY2(kTimestampForm.match(lead.createdAt).hasMatch(), qPrintable(lead.createdAt));
+    }
+
+    void eventsAreStoredAsGiven()
+    {
+        DiskLibrary<> library;
+        await(library.platform->init());
+        NewViewEvent event = eventFor(QStringLiteral("p1"));
+        event.metadata = QStringLiteral(R"({"yaw":12})");
+        await(library.platform->saveEvent(event));
+
+        const auto events = await(library.platform->listUnsyncedEvents());
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events.first().positionId, std::optional<QString>(QStringLiteral("pos-1")));
+        QCOMPARE(events.first().hotspotId, std::nullopt);
+        QCOMPARE(events.first().metadata, std::optional<QString>(QStringLiteral(R"({"yaw":12})")));
+        QCOMPARE(events.first().eventType, QStringLiteral("position-enter"));
+        QVERIFY(kUuidForm.match(events.first().id).hasMatch());
+        QVERIFY(kTimestampForm.match(events.first().occurredAt).hasMatch());
+    }
+
+    void unsyncedEventsAreTheTwoHundredOldest()
+    {
+        DiskLibrary<> library;
+        await(library.platform->init());
+        // 250 pending events stored out of order, plus older ones already sent.
+        QList<int> minutes(250);
+        std::iota(minutes.begin(), minutes.end(), 0);
+        std::shuffle(minutes.begin(), minutes.end(), std::mt19937(7));
+        auto db = library.inspect();
+        const QString insert = QStringLiteral(
+            "INSERT INTO analytics_events (id, project_id, session_id, event_type, occurred_at, synced_at) "
+            "VALUES ($1, 'p1', 's', 'position-enter', $2, $3)");
+        const auto at = [](int minute) {
+            return QDateTime(QDate(2024, 5, 1), QTime(0, 0), Qt::UTC).addSecs(minute * 60).toString(Qt::ISODateWithMs);
+        };
+        for (int minute : minutes)
+            await(db->execute(insert, QVariantList{QStringLiteral("e%1").arg(minute), at(minute), QVariant()}));
+        for (int minute = -5; minute < 0; ++minute)
+            await(db->execute(insert, QVariantList{QStringLiteral("sent%1").arg(minute), at(minute), at(300)}));
+
+        const auto events = await(library.platform->listUnsyncedEvents());
+        QStringList ids;
+        for (const auto &event : events)
+            ids.append(event.id);
+        QStringList expected;
+        for (int minute = 0; minute < 200; ++minute)
+            expected.append(QStringLiteral("e%1").arg(minute));
+        QCOMPARE(ids, expected);
+    }
+
+    void markingStampsEachGivenRowWithOneTime_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("leads") << QStringLiteral("leads");
+        QTest::newRow("events") << QStringLiteral("analytics_events");
+    }
+
+    void markingStampsEachGivenRowWithOneTime()
+    {
+        QFETCH(QString, table);
+        const bool events = table == QStringLiteral("analytics_events");
+        DiskLibrary<> library;
+        Platform &platform = *library.platform;
+        await(platform.init());
+        for (int i = 0; i < 3; ++i) {
+            if (events)
+                await(platform.saveEvent(eventFor(QStringLiteral("p1"))));
+            else
+                await(platform.saveLead(leadFor(QStringLiteral("p1"), QStringLiteral("Lead %1").arg(i))));
+        }
+        const QString query = QStringLiteral("SELECT id, synced_at FROM %1 ORDER BY rowid").arg(table);
+        QStringList ids;
+        for (const auto &row : await(library.inspect()->select(query)))
+            ids.append(row.value(QStringLiteral("id")).toString());
+        QCOMPARE(ids.size(), 3);
+
+        const QStringList chosen{ids.at(2), QStringLiteral("no-such-id"), ids.at(0)};
+        if (events)
+            await(platform.markEventsSynced(chosen));
+        else
+            await(platform.markLeadsSynced(chosen));
+
+        const auto rows = await(library.inspect()->select(query));
+        const QString first = rows.at(0).value(QStringLiteral("synced_at")).toString();
+        QVERIFY2(kTimestampForm.match(first).hasMatch(), qPrintable(first));
+        QCOMPARE(rows.at(2).value(QStringLiteral("synced_at")).toString(), first);
+        QVERIFY(rows.at(1).value(QStringLiteral("synced_at")).isNull());
+
+        QStringList pending;
+        if (events) {
+            for (const auto &event : await(platform.listUnsyncedEvents()))
+                pending.append(event.id);
+        } else {
+            for (const auto &lead : await(platform.listUnsyncedLeads()))
+                pending.append(lead.id);
+        }
+        QCOMPARE(pending, QStringList{ids.at(1)});
+    }
+
+    void removingAPropertyKeepsItsLeadsAndEvents()
+    {
+        DiskLibrary<> library;
+        Platform &platform = *library.platform;
+        await(platform.init());
+        await(platform.upsertProperty(makeRecord(QStringLiteral("p1"))));
+        await(platform.writePropertyFile(QStringLiteral("p1"), QStringLiteral("project.json"), "{}"));
+        await(platform.saveLead(leadFor(QStringLiteral("p1"), QStringLiteral("Dana"))));
+        await(platform.saveEvent(eventFor(QStringLiteral("p1"))));
+
+        await(platform.removePropertyDir(QStringLiteral("p1")));
+        await(platform.deleteProperty(QStringLiteral("p1")));
+
+        QVERIFY(!QFileInfo::exists(library.propertyDir(QStringLiteral("p1"))));
+        QVERIFY(!await(platform.getProperty(QStringLiteral("p1"))));
+        QCOMPARE(await(platform.listUnsyncedLeads()).size(), 1);
+        QCOMPARE(await(platform.listLeads()).size(), 1);
+        QCOMPARE(await(platform.listUnsyncedEvents()).size(), 1);
+    }
+
+    void writingCreatesTheParentFolders()
+    {
+        DiskLibrary<> library;
+        await(library.platform->init());
+        await(library.platform->writePropertyFile(QStringLiteral("p1"), QStringLiteral("floors/1/plan.png"), "first"));
+        await(library.platform->writePropertyFile(QStringLiteral("p1"), QStringLiteral("floors/1/plan.png"), "second"));
+
+        QFile file(library.propertyDir(QStringLiteral("p1")) + QStringLiteral("/floors/1/plan.png"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("second"));
+        QCOMPARE(await(library.platform->readPropertyFile(QStringLiteral("p1"), QStringLiteral("floors/1/plan.png"))),
+                 QByteArray("second"));
+        QVERIFY(!failureOf(library.platform->readPropertyFile(QStringLiteral("p1"), QStringLiteral("missing.json"))).isEmpty());
+    }
+
+    void removingADirectoryLeavesItsNeighbours()
+    {
+        DiskLibrary<> library;
+        await(library.platform->init());
+        await(library.platform->writePropertyFile(QStringLiteral("p1"), QStringLiteral("media/a.jpg"), "a"));
+        await(library.platform->writePropertyFile(QStringLiteral("p10"), QStringLiteral("media/a.jpg"), "b"));
+
+        await(library.platform->removePropertyDir(QStringLiteral("p1")));
+
+        QCOMPARE(treeOf(library.dataDir + QStringLiteral("/properties")),
+                 (QStringList{"p10", "p10/media", "p10/media/a.jpg"}));
+    }
+
+    void theFileLocatorOpensTheStoredFile()
+    {
+        DiskLibrary<> library;
+        await(library.platform->init());
+        await(library.platform->writePropertyFile(QStringLiteral("p1"), QStringLiteral("media/pano 1.jpg"), "pixels"));
+
+        const QUrl url(await(library.platform->fileUrl(QStringLiteral("p1"), QStringLiteral("media/pano 1.jpg"))));
+        QVERIFY(url.isLocalFile());
+        QFile file(url.toLocalFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("pixels"));
+        // Whether the file exists is not looked at.
+        QVERIFY(!await(library.platform->fileUrl(QStringLiteral("p1"), QStringLiteral("media/later.jpg"))).isEmpty());
+    }
+
+    void unsafeNamesAndPathsAreRefusedUntouched_data()
+    {
+        QTest::addColumn<QString>("dirName");
+        QTest::addColumn<QString>("relativePath");
+        const QString ok = QStringLiteral("p1");
+        const QString file = QStringLiteral("project.json");
+        QTest::newRow("dot-dot directory") << QStringLiteral("..") << file;
+        QTest::newRow("dot directory") << QStringLiteral(".") << file;
+        QTest::newRow("empty directory") << QString() << file;
+        QTest::newRow("slash in the directory") << QStringLiteral("p1/x") << file;
+        QTest::newRow("backslash in the directory") << QStringLiteral("p1\\x") << file;
+        QTest::newRow("drive directory") << QStringLiteral("C:") << file;
+        QTest::newRow("dot-dot component") << ok << QStringLiteral("media/../../p2/project.json");
+        QTest::newRow("leading dot-dot") << ok << QStringLiteral("../library.db");
+        QTest::newRow("absolute path") << ok << QStringLiteral("/etc/passwd");
+        QTest::newRow("backslash root") << ok << QStringLiteral("\\media\\a.jpg");
+        QTest::newRow("drive prefix") << ok << QStringLiteral("C:/media/a.jpg");
+        QTest::newRow("empty component") << ok << QStringLiteral("media//a.jpg");
+        QTest::newRow("dot component") << ok << QStringLiteral("media/./a.jpg");
+        QTest::newRow("NUL character") << ok << QStringLiteral("media/a") + QChar(0) + QStringLiteral(".jpg");
+        QTest::newRow("backslash dot-dot") << ok << QStringLiteral("media\\..\\..\\x");
+    }
+
+    void unsafeNamesAndPathsAreRefusedUntouched()
+    {
+        QFETCH(QString, dirName);
+        QFETCH(QString, relativePath);
+        DiskLibrary<> library;
+        await(library.platform->init());
+        await(library.platform->writePropertyFile(QStringLiteral("p2"), QStringLiteral("project.json"), "keep"));
+        const QStringList before = treeOf(library.root.path());
+
+        QVERIFY(!failureOf(library.platform->writePropertyFile(dirName, relativePath, "evil")).isEmpty());
+        QVERIFY(!failureOf(library.platform->readPropertyFile(dirName, relativePath)).isEmpty());
+        QVERIFY(!failureOf(library.platform->fileUrl(dirName, relativePath)).isEmpty());
+        if (dirName != QStringLiteral("p1"))
+            QVERIFY(!failureOf(library.platform->removePropertyDir(dirName)).isEmpty());
+
+        QCOMPARE(treeOf(library.root.path()), before);
+        QCOMPARE(await(library.platform->readPropertyFile(QStringLiteral("p2"), QStringLiteral("project.json"))),
+                 QByteArray("keep"));
+    }
+};
+
+QTEST_GUILESS_MAIN(DesktopPlatformTest)
+#include "tst_desktopplatform.moc"
