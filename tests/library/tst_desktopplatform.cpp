@@ -43,6 +43,31 @@ NewViewEvent eventFor(const QString &projectId)
                         QStringLiteral("pos-1"), std::nullopt, std::nullopt};
 }
 
+// Stands in for the window: hands out a chosen path and delivers drops as
+// the test scripts them.
+class ScriptedHost : public LocalHostServices {
+public:
+    using LocalHostServices::LocalHostServices;
+    std::optional<QString> chosen;
+    FileFilter offered;
+    std::function<void(const DropEvent &)> drops;
+    bool unsubscribed = false;
+
+    QCoro::Task<std::optional<QString>> pickFile(FileFilter filter) override
+    {
+        offered = filter;
+        if (chosen)
+            allowReading(*chosen);
+        co_return chosen;
+    }
+
+    Unsubscribe subscribeDrops(std::function<void(const DropEvent &)> callback) override
+    {
+        drops = std::move(callback);
+        return [this] { unsubscribed = true; };
+    }
+};
+
 } // namespace
 
 class DesktopPlatformTest : public QObject {
@@ -434,6 +459,69 @@ private slots:
         QCOMPARE(file.readAll(), QByteArray("pixels"));
         // Whether the file exists is not looked at.
         QVERIFY(!await(library.platform->fileUrl(QStringLiteral("p1"), QStringLiteral("media/later.jpg"))).isEmpty());
+    }
+
+    void dropsDeliverOnlyPackageFiles_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("dropped");
+        QTest::addColumn<QList<QStringList>>("delivered");
+        const QStringList mixed{"/d/A.KAVIRA", "/d/b.zip", "/d/c.kavira"};
+        QTest::newRow("a drop keeps the packages in order")
+            << int(DropEvent::Type::Drop) << mixed << QList<QStringList>{{"/d/A.KAVIRA", "/d/c.kavira"}};
+        QTest::newRow("no package, no call") << int(DropEvent::Type::Drop) << QStringList{"/d/b.zip"} << QList<QStringList>{};
+        QTest::newRow("enter is ignored") << int(DropEvent::Type::Enter) << mixed << QList<QStringList>{};
+        QTest::newRow("over is ignored") << int(DropEvent::Type::Over) << mixed << QList<QStringList>{};
+        QTest::newRow("leave is ignored") << int(DropEvent::Type::Leave) << mixed << QList<QStringList>{};
+    }
+
+    void dropsDeliverOnlyPackageFiles()
+    {
+        QFETCH(int, type);
+        QFETCH(QStringList, dropped);
+        QFETCH(QList<QStringList>, delivered);
+        DiskLibrary<ScriptedHost> library;
+        QList<QStringList> calls;
+
+        const Unsubscribe stop = library.platform->onFileDrop([&](const QStringList &paths) { calls.append(paths); });
+        QVERIFY(library.host->drops);
+        library.host->drops(DropEvent{DropEvent::Type(type), dropped});
+        stop();
+
+        QCOMPARE(calls, delivered);
+        QVERIFY(library.host->unsubscribed);
+    }
+
+    void pickingAPackageFile_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("chosen") << false;
+        QTest::newRow("cancelled") << true;
+    }
+
+    void pickingAPackageFile()
+    {
+        QFETCH(bool, cancel);
+        DiskLibrary<ScriptedHost> library;
+        await(library.platform->init());
+        const QString path = library.root.filePath(QStringLiteral("Downloads/Harbour Loft.kavira"));
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("package bytes");
+        file.close();
+        if (!cancel)
+            library.host->chosen = path;
+
+        const auto picked = await(library.platform->pickPackageFile());
+
+        QCOMPARE(library.host->offered.name, QStringLiteral("Kavira package"));
+        QCOMPARE(library.host->offered.extensions, QStringList{QStringLiteral("kavira")});
+        QCOMPARE(picked.has_value(), !cancel);
+        if (picked) {
+            QCOMPARE(picked->name, QStringLiteral("Harbour Loft.kavira"));
+            QCOMPARE(picked->data, QByteArray("package bytes"));
+        }
     }
 
     void unsafeNamesAndPathsAreRefusedUntouched_data()
