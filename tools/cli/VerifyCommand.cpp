@@ -44,47 +44,50 @@ QByteArray readWholeFile(const QString &path)
 
 enum class Status { Ok, Invalid, Error };
 
-void report(const QString &file, bool json, Status status, const LoadResult *result, const QString &error)
+qint64 positionCount(const PackageContents &contents)
 {
-    if (json) {
-        Json line = Json::object();
-        line["file"] = file.toStdString();
-        if (status == Status::Ok) {
-            const PackageContents &contents = *result->contents;
-            qint64 positions = 0;
-            for (const FloorDocument &floor : contents.floors)
-                positions += floor.positions.size();
-            line["status"] = "ok";
-            line["projectId"] = contents.project.project.id.toStdString();
-            line["name"] = contents.project.project.name.toStdString();
-            line["version"] = contents.project.project.version;
-            line["floors"] = contents.floors.size();
-            line["positions"] = positions;
-            line["assetCount"] = contents.assetCount;
-            line["totalSize"] = contents.totalSize;
-        } else if (status == Status::Invalid) {
-            line["status"] = "invalid";
-            Json errors = Json::array();
-            for (const QString &message : result->errors)
-                errors.push_back(message.toStdString());
-            line["errors"] = std::move(errors);
-        } else {
-            line["status"] = "error";
-            line["error"] = error.toStdString();
-        }
-        printOut(QString::fromStdString(line.dump(-1, ' ', false, Json::error_handler_t::replace)));
-        return;
-    }
+    qint64 positions = 0;
+    for (const FloorDocument &floor : contents.floors)
+        positions += floor.positions.size();
+    return positions;
+}
+
+void reportJson(const QString &file, Status status, const LoadResult *result, const QString &error)
+{
+    Json line = Json::object();
+    line["file"] = file.toStdString();
     if (status == Status::Ok) {
         const PackageContents &contents = *result->contents;
-        qint64 positions = 0;
-        for (const FloorDocument &floor : contents.floors)
-            positions += floor.positions.size();
+        line["status"] = "ok";
+        line["projectId"] = contents.project.project.id.toStdString();
+        line["name"] = contents.project.project.name.toStdString();
+        line["version"] = contents.project.project.version;
+        line["floors"] = contents.floors.size();
+        line["positions"] = positionCount(contents);
+        line["assetCount"] = contents.assetCount;
+        line["totalSize"] = contents.totalSize;
+    } else if (status == Status::Invalid) {
+        line["status"] = "invalid";
+        Json errors = Json::array();
+        for (const QString &message : result->errors)
+            errors.push_back(message.toStdString());
+        line["errors"] = std::move(errors);
+    } else {
+        line["status"] = "error";
+        line["error"] = error.toStdString();
+    }
+    printOut(QString::fromStdString(line.dump(-1, ' ', false, Json::error_handler_t::replace)));
+}
+
+void reportText(const QString &file, Status status, const LoadResult *result, const QString &error)
+{
+    if (status == Status::Ok) {
+        const PackageContents &contents = *result->contents;
         printOut(QStringLiteral("%1: ok — %2 v%3, %4 floors, %5 positions, %6 files")
                      .arg(file, contents.project.project.name)
                      .arg(contents.project.project.version)
                      .arg(contents.floors.size())
-                     .arg(positions)
+                     .arg(positionCount(contents))
                      .arg(contents.assetCount));
     } else if (status == Status::Invalid) {
         printOut(QStringLiteral("%1: invalid").arg(file));
@@ -93,6 +96,11 @@ void report(const QString &file, bool json, Status status, const LoadResult *res
     } else {
         printOut(QStringLiteral("%1: error: %2").arg(file, error));
     }
+}
+
+void report(const QString &file, bool json, Status status, const LoadResult *result, const QString &error)
+{
+    (json ? reportJson : reportText)(file, status, result, error);
 }
 
 } // namespace
