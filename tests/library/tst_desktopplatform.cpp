@@ -68,6 +68,43 @@ public:
     }
 };
 
+// Counts the statements the store sends to the real database.
+class CountingDatabase : public Database {
+public:
+    explicit CountingDatabase(std::shared_ptr<Database> inner) : m_inner(std::move(inner)) {}
+    QStringList statements;
+
+    QCoro::Task<qint64> execute(QString sql, QVariantList params) override
+    {
+        statements.append(sql);
+        QCoro::Task<qint64> running = m_inner->execute(sql, params);
+        co_return co_await std::move(running);
+    }
+    QCoro::Task<QList<Row>> select(QString sql, QVariantList params) override
+    {
+        statements.append(sql);
+        QCoro::Task<QList<Row>> running = m_inner->select(sql, params);
+        co_return co_await std::move(running);
+    }
+    QCoro::Task<> close() override { return m_inner->close(); }
+
+private:
+    std::shared_ptr<Database> m_inner;
+};
+
+class CountingHost : public LocalHostServices {
+public:
+    using LocalHostServices::LocalHostServices;
+    std::shared_ptr<CountingDatabase> database;
+
+    QCoro::Task<std::shared_ptr<Database>> openDatabase(QString relativeName) override
+    {
+        QCoro::Task<std::shared_ptr<Database>> opening = LocalHostServices::openDatabase(relativeName);
+        database = std::make_shared<CountingDatabase>(co_await std::move(opening));
+        co_return std::shared_ptr<Database>(database);
+    }
+};
+
 } // namespace
 
 class DesktopPlatformTest : public QObject {
@@ -396,6 +433,31 @@ private slots:
                 pending.append(lead.id);
         }
         QCOMPARE(pending, QStringList{ids.at(1)});
+    }
+
+    void markingRunsOneUpdatePerId_data()
+    {
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("none") << QStringList{};
+        QTest::newRow("three, one unknown") << QStringList{"a", "no-such-id", "b"};
+    }
+
+    void markingRunsOneUpdatePerId()
+    {
+        QFETCH(QStringList, ids);
+        DiskLibrary<CountingHost> library;
+        await(library.platform->init());
+        auto &statements = library.host->database->statements;
+
+        statements.clear();
+        await(library.platform->markLeadsSynced(ids));
+        QCOMPARE(statements.size(), ids.size());
+        QVERIFY(statements.filter(QStringLiteral("UPDATE leads SET synced_at")).size() == ids.size());
+
+        statements.clear();
+        await(library.platform->markEventsSynced(ids));
+        QCOMPARE(statements.size(), ids.size());
+        QVERIFY(statements.filter(QStringLiteral("UPDATE analytics_events SET synced_at")).size() == ids.size());
     }
 
     void removingAPropertyKeepsItsLeadsAndEvents()
