@@ -81,23 +81,27 @@ QString LocalHostServices::confined(const QString &path, bool includeRoot) const
 QCoro::Task<bool> LocalHostServices::fileExists(QString path)
 {
     const QString file = confined(path);
-    co_return co_await QtConcurrent::run([file] { return QFileInfo::exists(file); });
+    // The job is a named object, never a temporary inside a co_await
+    // expression: g++ 12 destroys such temporaries twice.
+    auto job = QtConcurrent::run([file] { return QFileInfo::exists(file); });
+    co_return co_await job;
 }
 
 QCoro::Task<> LocalHostServices::createDirectory(QString path)
 {
     const QString dir = confined(path);
-    co_await QtConcurrent::run([dir] {
+    auto job = QtConcurrent::run([dir] {
         if (!QDir().mkpath(dir))
             throw Error(QStringLiteral("Could not create the folder %1").arg(dir));
     });
+    co_await job;
 }
 
 QCoro::Task<QByteArray> LocalHostServices::readFile(QString path)
 {
     const QString clean = absoluteClean(QDir::fromNativeSeparators(path));
     const QString file = m_readable.contains(clean) ? clean : confined(path);
-    co_return co_await QtConcurrent::run([file] {
+    auto job = QtConcurrent::run([file] {
         QFile in(file);
         if (!in.open(QIODevice::ReadOnly))
             throw Error(QStringLiteral("Could not read %1: %2").arg(file, in.errorString()));
@@ -106,24 +110,26 @@ QCoro::Task<QByteArray> LocalHostServices::readFile(QString path)
             throw Error(QStringLiteral("Could not read %1: %2").arg(file, in.errorString()));
         return data;
     });
+    co_return co_await job;
 }
 
 QCoro::Task<> LocalHostServices::writeFile(QString path, QByteArray data)
 {
     const QString file = confined(path, false);
-    co_await QtConcurrent::run([file, data] {
+    auto job = QtConcurrent::run([file, data] {
         // Written beside the target and renamed over it, so a full disk
         // never leaves a truncated file behind.
         QSaveFile out(file);
         if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
             throw Error(QStringLiteral("Could not write %1: %2").arg(file, out.errorString()));
     });
+    co_await job;
 }
 
 QCoro::Task<> LocalHostServices::removeRecursively(QString path)
 {
     const QString target = confined(path, false);
-    co_await QtConcurrent::run([target] {
+    auto job = QtConcurrent::run([target] {
         const QFileInfo info(target);
         if (!info.exists() && !info.isSymLink())
             return;
@@ -132,6 +138,7 @@ QCoro::Task<> LocalHostServices::removeRecursively(QString path)
         if (!removed)
             throw Error(QStringLiteral("Could not remove %1").arg(target));
     });
+    co_await job;
 }
 
 QCoro::Task<std::shared_ptr<Database>> LocalHostServices::openDatabase(QString relativeName)

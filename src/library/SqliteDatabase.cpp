@@ -143,7 +143,9 @@ QCoro::Task<std::shared_ptr<SqliteDatabase>> SqliteDatabase::open(QString path)
 {
     std::shared_ptr<SqliteDatabase> db(new SqliteDatabase);
     db->m_path = path;
-    co_await QtConcurrent::run(&db->m_thread, [raw = db.get(), path] {
+    // The job is a named object, never a temporary inside a co_await
+    // expression: g++ 12 destroys such temporaries twice.
+    auto job = QtConcurrent::run(&db->m_thread, [raw = db.get(), path] {
         const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();
         const int rc = sqlite3_open_v2(file.constData(), &raw->m_db,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
@@ -155,12 +157,13 @@ QCoro::Task<std::shared_ptr<SqliteDatabase>> SqliteDatabase::open(QString path)
         // Another process (the command-line tool) may write at the same time.
         sqlite3_busy_timeout(raw->m_db, 5000);
     });
+    co_await job;
     co_return db;
 }
 
 QCoro::Task<qint64> SqliteDatabase::execute(QString sql, QVariantList params)
 {
-    co_return co_await QtConcurrent::run(&m_thread, [this, sql, params] {
+    auto job = QtConcurrent::run(&m_thread, [this, sql, params] {
         if (!m_db)
             throw Error(QStringLiteral("The database %1 is closed").arg(m_path));
         Statement statement(m_db, sql);
@@ -169,11 +172,13 @@ QCoro::Task<qint64> SqliteDatabase::execute(QString sql, QVariantList params)
         }
         return qint64(sqlite3_changes64(m_db));
     });
+    const qint64 changed = co_await job;
+    co_return changed;
 }
 
 QCoro::Task<QList<Database::Row>> SqliteDatabase::select(QString sql, QVariantList params)
 {
-    co_return co_await QtConcurrent::run(&m_thread, [this, sql, params] {
+    auto job = QtConcurrent::run(&m_thread, [this, sql, params] {
         if (!m_db)
             throw Error(QStringLiteral("The database %1 is closed").arg(m_path));
         Statement statement(m_db, sql);
@@ -183,14 +188,16 @@ QCoro::Task<QList<Database::Row>> SqliteDatabase::select(QString sql, QVariantLi
             rows.append(statement.row());
         return rows;
     });
+    co_return co_await job;
 }
 
 QCoro::Task<> SqliteDatabase::close()
 {
-    co_await QtConcurrent::run(&m_thread, [this] {
+    auto job = QtConcurrent::run(&m_thread, [this] {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     });
+    co_await job;
 }
 
 } // namespace kavira

@@ -1,0 +1,144 @@
+#include "library/LocalHostServices.h"
+#include "library/PlatformTesting.h"
+#include "package/Error.h"
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using kavira::LocalHostServices;
+
+namespace {
+
+using kavira::testing::await;
+
+void writeRaw(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+} // namespace
+
+// The file services stay inside the data directory, whatever path they are
+// handed, except for a file the user picked.
+class LocalHostServicesTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_root;
+    QString m_data;
+    QString m_outside;
+
+private slots:
+    void init()
+    {
+        m_data = m_root.filePath(QStringLiteral("data"));
+        m_outside = m_root.filePath(QStringLiteral("elsewhere"));
+        QDir().mkpath(m_data);
+        QDir().mkpath(m_outside);
+        writeRaw(m_outside + QStringLiteral("/secret.txt"), "secret");
+        QVERIFY(QFile::link(m_outside, m_data + QStringLiteral("/link-out")));
+    }
+
+    void cleanup()
+    {
+        QDir(m_data).removeRecursively();
+        QDir(m_outside).removeRecursively();
+    }
+
+    void insideIsServed()
+    {
+        LocalHostServices services(m_data);
+        const QString dir = services.joinPath({m_data, QStringLiteral("properties"), QStringLiteral("p1"), QStringLiteral("floors")});
+        await(services.createDirectory(dir));
+        const QString file = services.joinPath({dir, QStringLiteral("ground.json")});
+        await(services.writeFile(file, "{}"));
+        QVERIFY(await(services.fileExists(file)));
+        QCOMPARE(await(services.readFile(file)), QByteArray("{}"));
+        QCOMPARE(await(services.displayLocator(file)), QUrl::fromLocalFile(file).toString());
+
+        await(services.removeRecursively(services.joinPath({m_data, QStringLiteral("properties"), QStringLiteral("p1")})));
+        QVERIFY(!QFile::exists(file));
+        // Removing what is already gone is not a failure.
+        await(services.removeRecursively(services.joinPath({m_data, QStringLiteral("properties"), QStringLiteral("p1")})));
+    }
+
+    void outsideIsRefused_data()
+    {
+        QTest::addColumn<QString>("relativeToData");
+        QTest::newRow("a sibling folder") << QStringLiteral("../elsewhere/secret.txt");
+        QTest::newRow("dot-dot hidden in the middle") << QStringLiteral("properties/../../elsewhere/secret.txt");
+        QTest::newRow("a prefix that is not a parent") << QStringLiteral("../data-other/x");
+        QTest::newRow("through a link out") << QStringLiteral("link-out/secret.txt");
+    }
+
+    void outsideIsRefused()
+    {
+        QFETCH(QString, relativeToData);
+        LocalHostServices services(m_data);
+        const QString path = m_data + QLatin1Char('/') + relativeToData;
+
+        QVERIFY_THROWS_EXCEPTION(kavira::Error, await(services.readFile(path)));
+        QVERIFY_THROWS_EXCEPTION(kavira::Error, await(services.writeFile(path, "overwritten")));
+        QVERIFY_THROWS_EXCEPTION(kavira::Error, await(services.removeRecursively(path)));
+        QVERIFY_THROWS_EXCEPTION(kavira::Error, await(services.fileExists(path)));
+        QVERIFY_THROWS_EXCEPTION(kavira::Error, await(services.createDirectory(path + QStringLiteral("-dir"))));
+        QVERIFY_THROWS_EXCEPTION(kavira::Error, await(services.displayLocator(path)));
+
+        QFile secret(m_outside + QStringLiteral("/secret.txt"));
+        QVERIFY(secret.open(QIODevice::ReadOnly));
+        QCOMPARE(secret.readAll(), QByteArray("secret"));
+        QVERIFY(!QFile::exists(m_root.filePath(QStringLiteral("data-other"))));
+    }
+
+    void theDataDirectoryItselfCannotBeRemoved()
+    {
+        LocalHostServices services(m_data);
+        QVERIFY_THROWS_EXCEPTION(kavira::Error, await(services.removeRecursively(m_data)));
+        QVERIFY(QFile::exists(m_data));
+    }
+
+    void aPickedFileIsReadableWhereverItLies()
+    {
+        LocalHostServices services(m_data);
+        const QString picked = m_outside + QStringLiteral("/secret.txt");
+        QVERIFY_THROWS_EXCEPTION(kavira::Error, await(services.readFile(picked)));
+        services.allowReading(picked);
+        QCOMPARE(await(services.readFile(picked)), QByteArray("secret"));
+        // Only reading, and only that file.
+        QVERIFY_THROWS_EXCEPTION(kavira::Error, await(services.writeFile(picked, "x")));
+        QVERIFY_THROWS_EXCEPTION(kavira::Error, await(services.readFile(m_outside + QStringLiteral("/other.txt"))));
+    }
+
+    void failuresCarryTheSystemsMessage()
+    {
+        LocalHostServices services(m_data);
+        try {
+            await(services.readFile(m_data + QStringLiteral("/missing.json")));
+            QFAIL("reading a missing file succeeded");
+        } catch (const kavira::Error &error) {
+            QVERIFY2(error.message().contains(QStringLiteral("missing.json")), qPrintable(error.message()));
+        }
+    }
+
+    void databaseNamesAreRelative_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a path") << QStringLiteral("../library.db");
+        QTest::newRow("absolute") << QStringLiteral("/tmp/library.db");
+        QTest::newRow("empty") << QString();
+    }
+
+    void databaseNamesAreRelative()
+    {
+        QFETCH(QString, name);
+        LocalHostServices services(m_data);
+        QVERIFY_THROWS_EXCEPTION(kavira::Error, await(services.openDatabase(name)));
+    }
+};
+
+QTEST_GUILESS_MAIN(LocalHostServicesTest)
+#include "tst_localhostservices.moc"

@@ -1,0 +1,85 @@
+#include "library/SqliteDatabase.h"
+#include "library/PlatformTesting.h"
+#include "package/Error.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using kavira::SqliteDatabase;
+
+using kavira::testing::await;
+
+class SqliteDatabaseTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+
+private slots:
+    void valuesRoundTripWithNumberedParameters()
+    {
+        auto db = await(SqliteDatabase::open(m_dir.filePath(QStringLiteral("values.db"))));
+        await(db->execute(QStringLiteral("CREATE TABLE t (a TEXT, b INTEGER, c TEXT, d BLOB, e REAL)")));
+        // $1 used twice stands for the same value; parameters may come in any order.
+        const qint64 changed = await(db->execute(
+            QStringLiteral("INSERT INTO t (a, b, c, d, e) VALUES ($2, $1, $2 || '!', $3, $4)"),
+            {qint64(5'000'000'000), QStringLiteral("שלום"), QByteArray("\0\1", 2), QVariant()}));
+        QCOMPARE(changed, 1);
+
+        const auto rows = await(db->select(QStringLiteral("SELECT * FROM t WHERE b = $1"), {qint64(5'000'000'000)}));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0][QStringLiteral("a")].toString(), QStringLiteral("שלום"));
+        QCOMPARE(rows[0][QStringLiteral("b")].toLongLong(), 5'000'000'000);
+        QCOMPARE(rows[0][QStringLiteral("c")].toString(), QStringLiteral("שלום!"));
+        QCOMPARE(rows[0][QStringLiteral("d")].toByteArray(), QByteArray("\0\1", 2));
+        QVERIFY(rows[0][QStringLiteral("e")].isNull());
+    }
+
+    // Text bound as a parameter is data, never part of the statement.
+    void parametersAreNeverSql()
+    {
+        auto db = await(SqliteDatabase::open(m_dir.filePath(QStringLiteral("inject.db"))));
+        await(db->execute(QStringLiteral("CREATE TABLE t (a TEXT)")));
+        const QString hostile = QStringLiteral("x'); DROP TABLE t; --");
+        await(db->execute(QStringLiteral("INSERT INTO t (a) VALUES ($1)"), {hostile}));
+        const auto rows = await(db->select(QStringLiteral("SELECT a FROM t")));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0][QStringLiteral("a")].toString(), hostile);
+    }
+
+    void failuresAreErrorsWithSqlitesMessage_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("syntax") << QStringLiteral("SELEC 1") << QStringLiteral("syntax error");
+        QTest::newRow("missing table") << QStringLiteral("SELECT * FROM nowhere") << QStringLiteral("no such table");
+        QTest::newRow("missing parameter") << QStringLiteral("SELECT $2") << QStringLiteral("parameter 2");
+    }
+
+    void failuresAreErrorsWithSqlitesMessage()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, expected);
+        auto db = await(SqliteDatabase::open(m_dir.filePath(QStringLiteral("errors.db"))));
+        try {
+            await(db->select(sql, {1}));
+            QFAIL("the statement succeeded");
+        } catch (const kavira::Error &error) {
+            QVERIFY2(error.message().contains(expected), qPrintable(error.message()));
+        }
+    }
+
+    void aFileThatIsNotADatabaseFailsWithoutACrash()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("damaged.db"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+        file.close();
+        auto db = await(SqliteDatabase::open(path));
+        QVERIFY_THROWS_EXCEPTION(kavira::Error, await(db->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS t (a)"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(SqliteDatabaseTest)
+#include "tst_sqlitedatabase.moc"
