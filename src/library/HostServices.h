@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QMetaType>
 #include <QStringList>
 
 #include <functional>
@@ -64,3 +65,5 @@ public:
 };
 
 } // namespace kavira
+
+Q_DECLARE_METATYPE(kavira::DropEvent)

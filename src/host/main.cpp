@@ -1,0 +1,67 @@
+#include "app/LibraryApp.h"
+#include "host/DesktopHostServices.h"
+#include "host/LinkRule.h"
+#include "host/MainWindow.h"
+#include "host/SingleInstance.h"
+#include "library/ProductInfo.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <cstdio>
+
+namespace {
+
+const QString kDemoOption = QStringLiteral("--demo");
+
+int run(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(kavira::kApplicationId);
+    QApplication::setApplicationDisplayName(kavira::kProductName);
+    QApplication::setApplicationVersion(kavira::kProductVersion);
+    QApplication::setDesktopFileName(kavira::kApplicationId);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kavira/kavira-mark.svg")));
+
+    const QStringList arguments = QApplication::arguments().mid(1);
+
+    kavira::SingleInstance instance(kavira::SingleInstance::defaultRuntimeDirectory());
+    switch (instance.claim(QDir::currentPath(), arguments)) {
+    case kavira::SingleInstance::Role::HandedOver:
+        return 0;
+    case kavira::SingleInstance::Role::Failed:
+        return 1;
+    case kavira::SingleInstance::Role::Primary:
+        break;
+    }
+
+    const bool demoMode = arguments == QStringList{kDemoOption};
+    kavira::DesktopHostServices services(kavira::perUserDataDirectory(), kavira::linkFromArguments(arguments));
+    kavira::LibraryApp libraryApp(services, demoMode);
+    kavira::MainWindow window(libraryApp.rootWidget());
+    services.attachWindow(&window);
+
+    QObject::connect(&instance, &kavira::SingleInstance::handedOver,
+                     [&](const QString &, const QStringList &handedArguments) {
+                         if (const auto link = kavira::linkFromArguments(handedArguments))
+                             services.deliverLink(*link);
+                         window.bringToFront();
+                     });
+
+    window.show();
+    return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    try {
+        const int status = run(argc, argv);
+        if (status == 0)
+            return 0;
+    } catch (...) {
+    }
+    std::fputs("error while running Kavira Viewer\n", stderr);
+    return 1;
+}

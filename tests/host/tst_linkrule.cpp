@@ -1,0 +1,42 @@
+#include "host/LinkRule.h"
+
+#include <QTest>
+
+using kavira::linkFromArguments;
+
+class LinkRuleTest : public QObject {
+    Q_OBJECT
+private slots:
+    void commandLines_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("expectedLink"); // null: no link
+
+        const QString link = QStringLiteral("kavira://import?url=https%3A%2F%2Foffice.example%2Fp.kavira&name=Villa");
+        QTest::newRow("no argument") << QStringList{} << QString();
+        QTest::newRow("two arguments") << QStringList{link, QStringLiteral("--demo")} << QString();
+        QTest::newRow("a file path") << QStringList{QStringLiteral("/home/agent/Villa.kavira")} << QString();
+        QTest::newRow("a windows file path") << QStringList{QStringLiteral("C:\\Tours\\Villa.kavira")} << QString();
+        QTest::newRow("an http url") << QStringList{QStringLiteral("https://office.example/p.kavira")} << QString();
+        QTest::newRow("a relative text") << QStringList{QStringLiteral("import?url=x")} << QString();
+        QTest::newRow("the demo option") << QStringList{QStringLiteral("--demo")} << QString();
+        QTest::newRow("a kavira link") << QStringList{link} << link;
+        QTest::newRow("scheme in capitals, normalised")
+            << QStringList{QStringLiteral("KAVIRA://import?url=x&name=y")} << QStringLiteral("kavira://import?url=x&name=y");
+        QTest::newRow("no slashes") << QStringList{QStringLiteral("kavira:import?url=x")}
+                                    << QStringLiteral("kavira:import?url=x");
+    }
+
+    void commandLines()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, expectedLink);
+        const auto link = linkFromArguments(arguments);
+        QCOMPARE(link.has_value(), !expectedLink.isNull());
+        if (link)
+            QCOMPARE(*link, expectedLink);
+    }
+};
+
+QTEST_GUILESS_MAIN(LinkRuleTest)
+#include "tst_linkrule.moc"
