@@ -2,6 +2,7 @@
 
 #include "library/HostServices.h"
 #include "library/ProductInfo.h"
+#include "package/Error.h"
 
 #include <QLabel>
 #include <QSvgWidget>
@@ -16,9 +17,29 @@ const QString kTitleColour = QStringLiteral("#e2e8f0");
 
 } // namespace
 
-LibraryApp::LibraryApp(HostServices &services, bool demoMode, QObject *parent)
-    : QObject(parent), m_services(services), m_demoMode(demoMode)
+namespace {
+
+PlatformProvider providerFor(std::shared_ptr<HostServices> services, bool demoMode)
 {
+    if (!demoMode)
+        return PlatformProvider(std::move(services));
+    return PlatformProvider(nullptr, [services](FileFilter filter) { return services->pickFile(std::move(filter)); });
+}
+
+} // namespace
+
+LibraryApp::LibraryApp(std::shared_ptr<HostServices> services, bool demoMode, QObject *parent)
+    : QObject(parent), m_platforms(providerFor(std::move(services), demoMode))
+{
+}
+
+QCoro::Task<> LibraryApp::start()
+{
+    try {
+        m_platform = co_await m_platforms.platform();
+    } catch (const Error &) {
+        m_platform.reset();
+    }
 }
 
 QWidget *LibraryApp::rootWidget()

@@ -36,19 +36,22 @@ int run(int argc, char **argv)
     }
 
     const bool demoMode = arguments == QStringList{kDemoOption};
-    kavira::DesktopHostServices services(kavira::perUserDataDirectory(), kavira::linkFromArguments(arguments));
+    auto services = std::make_shared<kavira::DesktopHostServices>(kavira::perUserDataDirectory(),
+                                                                  kavira::linkFromArguments(arguments));
     kavira::LibraryApp libraryApp(services, demoMode);
     kavira::MainWindow window(libraryApp.rootWidget());
-    services.attachWindow(&window);
+    services->attachWindow(&window);
 
     QObject::connect(&instance, &kavira::SingleInstance::handedOver,
                      [&](const QString &, const QStringList &handedArguments) {
                          if (const auto link = kavira::linkFromArguments(handedArguments))
-                             services.deliverLink(*link);
+                             services->deliverLink(*link);
                          window.bringToFront();
                      });
 
     window.show();
+    // Runs on by itself; it reports through the user interface, not here.
+    libraryApp.start();
     return QApplication::exec();
 }
 
