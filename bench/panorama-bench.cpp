@@ -1,5 +1,6 @@
 // Times the panorama view on one image in a 1280×840 window and prints
-// key=value lines: the worker-thread decode, the first frame after a switch
+// key=value lines: the worker-thread decode (full and half-size preview), the
+// first frame after a switch
 // request, the 95th-percentile frame time during a scripted 5 s drag and
 // during one cross-fade, and djpeg's decode of the same file beside them.
 //   panorama-bench IMAGE
@@ -114,7 +115,7 @@ QCoro::Task<int> run(QString path)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    std::vector<double> djpeg, decode, firstFrame;
+    std::vector<double> djpeg, decode, previewDecode, firstFrame;
     int maxTexture = 0;
     for (int run = 0; run < kRuns; ++run) {
         djpeg.push_back(co_await djpegMs(path));
@@ -137,13 +138,24 @@ QCoro::Task<int> run(QString path)
         }
         firstFrame.push_back(clock.nsecsElapsed() / 1e6);
 
+        // named, not temporaries: g++ 12 destroys a lambda inside a co_await expression twice
+        const auto decodeFull = [path, maxTexture] { return kavira::decodePanorama(path, maxTexture); };
+        const auto decodePreview = [path, maxTexture] {
+            return kavira::decodePanoramaPreview(kavira::readPanoramaFile(path), path, maxTexture);
+        };
         clock.restart();
-        co_await QtConcurrent::run(kavira::decodePanorama, path, maxTexture);
+        co_await QtConcurrent::run(decodeFull);
         decode.push_back(clock.nsecsElapsed() / 1e6);
+
+        clock.restart();
+        co_await QtConcurrent::run(decodePreview);
+        previewDecode.push_back(clock.nsecsElapsed() / 1e6);
     }
 
     Window window;
     co_await window.view->switchPanorama(path, QString::fromLatin1("bench"), 0.0, 0.0);
+    // the full-size image replaces the half-size one shortly after the first frame
+    co_await QCoro::sleepFor(std::chrono::milliseconds(1500));
     FrameClock frames(window.view->findChild<QOpenGLWidget *>());
 
     // a drag to and fro across the middle, one move per drawn frame
@@ -151,14 +163,17 @@ QCoro::Task<int> run(QString path)
     QMouseEvent press(QEvent::MouseButtonPress, centre, window.view->mapToGlobal(centre), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window.view.get(), &press);
+    // past the click tolerance at once, so every later move turns the view
+    co_await sendMove(window.view.get(), centre + QPointF(40.0, 0.0));
     frames.record();
     QElapsedTimer drag;
     drag.start();
     auto *surface = window.view->findChild<QOpenGLWidget *>();
-    for (int step = 0; drag.nsecsElapsed() < kDragNs; ++step) {
+    while (drag.nsecsElapsed() < kDragNs) {
         const double phase = drag.nsecsElapsed() / 1e9;
-        co_await sendMove(window.view.get(), centre + QPointF(300.0 * std::sin(phase * 2.0), 120.0 * std::sin(phase * 1.3)));
-        co_await qCoro(surface, &QOpenGLWidget::frameSwapped);
+        co_await sendMove(window.view.get(),
+                          centre + QPointF(40.0 + 300.0 * std::sin(phase * 2.0), 120.0 * std::sin(phase * 1.3)));
+        co_await qCoro(surface, &QOpenGLWidget::frameSwapped, std::chrono::milliseconds(1000));
     }
     const std::vector<double> dragFrames = frames.stop();
     QMouseEvent release(QEvent::MouseButtonRelease, centre, window.view->mapToGlobal(centre), Qt::LeftButton,
@@ -180,6 +195,7 @@ QCoro::Task<int> run(QString path)
     out << "image=" << path << "\n";
     out << "max_texture_size=" << maxTexture << "\n";
     out << "decode_ms=" << QString::number(median(decode), 'f', 1) << "\n";
+    out << "preview_decode_ms=" << QString::number(median(previewDecode), 'f', 1) << "\n";
     out << "first_frame_ms=" << QString::number(median(firstFrame), 'f', 1) << "\n";
     out << "drag_frames=" << dragFrames.size() << "\n";
     out << "drag_frame_p95_ms=" << QString::number(percentile95(dragFrames), 'f', 2) << "\n";

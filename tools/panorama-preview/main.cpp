@@ -1,6 +1,6 @@
 // Opens the panorama view on an image with a few markers, for eyes and
 // screenshots:
-//   panorama-preview [--he] [--fullscreen] IMAGE
+//   panorama-preview [--he] [--fullscreen] [--size WxH] [--tooltip CONTROL] IMAGE
 //   panorama-preview --write-test-panorama OUT.jpg [WIDTH]
 #include "TestPanorama.h"
 
@@ -12,6 +12,8 @@
 #include <QCommandLineParser>
 #include <QImageWriter>
 #include <QTextStream>
+#include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -58,7 +60,13 @@ int main(int argc, char *argv[])
     const QCommandLineOption writeTest(QStringLiteral("write-test-panorama"),
                                        QStringLiteral("Write a generated test panorama to FILE and quit."),
                                        QStringLiteral("FILE"));
-    parser.addOptions({hebrew, fullScreen, writeTest});
+    const QCommandLineOption windowSize(QStringLiteral("size"), QStringLiteral("Window size, as 1280x840."),
+                                        QStringLiteral("WxH"), QStringLiteral("%1x%2").arg(kWindowWidth).arg(kWindowHeight));
+    const QCommandLineOption tooltip(QStringLiteral("tooltip"),
+                                     QStringLiteral("Once ready, show the tooltip of a navigation control "
+                                                    "(zoomOut, zoomIn, moveLeft, moveRight, moveUp, moveDown, description, fullscreen)."),
+                                     QStringLiteral("CONTROL"));
+    parser.addOptions({hebrew, fullScreen, writeTest, windowSize, tooltip});
     parser.addPositionalArgument(QStringLiteral("IMAGE"), QStringLiteral("The panorama, or the width with --write-test-panorama."));
     parser.process(app);
     QTextStream err(stderr);
@@ -99,13 +107,30 @@ int main(int argc, char *argv[])
     view->setMarkers(sampleMarkers());
 
     QTextStream out(stdout);
-    QObject::connect(view, &kavira::PanoramaView::ready, [&] { out << "ready" << Qt::endl; });
+    QObject::connect(view, &kavira::PanoramaView::ready, [&] {
+        out << "ready" << Qt::endl;
+        if (!parser.isSet(tooltip))
+            return;
+        const auto *control = view->findChild<QToolButton *>(parser.value(tooltip));
+        if (!control || !control->isVisible()) {
+            err << "No visible control " << parser.value(tooltip) << Qt::endl;
+            return;
+        }
+        QToolTip::showText(control->mapToGlobal(QPoint(0, -control->height())), control->toolTip(),
+                           const_cast<QToolButton *>(control));
+    });
     QObject::connect(view, &kavira::PanoramaView::loadFailed,
                      [&](const QString &message) { out << "load failed: " << message << Qt::endl; });
     QObject::connect(view, &kavira::PanoramaView::markerSelected, [&](const kavira::PanoramaMarker &marker) {
         out << "selected " << marker.data->kind << " " << marker.data->refId << Qt::endl;
     });
-    window.resize(kWindowWidth, kWindowHeight);
+    const QStringList sides = parser.value(windowSize).split(QLatin1Char('x'));
+    const QSize size(sides.value(0).toInt(), sides.value(1).toInt());
+    if (size.width() <= 0 || size.height() <= 0) {
+        err << "The size must read like 1280x840.\n";
+        return 2;
+    }
+    window.resize(size);
     window.show();
     if (parser.isSet(fullScreen))
         view->setFullScreenView(true);

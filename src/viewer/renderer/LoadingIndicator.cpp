@@ -12,8 +12,10 @@ namespace {
 constexpr int kRingSize = 56;
 constexpr int kRingWidth = 5;
 constexpr int kTextGap = 12;
-constexpr int kSpinIntervalMs = 30;
-constexpr int kSpinStepDegrees = 12;
+// Every repaint over the GL surface recomposes the whole window, which on a
+// software renderer costs the decoder a good share of the CPU: spin slowly.
+constexpr int kSpinIntervalMs = 125;
+constexpr int kSpinStepDegrees = 45;
 constexpr int kArcDegrees = 100;
 const QColor kRingTrack(255, 255, 255, 60);
 const QColor kRingArc(255, 255, 255, 230);

@@ -33,22 +33,36 @@ void PanoramaCanvas::setProjection(const ViewProjection &projection)
     update();
 }
 
-void PanoramaCanvas::showPanorama(DecodedPanorama panorama)
+void PanoramaCanvas::showPanorama(quint64 id, DecodedPanorama panorama)
 {
     m_fade = 0.0;
     dropLayer(m_layers[1 - m_current]);
     dropLayer(m_layers[m_current]);
+    m_layers[m_current].id = id;
     m_layers[m_current].panorama = std::move(panorama);
     update();
 }
 
-void PanoramaCanvas::beginFade(DecodedPanorama panorama)
+void PanoramaCanvas::beginFade(quint64 id, DecodedPanorama panorama)
 {
     m_fade = 0.0;
     Layer &incoming = m_layers[1 - m_current];
     dropLayer(incoming);
+    incoming.id = id;
     incoming.panorama = std::move(panorama);
     update();
+}
+
+void PanoramaCanvas::refine(quint64 id, DecodedPanorama panorama)
+{
+    for (Layer &layer : m_layers) {
+        if (layer.id == id && !layer.panorama.image.isNull()) {
+            // uploaded into the same texture name on the next frame
+            layer.panorama = std::move(panorama);
+            layer.uploaded = false;
+            update();
+        }
+    }
 }
 
 void PanoramaCanvas::setFade(double amount)
@@ -77,6 +91,7 @@ void PanoramaCanvas::dropLayer(Layer &layer)
     }
     layer.texture = 0;
     layer.uploaded = false;
+    layer.id = 0;
     layer.panorama = {};
 }
 
@@ -155,11 +170,13 @@ void PanoramaCanvas::bindLayer(Layer &layer, int unit, const char *samplerName, 
 
 void PanoramaCanvas::paintGL()
 {
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
     Layer &current = m_layers[m_current];
-    if (!m_program || current.panorama.image.isNull())
+    if (!m_program || current.panorama.image.isNull()) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
         return;
+    }
+    // the quad covers every pixel, so no clear
 
     m_program->bind();
     bindLayer(current, 0, "current", "currentPlacement");

@@ -25,9 +25,13 @@ public:
 
     void setProjection(const ViewProjection &projection);
     // Shows a panorama at once, dropping whatever was shown or fading in.
-    void showPanorama(DecodedPanorama panorama);
+    // The id names it for refine().
+    void showPanorama(quint64 id, DecodedPanorama panorama);
     // Starts fading in a panorama over the current one; setFade moves it.
-    void beginFade(DecodedPanorama panorama);
+    void beginFade(quint64 id, DecodedPanorama panorama);
+    // Replaces the image of the panorama with this id, if it is still shown,
+    // by a sharper decode of the same file.
+    void refine(quint64 id, DecodedPanorama panorama);
     void setFade(double amount);
     // The incoming panorama becomes the current one.
     void finishFade();
@@ -44,6 +48,7 @@ protected:
 
 private:
     struct Layer {
+        quint64 id = 0;
         DecodedPanorama panorama;
         GLuint texture = 0;
         bool uploaded = false;

@@ -11,38 +11,78 @@
 
 namespace kavira {
 
+namespace {
+
+// Below this width a full decode is quick enough to wait for.
+constexpr int kPreviewAboveWidth = 4096;
+constexpr int kPreviewReduction = 2;
+
+QSize fitted(QSize size, int maxTextureSize)
+{
+    if (size.width() <= maxTextureSize && size.height() <= maxTextureSize)
+        return size;
+    const double scale = std::min(double(maxTextureSize) / size.width(), double(maxTextureSize) / size.height());
+    return {std::max(1, int(size.width() * scale)), std::max(1, int(size.height() * scale))};
+}
+
+DecodedPanorama decode(const QByteArray &bytes, const QString &locator, int maxTextureSize, int reduction)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QString path = panoramaPath(locator);
+    const QSize size = reader.size();
+    if (!size.isValid())
+        throw Error(QStringLiteral("The panorama %1 is not a readable image: %2").arg(path, reader.errorString()));
+    const QSize target = fitted(size, maxTextureSize) / reduction;
+    if (target != size)
+        reader.setScaledSize(target);
+    QImage image = reader.read();
+    if (image.isNull())
+        throw Error(QStringLiteral("The panorama %1 cannot be decoded: %2").arg(path, reader.errorString()));
+    if (image.format() != QImage::Format_RGB32)
+        image.convertTo(QImage::Format_RGB32);
+    return {std::move(image), placePanorama(size, readGPanoCrop(bytes))};
+}
+
+} // namespace
+
 QString panoramaPath(const QString &locator)
 {
     const QUrl url(locator);
     return url.isLocalFile() ? url.toLocalFile() : locator;
 }
 
-DecodedPanorama decodePanorama(const QString &locator, int maxTextureSize)
+QByteArray readPanoramaFile(const QString &locator)
 {
     const QString path = panoramaPath(locator);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Cannot open the panorama %1: %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    return file.readAll();
+}
 
+DecodedPanorama decodePanorama(const QByteArray &bytes, const QString &locator, int maxTextureSize)
+{
+    return decode(bytes, locator, maxTextureSize, 1);
+}
+
+DecodedPanorama decodePanorama(const QString &locator, int maxTextureSize)
+{
+    return decodePanorama(readPanoramaFile(locator), locator, maxTextureSize);
+}
+
+std::optional<DecodedPanorama> decodePanoramaPreview(const QByteArray &bytes, const QString &locator,
+                                                     int maxTextureSize)
+{
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (!size.isValid())
-        throw Error(QStringLiteral("The panorama %1 is not a readable image: %2").arg(path, reader.errorString()));
-    if (size.width() > maxTextureSize || size.height() > maxTextureSize) {
-        const double scale = std::min(double(maxTextureSize) / size.width(), double(maxTextureSize) / size.height());
-        reader.setScaledSize(QSize(std::max(1, int(size.width() * scale)), std::max(1, int(size.height() * scale))));
-    }
-    QImage image = reader.read();
-    if (image.isNull())
-        throw Error(QStringLiteral("The panorama %1 cannot be decoded: %2").arg(path, reader.errorString()));
-    if (image.format() != QImage::Format_RGB32)
-        image.convertTo(QImage::Format_RGB32);
-    const QSize placedSize = reader.scaledSize().isValid() ? size : image.size();
-    return {std::move(image), placePanorama(placedSize, readGPanoCrop(bytes))};
+    const QSize size = QImageReader(&buffer).size();
+    if (size.isValid() && fitted(size, maxTextureSize).width() <= kPreviewAboveWidth)
+        return std::nullopt;
+    return decode(bytes, locator, maxTextureSize, kPreviewReduction);
 }
 
 } // namespace kavira

@@ -2,8 +2,11 @@
 
 #include "viewer/renderer/PanoramaPlacement.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
+
+#include <optional>
 
 namespace kavira {
 
@@ -16,9 +19,21 @@ struct DecodedPanorama {
 // The local file a panorama locator names: a file: URL or a plain path.
 QString panoramaPath(const QString &locator);
 
-// Reads and decodes a panorama file, scaled down to fit a texture of
-// maxTextureSize on both sides. Runs on a worker thread; throws kavira::Error
-// when the file is missing or is not a readable image.
+// The bytes of a panorama file; throws kavira::Error when it cannot be read.
+QByteArray readPanoramaFile(const QString &locator);
+
+// Decodes a panorama, scaled down to fit a texture of maxTextureSize on both
+// sides. Throws kavira::Error when the bytes are not a readable image; the
+// locator only names the file in the message.
+DecodedPanorama decodePanorama(const QByteArray &bytes, const QString &locator, int maxTextureSize);
+
+// Reads and decodes in one go.
 DecodedPanorama decodePanorama(const QString &locator, int maxTextureSize);
+
+// A quick half-size decode of a large panorama, shown while the full one is
+// still decoding on another thread; JPEG decodes at half size for about half
+// the cost. Nothing for an image small enough to decode quickly in full.
+std::optional<DecodedPanorama> decodePanoramaPreview(const QByteArray &bytes, const QString &locator,
+                                                     int maxTextureSize);
 
 } // namespace kavira

@@ -204,9 +204,28 @@ QCoro::Task<PanoramaView::SwitchResult> PanoramaView::load(QString locator, QStr
 
     const QPointer<PanoramaView> self(this);
     const auto superseded = [&] { return !self || generation != m_generation; };
+    const int maxTextureSize = m_maxTextureSize;
     DecodedPanorama decoded;
+    QFuture<DecodedPanorama> full;
+    bool refining = false;
     try {
-        decoded = co_await QtConcurrent::run(decodePanorama, locator, m_maxTextureSize);
+        const QByteArray bytes = co_await QtConcurrent::run(readPanoramaFile, locator);
+        if (superseded())
+            co_return SwitchResult::Superseded;
+        // A large image shows first at half size, which decodes in about half
+        // the time; the full decode follows rather than racing it for the
+        // cores that the first frame needs.
+        std::optional<DecodedPanorama> preview = co_await QtConcurrent::run(decodePanoramaPreview, bytes, locator,
+                                                                            maxTextureSize);
+        full = QtConcurrent::run([bytes, locator, maxTextureSize] {
+            return decodePanorama(bytes, locator, maxTextureSize);
+        });
+        refining = preview.has_value();
+        // (no co_await inside ?: — g++ 12 miscompiles it)
+        if (refining)
+            decoded = std::move(*preview);
+        else
+            decoded = co_await full;
     } catch (const Error &) {
         if (superseded())
             co_return SwitchResult::Superseded;
@@ -219,7 +238,9 @@ QCoro::Task<PanoramaView::SwitchResult> PanoramaView::load(QString locator, QStr
     m_loading->hide();
     m_navigation->showCaption(caption);
     if (!m_canvas->hasPanorama()) {
-        m_canvas->showPanorama(std::move(decoded));
+        m_canvas->showPanorama(generation, std::move(decoded));
+        if (refining)
+            refine(generation, full);
         setCamera(target, !opening);
         co_await await(Awaiting::Frame);
         if (superseded())
@@ -233,13 +254,27 @@ QCoro::Task<PanoramaView::SwitchResult> PanoramaView::load(QString locator, QStr
         co_return SwitchResult::Displayed;
     }
 
-    m_canvas->beginFade(std::move(decoded));
+    m_canvas->beginFade(generation, std::move(decoded));
+    if (refining)
+        refine(generation, full);
     m_fadeFrom = m_camera;
     m_fadeTo = target;
     const QFuture<void> fadeEnd = await(Awaiting::FadeEnd);
     m_fade.start();
     co_await fadeEnd;
     co_return superseded() ? SwitchResult::Superseded : SwitchResult::Displayed;
+}
+
+QCoro::Task<> PanoramaView::refine(quint64 generation, QFuture<DecodedPanorama> full)
+{
+    const QPointer<PanoramaView> self(this);
+    try {
+        DecodedPanorama decoded = co_await full;
+        if (self && m_canvas)
+            m_canvas->refine(generation, std::move(decoded));
+    } catch (const Error &) {
+        // the half-size image of the same bytes stays on screen
+    }
 }
 
 QFuture<void> PanoramaView::await(Awaiting what)

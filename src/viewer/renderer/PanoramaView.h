@@ -1,6 +1,7 @@
 #pragma once
 
 #include "viewer/renderer/ControlLabels.h"
+#include "viewer/renderer/PanoramaDecoder.h"
 #include "viewer/renderer/PanoramaMarker.h"
 #include "viewer/renderer/PanoramaSettings.h"
 #include "viewer/renderer/ViewProjection.h"
@@ -84,6 +85,7 @@ private:
 
     QCoro::Task<> open(QString locator, QString caption, ViewDirection view);
     QCoro::Task<SwitchResult> load(QString locator, QString caption, ViewDirection target, bool opening);
+    QCoro::Task<> refine(quint64 generation, QFuture<DecodedPanorama> full);
     QFuture<void> await(Awaiting what);
     void resolveAwaited();
     void abandonTransition();

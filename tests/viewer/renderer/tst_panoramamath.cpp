@@ -15,12 +15,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace kavira;
 using namespace kavira::testing;
 
 namespace {
+
+int channelDistance(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
 
 double angularDistanceDegrees(double a, double b)
 {
@@ -55,6 +61,8 @@ private slots:
     void decodeReportsUnreadableFiles_data();
     void decodeReportsUnreadableFiles();
     void decodeScalesDownToTheLargestTexture();
+    void previewOfLargePanoramas_data();
+    void previewOfLargePanoramas();
     void hebrewLabelsNameOnlyBuiltInKeys();
     void labelsOverlay_data();
     void labelsOverlay();
@@ -360,6 +368,35 @@ void TestPanoramaMath::decodeScalesDownToTheLargestTexture()
     QCOMPARE(decoded.placement, (PanoramaPlacement{0, 0, 1, 1}));
     // still the same picture: the band at the centre of the image
     QCOMPARE(decoded.image.pixel(256 + 3, 128 + 3), bandColourAt(0.51, 0.51, 50));
+}
+
+void TestPanoramaMath::previewOfLargePanoramas_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("maxTextureSize");
+    QTest::addColumn<QSize>("previewSize"); // invalid: no preview
+    QTest::newRow("4096 wide decodes in full at once") << QSize(4096, 2048) << 16384 << QSize();
+    QTest::newRow("4100 wide shows a half-size preview first") << QSize(4100, 2050) << 16384 << QSize(2050, 1025);
+    QTest::newRow("scaled to the texture limit first") << QSize(4100, 2050) << 2048 << QSize();
+}
+
+void TestPanoramaMath::previewOfLargePanoramas()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, maxTextureSize);
+    QFETCH(QSize, previewSize);
+    const QByteArray file = encode(bandedImage(size, 30), "JPG");
+    const auto preview = decodePanoramaPreview(file, QStringLiteral("large.jpg"), maxTextureSize);
+    QCOMPARE(preview.has_value(), previewSize.isValid());
+    if (!preview)
+        return;
+    QCOMPARE(preview->image.size(), previewSize);
+    QCOMPARE(preview->image.format(), QImage::Format_RGB32);
+    // the preview lies exactly where the full image will
+    QCOMPARE(preview->placement, decodePanorama(file, QStringLiteral("large.jpg"), maxTextureSize).placement);
+    QVERIFY(channelDistance(preview->image.pixel(previewSize.width() / 4 + 5, previewSize.height() / 4 + 5),
+                            bandColourAt(0.25 + 5.0 / previewSize.width(), 0.25 + 5.0 / previewSize.height(), 30))
+            <= 6);
 }
 
 // A Hebrew key the view does not know would never show; `loading` stays

@@ -176,7 +176,8 @@ std::unique_ptr<Harness> TestPanoramaView::ready(const PanoramaSettings &setting
 {
     auto harness = std::make_unique<Harness>(settings);
     QSignalSpy readySpy(harness->view, &PanoramaView::ready);
-    if (!QTest::qWaitForWindowExposed(&harness->window) || !readySpy.wait(kLongWaitMs))
+    // the panorama may well be ready while the window is being exposed
+    if (!QTest::qWaitForWindowExposed(&harness->window) || (readySpy.isEmpty() && !readySpy.wait(kLongWaitMs)))
         return nullptr;
     return harness;
 }
@@ -414,7 +415,7 @@ void TestPanoramaView::openingViewIsNotNotified()
     auto harness = std::make_unique<Harness>(settingsFor(panorama(QStringLiteral("banded.png"), QSize(1440, 720), 60), 125, 15));
     QSignalSpy turns(harness->view, &PanoramaView::cameraChanged);
     QSignalSpy readySpy(harness->view, &PanoramaView::ready);
-    QVERIFY(readySpy.wait(kLongWaitMs));
+    QTRY_COMPARE_WITH_TIMEOUT(readySpy.size(), 1, kLongWaitMs);
     QCOMPARE(turns.size(), 0);
     QVERIFY(std::abs(radiansToDegrees(harness->view->camera().yaw) - 125.0) < 1e-9);
     QCOMPARE(harness->centrePixel(), bandColourToward(125.0, 15.0, 60));
