@@ -18,6 +18,8 @@
 #include <QOpenGLFunctions>
 #include <QPointer>
 #include <QPointingDevice>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QWheelEvent>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -562,8 +564,18 @@ void PanoramaView::setFullScreenView(bool on)
     if (on == m_fullScreen || !isRenderingAvailable())
         return;
     m_fullScreen = on;
+    // covering the screen by hand as well helps where no window manager
+    // handles the full-screen state
+    const QScreen *screen = window()->screen() ? window()->screen() : QGuiApplication::primaryScreen();
     if (!parentWidget()) {
-        on ? showFullScreen() : showNormal();
+        if (on) {
+            m_normalGeometry = geometry();
+            setGeometry(screen->geometry());
+            showFullScreen();
+        } else {
+            showNormal();
+            setGeometry(m_normalGeometry);
+        }
         return;
     }
     // Only this view goes to full screen: it becomes a window of its own and
@@ -571,6 +583,7 @@ void PanoramaView::setFullScreenView(bool on)
     if (on) {
         m_normalGeometry = geometry();
         setWindowFlags(windowFlags() | Qt::Window);
+        setGeometry(screen->geometry());
         showFullScreen();
         setFocus();
     } else {
