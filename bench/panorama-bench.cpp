@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -32,6 +34,17 @@ constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 840;
 constexpr int kRuns = 3;
 constexpr qint64 kDragNs = 5'000'000'000;
+
+// CPU time of the whole process (UI thread, decoders, the software
+// rasteriser's threads): on a shared machine it says what a frame costs when
+// wall-clock frame times mostly say how busy the neighbours are.
+double processCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
 
 double median(std::vector<double> values)
 {
@@ -166,6 +179,7 @@ QCoro::Task<int> run(QString path)
     // past the click tolerance at once, so every later move turns the view
     co_await sendMove(window.view.get(), centre + QPointF(40.0, 0.0));
     frames.record();
+    const double dragCpuStart = processCpuMs();
     QElapsedTimer drag;
     drag.start();
     auto *surface = window.view->findChild<QOpenGLWidget *>();
@@ -176,6 +190,7 @@ QCoro::Task<int> run(QString path)
         co_await qCoro(surface, &QOpenGLWidget::frameSwapped, std::chrono::milliseconds(1000));
     }
     const std::vector<double> dragFrames = frames.stop();
+    const double dragCpuPerFrame = (processCpuMs() - dragCpuStart) / std::max<size_t>(1, dragFrames.size());
     QMouseEvent release(QEvent::MouseButtonRelease, centre, window.view->mapToGlobal(centre), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window.view.get(), &release);
@@ -199,6 +214,7 @@ QCoro::Task<int> run(QString path)
     out << "first_frame_ms=" << QString::number(median(firstFrame), 'f', 1) << "\n";
     out << "drag_frames=" << dragFrames.size() << "\n";
     out << "drag_frame_p95_ms=" << QString::number(percentile95(dragFrames), 'f', 2) << "\n";
+    out << "drag_frame_cpu_ms=" << QString::number(dragCpuPerFrame, 'f', 2) << "\n";
     out << "fade_frames=" << fadeFrames.size() << "\n";
     out << "fade_frame_p95_ms=" << QString::number(percentile95(fadeFrames), 'f', 2) << "\n";
     out << "djpeg_ms=" << QString::number(median(djpeg), 'f', 1) << "\n";
