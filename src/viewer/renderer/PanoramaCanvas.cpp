@@ -1,11 +1,16 @@
 #include "viewer/renderer/PanoramaCanvas.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace kavira {
 
 namespace {
 
 // two triangles covering the viewport
 constexpr GLfloat kQuad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+// about a frame's worth of copying for a software renderer
+constexpr qsizetype kSharpenBytesPerFrame = 8 * 1024 * 1024;
 
 } // namespace
 
@@ -57,10 +62,10 @@ void PanoramaCanvas::refine(quint64 id, DecodedPanorama panorama)
 {
     for (Layer &layer : m_layers) {
         if (layer.id == id && !layer.panorama.image.isNull()) {
-            // uploaded into the same texture name on the next frame
-            layer.panorama = std::move(panorama);
-            layer.uploaded = false;
+            layer.sharper = std::move(panorama);
+            layer.sharperRows = 0;
             update();
+            return;
         }
     }
 }
@@ -84,24 +89,26 @@ void PanoramaCanvas::finishFade()
 
 void PanoramaCanvas::dropLayer(Layer &layer)
 {
-    if (layer.texture != 0 && context()) {
+    if ((layer.texture != 0 || layer.sharperTexture != 0) && context()) {
         makeCurrent();
         glDeleteTextures(1, &layer.texture);
+        glDeleteTextures(1, &layer.sharperTexture);
         doneCurrent();
     }
-    layer.texture = 0;
-    layer.uploaded = false;
-    layer.id = 0;
-    layer.panorama = {};
+    layer = Layer();
 }
 
 void PanoramaCanvas::releaseGl()
 {
     for (Layer &layer : m_layers) {
-        if (layer.texture != 0 && context())
+        if (context()) {
             glDeleteTextures(1, &layer.texture);
+            glDeleteTextures(1, &layer.sharperTexture);
+        }
         layer.texture = 0;
         layer.uploaded = false;
+        layer.sharperTexture = 0;
+        layer.sharperRows = 0;
     }
     m_program.reset();
     if (m_quad.isCreated())
@@ -134,14 +141,11 @@ void PanoramaCanvas::initializeGL()
     m_quad.release();
 }
 
-void PanoramaCanvas::upload(Layer &layer)
+void PanoramaCanvas::configureTexture(GLuint texture, const PanoramaPlacement &placement)
 {
-    const QImage &image = layer.panorama.image;
-    if (layer.texture == 0)
-        glGenTextures(1, &layer.texture);
-    glBindTexture(GL_TEXTURE_2D, layer.texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
     // A full-circle image repeats across the seam so filtering there is seamless.
-    const GLint wrap = layer.panorama.placement.coversFullCircle() ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    const GLint wrap = placement.coversFullCircle() ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     // No mipmaps: building them for an 8K image costs more than the decode
@@ -149,11 +153,43 @@ void PanoramaCanvas::upload(Layer &layer)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+void PanoramaCanvas::upload(Layer &layer)
+{
+    const QImage &image = layer.panorama.image;
+    if (layer.texture == 0)
+        glGenTextures(1, &layer.texture);
+    configureTexture(layer.texture, layer.panorama.placement);
     // RGB32 is BGRA in memory on little-endian machines, the texture layout
     // the driver keeps, so the upload is a straight copy.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE,
                  image.constBits());
     layer.uploaded = true;
+}
+
+bool PanoramaCanvas::continueSharpening(Layer &layer)
+{
+    const QImage &image = layer.sharper.image;
+    if (layer.sharperTexture == 0)
+        glGenTextures(1, &layer.sharperTexture);
+    configureTexture(layer.sharperTexture, layer.sharper.placement);
+    if (layer.sharperRows == 0)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    const int band = int(std::max<qsizetype>(1, kSharpenBytesPerFrame / image.bytesPerLine()));
+    const int rows = std::min(band, image.height() - layer.sharperRows);
+    // RGB32 rows follow one another without padding, so a band is one block
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, layer.sharperRows, image.width(), rows, GL_BGRA, GL_UNSIGNED_BYTE,
+                    image.constScanLine(layer.sharperRows));
+    layer.sharperRows += rows;
+    if (layer.sharperRows < image.height())
+        return true;
+    glDeleteTextures(1, &layer.texture);
+    layer.texture = std::exchange(layer.sharperTexture, 0);
+    layer.panorama = std::exchange(layer.sharper, {});
+    layer.sharperRows = 0;
+    layer.uploaded = true;
+    return false;
 }
 
 void PanoramaCanvas::bindLayer(Layer &layer, int unit, const char *samplerName, const char *placementName)
@@ -171,6 +207,18 @@ void PanoramaCanvas::bindLayer(Layer &layer, int unit, const char *samplerName, 
 void PanoramaCanvas::paintGL()
 {
     Layer &current = m_layers[m_current];
+    bool sharpening = false;
+    if (m_program) {
+        for (Layer &layer : m_layers) {
+            if (layer.sharper.image.isNull())
+                continue;
+            // a layer not uploaded yet goes up below; its sharper image follows next frame
+            sharpening = (layer.uploaded ? continueSharpening(layer) : true) || sharpening;
+        }
+    }
+    // the next band goes up with the next frame
+    if (sharpening)
+        update();
     if (!m_program || current.panorama.image.isNull()) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);

@@ -30,7 +30,9 @@ public:
     // Starts fading in a panorama over the current one; setFade moves it.
     void beginFade(quint64 id, DecodedPanorama panorama);
     // Replaces the image of the panorama with this id, if it is still shown,
-    // by a sharper decode of the same file.
+    // by a sharper decode of the same file. It goes up a band of rows per
+    // frame into a texture of its own and takes over when complete, so the
+    // view never stalls on one large upload.
     void refine(quint64 id, DecodedPanorama panorama);
     void setFade(double amount);
     // The incoming panorama becomes the current one.
@@ -52,9 +54,15 @@ private:
         DecodedPanorama panorama;
         GLuint texture = 0;
         bool uploaded = false;
+        DecodedPanorama sharper;
+        GLuint sharperTexture = 0;
+        int sharperRows = 0;
     };
 
+    void configureTexture(GLuint texture, const PanoramaPlacement &placement);
     void upload(Layer &layer);
+    // Uploads the next band of the sharper image; false once it has taken over.
+    bool continueSharpening(Layer &layer);
     void releaseGl();
     void bindLayer(Layer &layer, int unit, const char *samplerName, const char *placementName);
 

@@ -137,6 +137,7 @@ private slots:
     void missingFileFailsTheSwitch();
     void laterSwitchAbandonsTheEarlier_data();
     void laterSwitchAbandonsTheEarlier();
+    void largePanoramasThroughTheirPreview();
     void labelsReplaceOnlyTheirKeys_data();
     void labelsReplaceOnlyTheirKeys();
     void keyboardOnlyInFullScreen();
@@ -531,6 +532,32 @@ void TestPanoramaView::laterSwitchAbandonsTheEarlier()
     QCOMPARE(later->result, PanoramaView::SwitchResult::Displayed);
     QCOMPARE(*log, (QStringList{QStringLiteral("second superseded"), QStringLiteral("third displayed")}));
     QCOMPARE(harness->centrePixel(), bandColourToward(85.0, 5.0, 200));
+}
+
+// Past 4096 columns the view shows a half-size decode first and uploads the
+// full one band by band; a switch in the middle of that must still end on
+// the later panorama, whole and in place.
+void TestPanoramaView::largePanoramasThroughTheirPreview()
+{
+    const QString first = panorama(QStringLiteral("large-first.jpg"), QSize(4104, 2052), 60, "JPG");
+    const QString second = panorama(QStringLiteral("large-second.jpg"), QSize(4104, 2052), 200, "JPG");
+    const auto harness = ready(settingsFor(first, 125, 15));
+    QVERIFY(harness);
+    QVERIFY(channelDistance(harness->centrePixel(), bandColourToward(125, 15, 60)) <= 3);
+
+    auto log = std::make_shared<QStringList>();
+    const auto earlier = start(*harness->view, first, 215, -25, log, QStringLiteral("first again"));
+    const auto later = start(*harness->view, second, 305, 35, log, QStringLiteral("second"));
+    QTRY_VERIFY_WITH_TIMEOUT(earlier->done && later->done, kLongWaitMs);
+    QCOMPARE(*log, (QStringList{QStringLiteral("first again superseded"), QStringLiteral("second displayed")}));
+    // sample off the centre too: a band left out of the upload would show black
+    const ViewProjection view = harness->view->projection();
+    for (const auto &[yaw, pitch] : {std::pair{305.0, 35.0}, {285.0, 25.0}, {325.0, 45.0}, {295.0, 55.0}}) {
+        const auto point = view.toScreen({degreesToRadians(yaw), degreesToRadians(pitch)});
+        QVERIFY(point);
+        QTRY_VERIFY2(channelDistance(harness->pixelAt(point->toPoint()), bandColourToward(yaw, pitch, 200)) <= 3,
+                     qPrintable(QStringLiteral("%1° %2°").arg(yaw).arg(pitch)));
+    }
 }
 
 void TestPanoramaView::labelsReplaceOnlyTheirKeys_data()
