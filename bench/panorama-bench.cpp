@@ -139,10 +139,21 @@ QCoro::Task<int> run(QString path)
             err << kavira::PanoramaView::kRenderingUnavailableMessage << "\n";
             co_return 1;
         }
-        // let the window map and draw its empty first frame
-        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+        // named, not temporaries: g++ 12 destroys a lambda inside a co_await expression twice
+        const auto decodeFull = [path, maxTexture] { return kavira::decodePanorama(path, maxTexture); };
+        const auto decodePreview = [path, maxTexture] {
+            return kavira::decodePanoramaPreview(kavira::readPanoramaFile(path), path, maxTexture);
+        };
         QElapsedTimer clock;
         clock.start();
+        co_await QtConcurrent::run(decodeFull);
+        decode.push_back(clock.nsecsElapsed() / 1e6);
+        clock.restart();
+        co_await QtConcurrent::run(decodePreview);
+        previewDecode.push_back(clock.nsecsElapsed() / 1e6);
+
+        // the window has long drawn its empty first frame by now
+        clock.restart();
         try {
             co_await window.view->switchPanorama(path, QString::fromLatin1("bench"), 0.0, 0.0);
         } catch (const kavira::Error &error) {
@@ -150,25 +161,14 @@ QCoro::Task<int> run(QString path)
             co_return 1;
         }
         firstFrame.push_back(clock.nsecsElapsed() / 1e6);
-
-        // named, not temporaries: g++ 12 destroys a lambda inside a co_await expression twice
-        const auto decodeFull = [path, maxTexture] { return kavira::decodePanorama(path, maxTexture); };
-        const auto decodePreview = [path, maxTexture] {
-            return kavira::decodePanoramaPreview(kavira::readPanoramaFile(path), path, maxTexture);
-        };
-        clock.restart();
-        co_await QtConcurrent::run(decodeFull);
-        decode.push_back(clock.nsecsElapsed() / 1e6);
-
-        clock.restart();
-        co_await QtConcurrent::run(decodePreview);
-        previewDecode.push_back(clock.nsecsElapsed() / 1e6);
+        // the view's own full decode and upload finish before the next run
+        co_await QCoro::sleepFor(std::chrono::milliseconds(2500));
     }
 
     Window window;
     co_await window.view->switchPanorama(path, QString::fromLatin1("bench"), 0.0, 0.0);
     // the full-size image replaces the half-size one shortly after the first frame
-    co_await QCoro::sleepFor(std::chrono::milliseconds(1500));
+    co_await QCoro::sleepFor(std::chrono::milliseconds(2500));
     FrameClock frames(window.view->findChild<QOpenGLWidget *>());
 
     // a drag to and fro across the middle, one move per drawn frame
