@@ -182,7 +182,7 @@ QCoro::Task<> PanoramaView::open(QString locator, QString caption, ViewDirection
     try {
         co_await load(std::move(locator), std::move(caption), view, true);
     } catch (const Error &) {
-        // already shown over the view and reported through loadFailed
+        // already shown over the view, and reported through loadFailed when the file was at fault
     }
 }
 
@@ -205,7 +205,13 @@ QCoro::Task<PanoramaView::SwitchResult> PanoramaView::load(QString locator, QStr
     m_navigation->showLoading();
 
     const QPointer<PanoramaView> self(this);
-    const auto superseded = [&] { return !self || generation != m_generation; };
+    // after every wait: gone or overtaken ends quietly; the rendering lost
+    // on the way is a failure of this switch
+    const auto superseded = [&] {
+        if (self && !isRenderingAvailable())
+            throw Error(kRenderingUnavailableMessage);
+        return !self || generation != m_generation;
+    };
     const int maxTextureSize = m_maxTextureSize;
     DecodedPanorama decoded;
     QFuture<DecodedPanorama> full;
@@ -219,6 +225,8 @@ QCoro::Task<PanoramaView::SwitchResult> PanoramaView::load(QString locator, QStr
         // cores that the first frame needs.
         std::optional<DecodedPanorama> preview = co_await QtConcurrent::run(decodePanoramaPreview, bytes, locator,
                                                                             maxTextureSize);
+        if (superseded())
+            co_return SwitchResult::Superseded;
         full = QtConcurrent::run([bytes, locator, maxTextureSize] {
             return decodePanorama(bytes, locator, maxTextureSize);
         });
@@ -326,6 +334,10 @@ void PanoramaView::showLoadError()
 
 void PanoramaView::showUnavailable()
 {
+    m_fade.stop();
+    m_zoomAnimation.stop();
+    m_inertia.stop();
+    m_hold.stop();
     if (m_canvas) {
         m_canvas->hide();
         m_canvas->deleteLater();
