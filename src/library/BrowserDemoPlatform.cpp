@@ -180,8 +180,10 @@ QCoro::Task<> BrowserDemoPlatform::saveLead(NewLead lead)
 
 QCoro::Task<QList<LeadRecord>> BrowserDemoPlatform::listLeads()
 {
-    // co_return of a member lvalue would move it out: QCoro takes it by forwarding reference.
-    co_return QList<LeadRecord>(m_leads);
+    // A named copy: QCoro moves from what co_return names, and g++ 12 lets
+    // that reach the member even through a cast.
+    QList<LeadRecord> leads = m_leads;
+    co_return leads;
 }
 
 QCoro::Task<> BrowserDemoPlatform::setCollection(QString projectId, std::optional<QString> collection)

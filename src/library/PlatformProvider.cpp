@@ -34,8 +34,9 @@ QCoro::Task<std::shared_ptr<Platform>> PlatformProvider::platform()
     }
     // Rethrows the failure of init, for the first request and every later one.
     co_await m_ready;
-    // A copy: QCoro would move a member lvalue out of the provider.
-    co_return std::shared_ptr<Platform>(m_platform);
+    // A named copy: QCoro would move a member out of the provider.
+    std::shared_ptr<Platform> platform = m_platform;
+    co_return platform;
 }
 
 } // namespace kavira
