@@ -164,8 +164,10 @@ PanoramaView::PanoramaView(const PanoramaSettings &settings, QWidget *parent)
     m_camera = {normalizeRadians(degreesToRadians(settings.openingYawDegrees)),
                 clampPitch(degreesToRadians(settings.openingPitchDegrees))};
     updateProjection();
+    // Not from the constructor: a small file can be decoded and shown before
+    // the caller has had a chance to connect to ready or loadFailed.
     if (!m_settings.panorama.isEmpty())
-        open(m_settings.panorama, m_settings.caption, m_camera);
+        QTimer::singleShot(0, this, [this] { open(m_settings.panorama, m_settings.caption, m_camera); });
 }
 
 PanoramaView::~PanoramaView()

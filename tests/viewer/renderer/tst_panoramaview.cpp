@@ -130,6 +130,8 @@ private slots:
     void touchHeld500msSelects();
     void dragTurnsTheView();
     void wheelZoomsByFiveLevels();
+    void openingReportsToWhoeverConnectsAfterCreation_data();
+    void openingReportsToWhoeverConnectsAfterCreation();
     void openingViewIsNotNotified();
     void switchCompletesAfterTheFade();
     void firstPanoramaShowsAtOnce();
@@ -409,6 +411,31 @@ void TestPanoramaView::wheelZoomsByFiveLevels()
     QCoreApplication::sendEvent(harness->view, &wheel);
     QTRY_COMPARE(harness->view->zoomLevel(), 60.0);
     QCOMPARE(radiansToDegrees(harness->view->projection().verticalFov()), 54.0);
+}
+
+void TestPanoramaView::openingReportsToWhoeverConnectsAfterCreation_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("tiny panorama") << true;
+    QTest::newRow("missing file") << false;
+}
+
+// A tiny or missing file is dealt with in no time; the view must still not
+// report before its creator could connect.
+void TestPanoramaView::openingReportsToWhoeverConnectsAfterCreation()
+{
+    QFETCH(bool, exists);
+    const QString locator = exists ? panorama(QStringLiteral("tiny.png"), QSize(72, 36), 60)
+                                   : QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("absent.png"))).toString();
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        PanoramaView view(settingsFor(locator));
+        QSignalSpy readySpy(&view, &PanoramaView::ready);
+        QSignalSpy failures(&view, &PanoramaView::loadFailed);
+        view.resize(kWindowSize);
+        view.show();
+        QTRY_COMPARE_WITH_TIMEOUT(readySpy.size() + failures.size(), 1, kLongWaitMs);
+        QCOMPARE(readySpy.size(), exists ? 1 : 0);
+    }
 }
 
 void TestPanoramaView::openingViewIsNotNotified()
