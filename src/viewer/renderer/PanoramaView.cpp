@@ -166,8 +166,11 @@ PanoramaView::PanoramaView(const PanoramaSettings &settings, QWidget *parent)
     updateProjection();
     // Not from the constructor: a small file can be decoded and shown before
     // the caller has had a chance to connect to ready or loadFailed.
-    if (!m_settings.panorama.isEmpty())
+    if (!m_settings.panorama.isEmpty()) {
+        m_loading->show();
+        m_navigation->showLoading();
         QTimer::singleShot(0, this, [this] { open(m_settings.panorama, m_settings.caption, m_camera); });
+    }
 }
 
 PanoramaView::~PanoramaView()
