@@ -510,7 +510,8 @@ void PanoramaView::mouseMoveEvent(QMouseEvent *event)
         m_lastPos = m_pressPos;
     }
     const QPointF delta = position - m_lastPos;
-    const qint64 elapsed = std::max<qint64>(1, m_lastMove.restart());
+    // moves that arrive in a burst must not read as an absurd speed
+    const qint64 elapsed = std::max<qint64>(kInertiaTickMs / 2, m_lastMove.restart());
     m_velocity = delta * (double(kInertiaTickMs) / double(elapsed));
     m_lastPos = position;
     setCamera(dragView(m_camera, delta, projection(), QSizeF(size())), true);

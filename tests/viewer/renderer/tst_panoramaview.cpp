@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 using namespace kavira;
@@ -129,6 +130,7 @@ private slots:
     void doubleClickSelects();
     void touchHeld500msSelects();
     void dragTurnsTheView();
+    void flungDragGlidesOn();
     void wheelZoomsByFiveLevels();
     void openingReportsToWhoeverConnectsAfterCreation_data();
     void openingReportsToWhoeverConnectsAfterCreation();
@@ -398,6 +400,33 @@ void TestPanoramaView::dragTurnsTheView()
     const double expected = degreesToRadians(90.0) - fov / 4.0;
     QVERIFY2(std::abs(turns.last().at(0).toDouble() - expected) < 1e-6, qPrintable(turns.last().at(0).toString()));
     sendMouse(harness->view, QEvent::MouseButtonRelease, end, Qt::LeftButton);
+}
+
+// Released while still moving, the view keeps turning the same way and slows
+// to a stop short of where a constant speed would take it.
+void TestPanoramaView::flungDragGlidesOn()
+{
+    const auto harness = ready(settingsFor(panorama(QStringLiteral("banded.png"), QSize(1440, 720), 60), 90));
+    QVERIFY(harness);
+    QSignalSpy turns(harness->view, &PanoramaView::cameraChanged);
+    const QPointF start(300, 200);
+    sendMouse(harness->view, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    sendMouse(harness->view, QEvent::MouseMove, start + QPointF(20, 0), Qt::LeftButton);
+    sendMouse(harness->view, QEvent::MouseMove, start + QPointF(40, 0), Qt::LeftButton);
+    sendMouse(harness->view, QEvent::MouseButtonRelease, start + QPointF(40, 0), Qt::LeftButton);
+    const double released = harness->view->camera().yaw;
+    const qsizetype dragTurns = turns.size();
+    QTRY_VERIFY_WITH_TIMEOUT(turns.size() > dragTurns + 3, kLongWaitMs);
+    // dragging right looks left: the glide goes on to the left
+    QVERIFY(shorterArc(released, harness->view->camera().yaw) < 0.0);
+    // it settles: each step is 0.8 of the last, so no step exceeds the first
+    QTRY_VERIFY_WITH_TIMEOUT(turns.size() > dragTurns + 10, kLongWaitMs);
+    double previous = std::numeric_limits<double>::max();
+    for (qsizetype i = dragTurns + 1; i < turns.size(); ++i) {
+        const double step = std::abs(shorterArc(turns.at(i - 1).at(0).toDouble(), turns.at(i).at(0).toDouble()));
+        QVERIFY(step <= previous + 1e-12);
+        previous = step;
+    }
 }
 
 void TestPanoramaView::wheelZoomsByFiveLevels()
