@@ -142,6 +142,8 @@ private slots:
     void laterSwitchAbandonsTheEarlier_data();
     void laterSwitchAbandonsTheEarlier();
     void largePanoramasThroughTheirPreview();
+    void destroyingTheViewEndsItsSwitch_data();
+    void destroyingTheViewEndsItsSwitch();
     void labelsReplaceOnlyTheirKeys_data();
     void labelsReplaceOnlyTheirKeys();
     void keyboardOnlyInFullScreen();
@@ -614,6 +616,28 @@ void TestPanoramaView::largePanoramasThroughTheirPreview()
         QTRY_VERIFY2(channelDistance(harness->pixelAt(point->toPoint()), bandColourToward(yaw, pitch, 200)) <= 3,
                      qPrintable(QStringLiteral("%1° %2°").arg(yaw).arg(pitch)));
     }
+}
+
+void TestPanoramaView::destroyingTheViewEndsItsSwitch_data()
+{
+    QTest::addColumn<bool>("duringFade");
+    QTest::newRow("while loading") << false;
+    QTest::newRow("while fading") << true;
+}
+
+// Whoever awaits a switch must not wait for ever when the view goes away.
+void TestPanoramaView::destroyingTheViewEndsItsSwitch()
+{
+    QFETCH(bool, duringFade);
+    auto harness = ready(settingsFor(panorama(QStringLiteral("first.png"), QSize(1440, 720), 60)));
+    QVERIFY(harness);
+    QSignalSpy turns(harness->view, &PanoramaView::cameraChanged);
+    const auto outcome = start(*harness->view, panorama(QStringLiteral("second.png"), QSize(1440, 720), 120), 40, 0);
+    if (duringFade)
+        QVERIFY(turns.wait(kLongWaitMs));
+    harness.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(outcome->done, kLongWaitMs);
+    QCOMPARE(outcome->result, PanoramaView::SwitchResult::Superseded);
 }
 
 void TestPanoramaView::labelsReplaceOnlyTheirKeys_data()
