@@ -1,6 +1,6 @@
 #pragma once
 
-// The field rules of Part 1.1, shared by the project and floor documents.
+// The field rules of the tour documents, shared by the project and floor documents.
 // Each reads one field of an object into a record field and returns false
 // when the rule breaks; the caller stops at the first false (the whole
 // document fails, nothing else is reported).

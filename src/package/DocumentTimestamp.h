@@ -4,7 +4,7 @@
 
 namespace kavira {
 
-// True when the text is a document timestamp of Part 1.1: a real Gregorian
+// True when the text is a document timestamp: a real Gregorian
 // date, `T`, hh:mm with optional :ss and (only after seconds) a fraction, and
 // `Z` or a ±hh[:]mm offset; nothing before or after it.
 bool isDocumentTimestamp(std::string_view text);

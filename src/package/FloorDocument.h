@@ -9,7 +9,7 @@
 
 namespace kavira {
 
-// One floor document of Part 1.1. See ProjectDocument.h for how fields are held.
+// One floor document. See ProjectDocument.h for how fields are held.
 
 struct PositionEntry {
     QString id;

@@ -10,7 +10,7 @@ namespace kavira {
 Json parseJson(std::string_view utf8Text)
 {
     // nlohmann skips a leading byte-order mark; a JSON text may not start with
-    // one (a manifest that does is "not valid JSON", Part 1.2).
+    // one (a manifest that does is "not valid JSON").
     if (utf8Text.substr(0, 3) == "\xEF\xBB\xBF")
         throw Error(QStringLiteral("parse error at line 1, column 1: unexpected byte-order mark"));
     try {

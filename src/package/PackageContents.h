@@ -13,7 +13,7 @@
 
 namespace kavira {
 
-// The success result of loadPackage (Part 1.2).
+// The success result of loadPackage.
 struct PackageContents {
     ProjectDocument project;      // from the manifest's entry file
     QList<FloorDocument> floors;  // one per project.floorFiles element, in that order
@@ -30,7 +30,7 @@ struct LoadResult {
     bool ok() const { return contents.has_value(); }
 };
 
-// Part 1.2 loadPackage steps 1-4 (verifyPackage first) on a worker thread.
+// loadPackage: the four loading steps (verifyPackage first) on a worker thread.
 // What the import pipeline calls. Fails with kavira::Error carrying the
 // underlying reader's message when an entry cannot be read or inflated, or the
 // entry file or a floor file is not JSON.

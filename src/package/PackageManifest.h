@@ -13,7 +13,7 @@ namespace kavira {
 // The format version this application reads.
 inline constexpr QStringView kSupportedFormatVersion = u"1.1.0";
 
-// The content of manifest.json (Part 1.2), unlisted fields dropped.
+// The content of manifest.json, unlisted fields dropped.
 struct PackageManifest {
     QString formatName;           // "kavira"
     QString formatVersion;        // digits.digits.digits, supported
@@ -41,7 +41,7 @@ struct ManifestValidation {
 
 ManifestValidation validateManifest(const Json &value);
 
-// Part 1.2, isFormatSupported: same major, and a lower minor or the same minor
+// isFormatSupported: same major, and a lower minor or the same minor
 // with a patch not higher than the supported one.
 bool isFormatSupported(QStringView version, QStringView supported = kSupportedFormatVersion);
 

@@ -10,12 +10,12 @@
 
 namespace kavira {
 
-// The project document (the package's entry file, project.json) of Part 1.1.
+// The project document (the package's entry file, project.json).
 // Every record holds exactly the fields of the Part's tables: unlisted fields
 // are dropped. "Text or null" fields and optional fields are std::optional; an
 // optional field that was absent stays empty (the Part does not accept null
 // for it, so the two never need telling apart).
-// Integers are read as doubles (Part 1.1, Encoding) and held as qint64;
+// Integers are read as doubles (as JSON numbers are) and held as qint64;
 // integral values beyond the qint64 range are held saturated.
 
 struct ProjectInfo {
@@ -125,7 +125,7 @@ struct ProjectDocument {
     bool operator==(const ProjectDocument &) const = default;
 };
 
-// Checks the whole value against Part 1.1; a single broken rule anywhere fails
+// Checks the whole value against the document rules; a single broken rule anywhere fails
 // the whole document (nothing is returned, and no text: callers word their
 // own message). Pure: no input but the value.
 std::optional<ProjectDocument> parseProjectDocument(const Json &value);

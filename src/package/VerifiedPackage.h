@@ -12,7 +12,7 @@
 
 namespace kavira {
 
-// The success result of verifyPackage (Part 1.2).
+// The success result of verifyPackage.
 struct VerifiedPackage {
     PackageManifest manifest;
     ChecksumList checksums;
@@ -28,7 +28,7 @@ struct VerificationResult {
     bool ok() const { return package.has_value(); }
 };
 
-// Part 1.2 steps 1-12 on a worker thread; entries are read and hashed one
+// The twelve verification steps on a worker thread; entries are read and hashed one
 // after another. Fails with kavira::Error (the reader's message) when an entry
 // cannot be read or inflated, or its declared size cannot be held in memory.
 QCoro::Task<VerificationResult> verifyPackage(QByteArray bytes);

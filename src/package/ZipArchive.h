@@ -9,7 +9,7 @@
 
 namespace kavira {
 
-// The ZIP reader of Part 1.2 over bytes in memory (libzip for the directory,
+// The ZIP reader over bytes in memory (libzip for the directory,
 // libdeflate for the data).
 //
 // - open() fails (nullptr) on anything that stops the archive from opening:

@@ -1,4 +1,4 @@
-// Part 1.1: value kinds and bounds, optional versus "or null", unlisted
+// Tour documents: value kinds and bounds, optional versus "or null", unlisted
 // fields, whole-document rejection, and the document timestamp form.
 
 #include "package/DocumentTimestamp.h"

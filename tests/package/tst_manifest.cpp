@@ -1,4 +1,4 @@
-// Part 1.2: validateManifest's messages in field order, and isFormatSupported.
+// validateManifest's messages in field order, and isFormatSupported.
 
 #include "package/PackageManifest.h"
 #include "support/TourFixtures.h"

@@ -1,4 +1,4 @@
-// Part 1.2: verifyPackage steps 1-12 and loadPackage steps 1-4 on whole
+// verifyPackage's twelve steps and loadPackage's four on whole
 // packages built in code. Every message of the Part appears here exactly as
 // written, and each stop is shown to end the checks before the later steps.
 

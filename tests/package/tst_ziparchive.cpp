@@ -1,4 +1,4 @@
-// Part 1.2, "What the ZIP reader must provide": opening, names and their
+// The ZIP reader: opening, names and their
 // normalisation, directories, duplicates, reading without CRC checks, and
 // errors instead of crashes. Also isSafeEntryPath.
 

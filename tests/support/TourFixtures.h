@@ -14,7 +14,7 @@ namespace kavira::test {
 Json validProjectJson();
 // The floor document "floors/ground.json" with two positions.
 Json validFloorJson();
-// A valid manifest for a package of `assetCount` files (Part 1.2).
+// A valid manifest for a package of `assetCount` files.
 Json validManifestJson(qint64 assetCount = 3, qint64 totalSize = 1000);
 
 // A JSON value as UTF-8 bytes (pretty-printed).
