@@ -14,7 +14,7 @@ namespace kavira {
 std::string decodeUtf8Lossy(QByteArrayView bytes);
 
 // The same after skipping a leading byte-order mark: how the project and floor
-// documents are read (as JSON numbers are).
+// documents are read.
 std::string decodeDocumentText(QByteArrayView bytes);
 
 // Well-formed UTF-8 as a QString, a leading U+FEFF included (QString::fromUtf8
