@@ -7,64 +7,19 @@
 #include "library/LocalHostServices.h"
 #include "library/SqliteDatabase.h"
 #include "package/Error.h"
+#include "support/TaskOutcome.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QDirIterator>
-#include <QEventLoop>
 #include <QTemporaryDir>
 
-#include <exception>
 #include <memory>
-#include <optional>
-#include <type_traits>
 
 namespace kavira::testing {
 
-// Runs the task to its end in a local event loop and gives its result, or
-// throws what it failed with. (QCoro::waitFor never returns from a task that
-// throws.)
-template <typename T>
-T await(QCoro::Task<T> task)
-{
-    QEventLoop loop;
-    bool done = false;
-    std::exception_ptr failure;
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
-    auto run = [&]() -> QCoro::Task<> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await task;
-                result = true;
-            } else {
-                result = co_await task;
-            }
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        done = true;
-        loop.quit();
-    };
-    QCoro::Task<> running = run();
-    if (!done)
-        loop.exec();
-    if (failure)
-        std::rethrow_exception(failure);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*result);
-}
-
-// The message of the error the task fails with; empty when it succeeds.
-template <typename T>
-QString failureOf(QCoro::Task<T> task)
-{
-    try {
-        await(std::move(task));
-    } catch (const Error &error) {
-        return error.message();
-    }
-    return {};
-}
+using kavira::test::await;
+using kavira::test::failureOf;
 
 // A record with every field set, so a test sees what an operation changed.
 inline PropertyRecord makeRecord(const QString &projectId, qint64 version = 1,

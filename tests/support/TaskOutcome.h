@@ -3,8 +3,12 @@
 #include "package/Error.h"
 
 #include <QCoro/QCoroTask>
+#include <QEventLoop>
+#include <QString>
 
+#include <exception>
 #include <optional>
+#include <type_traits>
 
 namespace kavira::test {
 
@@ -17,25 +21,62 @@ struct TaskOutcome {
     std::optional<Error> error;
 };
 
-namespace detail {
+// Runs the task to its end in a local event loop and gives its result, or
+// throws what it failed with. Tests only. (QCoro::waitFor never returns from
+// a task that throws.)
 template<typename T>
-QCoro::Task<TaskOutcome<T>> capture(QCoro::Task<T> task)
+T await(QCoro::Task<T> task)
 {
-    TaskOutcome<T> outcome;
-    try {
-        outcome.value = co_await std::move(task);
-    } catch (const Error &error) {
-        outcome.error = error;
-    }
-    co_return outcome;
+    QEventLoop loop;
+    bool done = false;
+    std::exception_ptr failure;
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
+    auto run = [&]() -> QCoro::Task<> {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await task;
+                result = true;
+            } else {
+                result = co_await task;
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done = true;
+        loop.quit();
+    };
+    QCoro::Task<> running = run();
+    if (!done)
+        loop.exec();
+    if (failure)
+        std::rethrow_exception(failure);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*result);
 }
-} // namespace detail
 
-// Runs the task in a local event loop until it completes. Tests only.
+// The message of the error the task fails with; empty when it succeeds.
+template<typename T>
+QString failureOf(QCoro::Task<T> task)
+{
+    try {
+        await(std::move(task));
+    } catch (const Error &error) {
+        return error.message();
+    }
+    return {};
+}
+
+// The task's value or the kavira::Error it threw, for tests that look at both.
 template<typename T>
 TaskOutcome<T> runTask(QCoro::Task<T> task)
 {
-    return QCoro::waitFor(detail::capture(std::move(task)));
+    TaskOutcome<T> outcome;
+    try {
+        outcome.value = await(std::move(task));
+    } catch (const Error &error) {
+        outcome.error = error;
+    }
+    return outcome;
 }
 
 } // namespace kavira::test
