@@ -15,7 +15,6 @@
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
 #include <QMouseEvent>
-#include <QOpenGLWidget>
 #include <QProcess>
 #include <QTextStream>
 #include <QTimer>
@@ -74,12 +73,12 @@ QCoro::Task<double> djpegMs(QString path)
     co_return clock.nsecsElapsed() / 1e6;
 }
 
-// Frame intervals of the view's GL surface, in milliseconds.
+// Frame intervals of the view, in milliseconds.
 class FrameClock : public QObject {
 public:
-    explicit FrameClock(QOpenGLWidget *surface)
+    explicit FrameClock(kavira::PanoramaView *view)
     {
-        connect(surface, &QOpenGLWidget::frameSwapped, this, [this] {
+        connect(view, &kavira::PanoramaView::frameDrawn, this, [this] {
             const qint64 now = m_clock.nsecsElapsed();
             if (m_recording && m_last >= 0)
                 m_intervals.push_back((now - m_last) / 1e6);
@@ -169,7 +168,7 @@ QCoro::Task<int> run(QString path)
     co_await window.view->switchPanorama(path, QString::fromLatin1("bench"), 0.0, 0.0);
     // the full-size image replaces the half-size one shortly after the first frame
     co_await QCoro::sleepFor(std::chrono::milliseconds(2500));
-    FrameClock frames(window.view->findChild<QOpenGLWidget *>());
+    FrameClock frames(window.view.get());
 
     // a drag to and fro across the middle, one move per drawn frame
     const QPointF centre(kWindowWidth / 2.0, kWindowHeight / 2.0);
@@ -182,12 +181,11 @@ QCoro::Task<int> run(QString path)
     const double dragCpuStart = processCpuMs();
     QElapsedTimer drag;
     drag.start();
-    auto *surface = window.view->findChild<QOpenGLWidget *>();
     while (drag.nsecsElapsed() < kDragNs) {
         const double phase = drag.nsecsElapsed() / 1e9;
         co_await sendMove(window.view.get(),
                           centre + QPointF(40.0 + 300.0 * std::sin(phase * 2.0), 120.0 * std::sin(phase * 1.3)));
-        co_await qCoro(surface, &QOpenGLWidget::frameSwapped, std::chrono::milliseconds(1000));
+        co_await qCoro(window.view.get(), &kavira::PanoramaView::frameDrawn, std::chrono::milliseconds(1000));
     }
     const std::vector<double> dragFrames = frames.stop();
     const double dragCpuPerFrame = (processCpuMs() - dragCpuStart) / std::max<size_t>(1, dragFrames.size());

@@ -3,8 +3,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include <algorithm>
-
 namespace kavira {
 
 namespace {
@@ -12,8 +10,8 @@ namespace {
 constexpr int kRingSize = 56;
 constexpr int kRingWidth = 5;
 constexpr int kTextGap = 12;
-// Every repaint over the GL surface recomposes the whole window, which on a
-// software renderer costs the decoder a good share of the CPU: spin slowly.
+// Each step redraws the whole GL surface, which a software renderer pays for
+// with the decoder's CPU: spin in a few coarse steps.
 constexpr int kSpinIntervalMs = 125;
 constexpr int kSpinStepDegrees = 45;
 constexpr int kArcDegrees = 100;
@@ -31,45 +29,50 @@ QFont textFont()
 
 } // namespace
 
-LoadingIndicator::LoadingIndicator(const QString &text, QWidget *parent) : QWidget(parent), m_text(text)
+LoadingIndicator::LoadingIndicator(const QString &text, QObject *parent) : QObject(parent), m_text(text)
 {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    const QFontMetrics metrics(textFont());
-    const int textWidth = m_text.isEmpty() ? 0 : metrics.horizontalAdvance(m_text);
-    resize(std::max(kRingSize, textWidth) + 2 * kRingWidth,
-           kRingSize + (m_text.isEmpty() ? 0 : kTextGap + metrics.height()) + 2 * kRingWidth);
     m_spin.setInterval(kSpinIntervalMs);
     connect(&m_spin, &QTimer::timeout, this, [this] {
         m_angle = (m_angle + kSpinStepDegrees) % 360;
-        update();
+        emit changed();
     });
 }
 
-void LoadingIndicator::showEvent(QShowEvent *)
+void LoadingIndicator::start()
 {
+    if (m_spin.isActive())
+        return;
     m_spin.start();
+    emit changed();
 }
 
-void LoadingIndicator::hideEvent(QHideEvent *)
+void LoadingIndicator::stop()
 {
+    if (!m_spin.isActive())
+        return;
     m_spin.stop();
+    emit changed();
 }
 
-void LoadingIndicator::paintEvent(QPaintEvent *)
+void LoadingIndicator::paint(QPainter &painter, const QRect &area) const
 {
-    QPainter painter(this);
+    const QFontMetrics metrics(textFont());
+    const int height = kRingSize + (m_text.isEmpty() ? 0 : kTextGap + metrics.height());
+    const QRectF ring(area.center().x() - kRingSize / 2.0, area.center().y() - height / 2.0, kRingSize, kRingSize);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF ring((width() - kRingSize) / 2.0, kRingWidth, kRingSize, kRingSize);
     painter.setPen(QPen(kRingTrack, kRingWidth));
+    painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(ring);
     painter.setPen(QPen(kRingArc, kRingWidth, Qt::SolidLine, Qt::RoundCap));
     painter.drawArc(ring, -m_angle * 16, kArcDegrees * 16);
-    if (m_text.isEmpty())
-        return;
-    painter.setFont(textFont());
-    painter.setPen(kTextColour);
-    painter.drawText(QRectF(0, ring.bottom() + kTextGap, width(), height() - ring.bottom() - kTextGap),
-                     Qt::AlignHCenter | Qt::AlignTop, m_text);
+    if (!m_text.isEmpty()) {
+        painter.setFont(textFont());
+        painter.setPen(kTextColour);
+        painter.drawText(QRectF(area.left(), ring.bottom() + kTextGap, area.width(), metrics.height() + 2),
+                         Qt::AlignHCenter | Qt::AlignTop, m_text);
+    }
+    painter.restore();
 }
 
 } // namespace kavira

@@ -1,23 +1,28 @@
 #pragma once
 
+#include <QObject>
 #include <QTimer>
-#include <QWidget>
+
+class QPainter;
 
 namespace kavira {
 
 // The circular progress indicator shown while a panorama loads, with the
-// loading text under it. It spins only while visible.
-class LoadingIndicator : public QWidget {
+// loading text under it; the GL surface paints it over the panorama. It
+// asks for a new frame at each step of its spin, and only while running.
+class LoadingIndicator : public QObject {
     Q_OBJECT
 public:
-    LoadingIndicator(const QString &text, QWidget *parent);
+    explicit LoadingIndicator(const QString &text, QObject *parent = nullptr);
 
-    QString text() const { return m_text; }
+    void start();
+    void stop();
+    bool isRunning() const { return m_spin.isActive(); }
+    // Centred in `area`.
+    void paint(QPainter &painter, const QRect &area) const;
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
+signals:
+    void changed();
 
 private:
     QString m_text;

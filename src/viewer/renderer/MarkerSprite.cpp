@@ -1,4 +1,4 @@
-#include "viewer/renderer/MarkerWidget.h"
+#include "viewer/renderer/MarkerSprite.h"
 
 #include <QFontMetrics>
 #include <QLinearGradient>
@@ -55,45 +55,53 @@ QFont labelFont()
 
 } // namespace
 
-MarkerWidget::MarkerWidget(const PanoramaMarker &marker, QWidget *parent) : QWidget(parent), m_marker(marker)
+MarkerSprite::MarkerSprite(const PanoramaMarker &marker) : m_marker(marker)
 {
-    // the view decides between click and drag, so presses pass through
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
     const QFontMetrics metrics(labelFont());
     m_labelSize = QSize(metrics.horizontalAdvance(m_marker.content.label) + 2 * kLabelPaddingX,
                         metrics.height() + 2 * kLabelPaddingY);
-    const QSize block = blockSize();
-    resize(block.width() + 2 * kMargin, block.height() + 2 * kMargin);
+    m_image = render();
 }
 
-QSize MarkerWidget::blockSize() const
+QSize MarkerSprite::blockSize() const
 {
     const bool hasLabel = !m_marker.content.label.isEmpty();
     return {std::max(kBubbleSize, hasLabel ? m_labelSize.width() : 0),
             kBubbleSize + (hasLabel ? kLabelGap + m_labelSize.height() : 0)};
 }
 
-void MarkerWidget::placeAt(QPointF anchor)
+void MarkerSprite::placeAt(QPointF anchor)
 {
-    move(int(std::lround(anchor.x() - width() / 2.0)), int(std::lround(anchor.y() - height() / 2.0)));
+    m_topLeft = QPoint(int(std::lround(anchor.x() - m_image.width() / 2.0)),
+                       int(std::lround(anchor.y() - m_image.height() / 2.0)));
+    m_visible = true;
 }
 
-QRect MarkerWidget::contentGeometry() const
+QRect MarkerSprite::contentGeometry() const
 {
-    return geometry().adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    return QRect(m_topLeft, m_image.size()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
 }
 
-QRect MarkerWidget::bubbleGeometry() const
+QRect MarkerSprite::bubbleGeometry() const
 {
-    return {x() + (width() - kBubbleSize) / 2, y() + kMargin, kBubbleSize, kBubbleSize};
+    return {m_topLeft.x() + (m_image.width() - kBubbleSize) / 2, m_topLeft.y() + kMargin, kBubbleSize, kBubbleSize};
 }
 
-void MarkerWidget::paintEvent(QPaintEvent *)
+void MarkerSprite::paint(QPainter &painter) const
 {
-    QPainter painter(this);
+    if (m_visible)
+        painter.drawImage(m_topLeft, m_image);
+}
+
+QImage MarkerSprite::render() const
+{
+    const QSize block = blockSize();
+    QImage image(block.width() + 2 * kMargin, block.height() + 2 * kMargin, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const int width = image.width();
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bubble((width() - kBubbleSize) / 2.0, kMargin, kBubbleSize, kBubbleSize);
+    const QRectF bubble((width - kBubbleSize) / 2.0, kMargin, kBubbleSize, kBubbleSize);
 
     QRadialGradient shadow(bubble.center() + QPointF(0, kShadowOffsetY), kBubbleSize / 2.0 + kShadowBlur);
     const double edge = (kBubbleSize / 2.0) / (kBubbleSize / 2.0 + kShadowBlur);
@@ -127,8 +135,8 @@ void MarkerWidget::paintEvent(QPaintEvent *)
     painter.drawText(bubble, Qt::AlignCenter, m_marker.content.glyph);
 
     if (m_marker.content.label.isEmpty())
-        return;
-    const QRectF label((width() - m_labelSize.width()) / 2.0, kMargin + kBubbleSize + kLabelGap, m_labelSize.width(),
+        return image;
+    const QRectF label((width - m_labelSize.width()) / 2.0, kMargin + kBubbleSize + kLabelGap, m_labelSize.width(),
                        m_labelSize.height());
     painter.setPen(Qt::NoPen);
     painter.setBrush(kLabelFill);
@@ -137,6 +145,7 @@ void MarkerWidget::paintEvent(QPaintEvent *)
     painter.setPen(kLabelText);
     // drawn as plain text: markup characters show as typed
     painter.drawText(label, Qt::AlignCenter | Qt::TextSingleLine, m_marker.content.label);
+    return image;
 }
 
 } // namespace kavira

@@ -2,32 +2,41 @@
 
 #include "viewer/renderer/PanoramaMarker.h"
 
-#include <QWidget>
+#include <QImage>
+#include <QRect>
+
+class QPainter;
 
 namespace kavira {
 
-// Draws one marker's content: the round bubble with its glyph and the label
-// pill under it. The panorama view places it and handles its input.
-class MarkerWidget : public QWidget {
-    Q_OBJECT
+// One marker's content, the round bubble with its glyph and the label pill
+// under it, drawn once into an image that the GL surface paints over the
+// panorama at the marker's place. The panorama view places it and handles
+// its input.
+class MarkerSprite {
 public:
-    MarkerWidget(const PanoramaMarker &marker, QWidget *parent);
+    explicit MarkerSprite(const PanoramaMarker &marker);
 
     const PanoramaMarker &marker() const { return m_marker; }
-    // Moves the widget so that the centre of bubble and label lies on `anchor`.
+    // Puts the centre of bubble and label on `anchor` and shows the marker.
     void placeAt(QPointF anchor);
-    // The bubble and label, in the parent's coordinates (the shadow left out).
+    void hide() { m_visible = false; }
+    bool isVisible() const { return m_visible; }
+    // The bubble and label, in the view's coordinates (the shadow left out).
     QRect contentGeometry() const;
     QRect bubbleGeometry() const;
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
+    void paint(QPainter &painter) const;
 
 private:
+    QImage render() const;
     QSize blockSize() const;
 
     PanoramaMarker m_marker;
     QSize m_labelSize;
+    QImage m_image;
+    QPoint m_topLeft;
+    bool m_visible = false;
 };
 
 } // namespace kavira

@@ -1,5 +1,9 @@
 #include "viewer/renderer/PanoramaCanvas.h"
 
+#include <QCoreApplication>
+#include <QOpenGLPaintDevice>
+#include <QPainter>
+
 #include <algorithm>
 #include <utility>
 
@@ -14,10 +18,36 @@ constexpr qsizetype kSharpenBytesPerFrame = 8 * 1024 * 1024;
 
 } // namespace
 
-PanoramaCanvas::PanoramaCanvas(QWidget *parent) : QOpenGLWidget(parent)
+PanoramaCanvas::PanoramaCanvas(QWidget *inputTarget, std::function<void(QPainter &)> overlay)
+    : m_inputTarget(inputTarget), m_overlay(std::move(overlay))
+{
+    // QPainter fills curved outlines (the loading ring) through the stencil buffer
+    QSurfaceFormat surfaceFormat = format();
+    surfaceFormat.setStencilBufferSize(8);
+    setFormat(surfaceFormat);
+}
+
+bool PanoramaCanvas::event(QEvent *event)
 {
     // input belongs to the panorama view around this surface
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        if (m_inputTarget)
+            return QCoreApplication::sendEvent(m_inputTarget, event);
+        return false;
+    default:
+        return QOpenGLWindow::event(event);
+    }
 }
 
 PanoramaCanvas::~PanoramaCanvas()
@@ -28,6 +58,16 @@ PanoramaCanvas::~PanoramaCanvas()
     makeCurrent();
     releaseGl();
     doneCurrent();
+}
+
+QImage PanoramaCanvas::grabFrame()
+{
+    if (!isExposed())
+        return {};
+    makeCurrent();
+    paintGL();
+    // reads the back buffer, which now holds what was just drawn
+    return grabFramebuffer();
 }
 
 void PanoramaCanvas::setProjection(const ViewProjection &projection)
@@ -219,15 +259,26 @@ void PanoramaCanvas::paintGL()
     // the next band goes up with the next frame
     if (sharpening)
         update();
-    if (!m_program || current.panorama.image.isNull()) {
+
+    const qreal ratio = devicePixelRatio();
+    if (m_program && !current.panorama.image.isNull()) {
+        // the quad covers every pixel, so no clear
+        drawPanorama(ratio);
+    } else {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
-        return;
     }
-    // the quad covers every pixel, so no clear
 
+    QOpenGLPaintDevice device(size() * ratio);
+    device.setDevicePixelRatio(ratio);
+    QPainter painter(&device);
+    m_overlay(painter);
+}
+
+void PanoramaCanvas::drawPanorama(qreal ratio)
+{
     m_program->bind();
-    bindLayer(current, 0, "current", "currentPlacement");
+    bindLayer(m_layers[m_current], 0, "current", "currentPlacement");
     Layer &incoming = m_layers[1 - m_current];
     const bool fading = !incoming.panorama.image.isNull();
     if (fading)
@@ -238,7 +289,6 @@ void PanoramaCanvas::paintGL()
     m_program->setUniformValue("forward", m_forward);
     m_program->setUniformValue("right", m_right);
     m_program->setUniformValue("up", m_up);
-    const qreal ratio = devicePixelRatioF();
     m_program->setUniformValue("viewport", QVector2D(float(width() * ratio), float(height() * ratio)));
 
     m_quad.bind();
@@ -248,6 +298,11 @@ void PanoramaCanvas::paintGL()
     m_program->disableAttributeArray("position");
     m_quad.release();
     m_program->release();
+    // hands QPainter the state it expects
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 } // namespace kavira

@@ -6,21 +6,29 @@
 #include <QOpenGLBuffer>
 #include <QOpenGLFunctions>
 #include <QOpenGLShaderProgram>
-#include <QOpenGLWidget>
+#include <QOpenGLWindow>
+#include <QPointer>
+#include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace kavira {
 
 // The GL surface of the panorama view: draws the current panorama and, during
-// a cross-fade, the incoming one over it. It keeps the decoded images of what
-// it shows so that it can upload them again when its context is recreated
-// (entering or leaving full screen moves it to another window).
-class PanoramaCanvas : public QOpenGLWidget, protected QOpenGLFunctions {
+// a cross-fade, the incoming one over it, then the view's overlay (markers,
+// loading indicator) with QPainter. It is a window of its own inside the view
+// rather than a QOpenGLWidget: a QOpenGLWidget is composed into its top-level
+// window every frame, which on a software renderer costs two more passes over
+// the whole window. It keeps the decoded images of what it shows so that it
+// can upload them again should its context be recreated.
+class PanoramaCanvas : public QOpenGLWindow, protected QOpenGLFunctions {
     Q_OBJECT
 public:
-    explicit PanoramaCanvas(QWidget *parent = nullptr);
+    // Input arriving at this window goes to `inputTarget`; `overlay` paints
+    // over the panorama in this window's logical coordinates.
+    PanoramaCanvas(QWidget *inputTarget, std::function<void(QPainter &)> overlay);
     ~PanoramaCanvas() override;
 
     void setProjection(const ViewProjection &projection);
@@ -39,6 +47,8 @@ public:
     void finishFade();
 
     bool hasPanorama() const { return !m_layers[m_current].panorama.image.isNull(); }
+    // Draws the present state and reads it back, without waiting for the next frame.
+    QImage grabFrame();
 
 signals:
     // The shader could not be built: 3-D rendering cannot start here.
@@ -47,6 +57,7 @@ signals:
 protected:
     void initializeGL() override;
     void paintGL() override;
+    bool event(QEvent *event) override;
 
 private:
     struct Layer {
@@ -65,6 +76,7 @@ private:
     bool continueSharpening(Layer &layer);
     void releaseGl();
     void bindLayer(Layer &layer, int unit, const char *samplerName, const char *placementName);
+    void drawPanorama(qreal ratio);
 
     void dropLayer(Layer &layer);
 
@@ -74,6 +86,8 @@ private:
     QVector3D m_forward{0, 0, 1};
     QVector3D m_right{1, 0, 0};
     QVector3D m_up{0, 1, 0};
+    QPointer<QWidget> m_inputTarget;
+    std::function<void(QPainter &)> m_overlay;
     std::unique_ptr<QOpenGLShaderProgram> m_program;
     QOpenGLBuffer m_quad{QOpenGLBuffer::VertexBuffer};
 };

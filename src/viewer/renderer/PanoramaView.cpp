@@ -4,7 +4,7 @@
 #include "viewer/renderer/Angles.h"
 #include "viewer/renderer/DragGesture.h"
 #include "viewer/renderer/LoadingIndicator.h"
-#include "viewer/renderer/MarkerWidget.h"
+#include "viewer/renderer/MarkerSprite.h"
 #include "viewer/renderer/NavigationBar.h"
 #include "viewer/renderer/PanoramaCanvas.h"
 #include "viewer/renderer/PanoramaDecoder.h"
@@ -38,6 +38,8 @@ const QString PanoramaView::kRenderingUnavailableMessage =
 
 namespace {
 
+// behind the panorama before it shows, and under the navigation bar
+const QColor kBackground(Qt::black);
 constexpr double kWheelZoomStep = 5.0;
 constexpr int kZoomEaseMs = 200;
 constexpr double kKeyTurnFraction = 0.1; // of the field of view per key press
@@ -81,6 +83,10 @@ PanoramaView::PanoramaView(const PanoramaSettings &settings, QWidget *parent)
 {
     initRendererResources();
     setStyleSheet(viewStyleSheet());
+    QPalette dark = palette();
+    dark.setColor(QPalette::Window, kBackground);
+    setPalette(dark);
+    setAutoFillBackground(true);
     setContextMenuPolicy(Qt::PreventContextMenu);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -99,10 +105,12 @@ PanoramaView::PanoramaView(const PanoramaSettings &settings, QWidget *parent)
         return;
     }
 
-    m_canvas = new PanoramaCanvas(this);
-    m_canvas->lower();
-    connect(m_canvas, &PanoramaCanvas::renderingFailed, this, &PanoramaView::showUnavailable);
-    connect(m_canvas, &QOpenGLWidget::frameSwapped, this, [this] {
+    m_canvas = new PanoramaCanvas(this, [this](QPainter &painter) { paintOverlay(painter); });
+    m_canvasArea = QWidget::createWindowContainer(m_canvas, this);
+    m_canvasArea->setFocusPolicy(Qt::NoFocus);
+    connect(m_canvas, &PanoramaCanvas::renderingFailed, this, &PanoramaView::showUnavailable, Qt::QueuedConnection);
+    connect(m_canvas, &QOpenGLWindow::frameSwapped, this, [this] {
+        emit frameDrawn();
         if (m_awaiting == Awaiting::Frame)
             resolveAwaited();
     });
@@ -113,7 +121,10 @@ PanoramaView::PanoramaView(const PanoramaSettings &settings, QWidget *parent)
     connect(m_navigation, &NavigationBar::moveRequested, this, &PanoramaView::turnStep);
     connect(m_navigation, &NavigationBar::fullScreenToggled, this, [this] { setFullScreenView(!m_fullScreen); });
     m_loading = new LoadingIndicator(m_settings.loadingText, this);
-    m_loading->hide();
+    connect(m_loading, &LoadingIndicator::changed, this, [this] {
+        if (m_canvas)
+            m_canvas->update();
+    });
 
     m_zoomAnimation.setDuration(kZoomEaseMs);
     m_zoomAnimation.setEasingCurve(QEasingCurve::OutCubic);
@@ -143,7 +154,7 @@ PanoramaView::PanoramaView(const PanoramaSettings &settings, QWidget *parent)
     m_inertia.setInterval(kInertiaTickMs);
     m_inertia.setTimerType(Qt::PreciseTimer);
     connect(&m_inertia, &QTimer::timeout, this, [this] {
-        const QSizeF viewport = size();
+        const QSizeF viewport = panoramaArea().size();
         setCamera(dragView(m_camera, m_velocity, projection(), viewport), true);
         m_velocity *= kInertia;
         if (std::hypot(m_velocity.x(), m_velocity.y()) < kInertiaStopPixels)
@@ -153,7 +164,7 @@ PanoramaView::PanoramaView(const PanoramaSettings &settings, QWidget *parent)
     m_hold.setSingleShot(true);
     m_hold.setInterval(kTouchHoldMs);
     connect(&m_hold, &QTimer::timeout, this, [this] {
-        if (MarkerWidget *marker = markerAt(m_pressPos.toPoint())) {
+        if (const MarkerSprite *marker = markerAt(m_pressPos.toPoint())) {
             m_holdSelected = true;
             emit markerSelected(marker->marker());
         }
@@ -167,7 +178,7 @@ PanoramaView::PanoramaView(const PanoramaSettings &settings, QWidget *parent)
     // Not from the constructor: a small file can be decoded and shown before
     // the caller has had a chance to connect to ready or loadFailed.
     if (!m_settings.panorama.isEmpty()) {
-        m_loading->show();
+        setLoading(true);
         m_navigation->showLoading();
         QTimer::singleShot(0, this, [this] { open(m_settings.panorama, m_settings.caption, m_camera); });
     }
@@ -205,8 +216,8 @@ QCoro::Task<PanoramaView::SwitchResult> PanoramaView::load(QString locator, QStr
     const quint64 generation = ++m_generation;
     abandonTransition();
     m_message->hide();
-    m_loading->show();
-    layoutOverlays();
+    m_canvasArea->show();
+    setLoading(true);
     m_navigation->showLoading();
 
     const QPointer<PanoramaView> self(this);
@@ -250,7 +261,7 @@ QCoro::Task<PanoramaView::SwitchResult> PanoramaView::load(QString locator, QStr
     if (superseded())
         co_return SwitchResult::Superseded;
 
-    m_loading->hide();
+    setLoading(false);
     m_navigation->showCaption(caption);
     if (!m_canvas->hasPanorama()) {
         m_canvas->showPanorama(generation, std::move(decoded));
@@ -324,10 +335,17 @@ void PanoramaView::abandonTransition()
     resolveAwaited();
 }
 
+void PanoramaView::setLoading(bool loading)
+{
+    loading ? m_loading->start() : m_loading->stop();
+}
+
 void PanoramaView::showLoadError()
 {
-    m_loading->hide();
+    setLoading(false);
     m_navigation->clearCaption();
+    // the GL surface is a window of its own, so the message can only cover it by taking its place
+    m_canvasArea->hide();
     m_message->setObjectName(QStringLiteral("panoramaLoadError"));
     m_message->setText(m_labels.text(QStringLiteral("loadError")));
     m_message->setStyleSheet({}); // re-polish for the new object name
@@ -343,17 +361,16 @@ void PanoramaView::showUnavailable()
     m_zoomAnimation.stop();
     m_inertia.stop();
     m_hold.stop();
-    if (m_canvas) {
-        m_canvas->hide();
-        m_canvas->deleteLater();
+    if (m_canvasArea) {
+        m_canvasArea->hide();
+        m_canvasArea->deleteLater(); // takes the GL surface with it
+        m_canvasArea = nullptr;
         m_canvas = nullptr;
     }
     delete m_navigation;
     m_navigation = nullptr;
     delete m_loading;
     m_loading = nullptr;
-    for (MarkerWidget *marker : m_markers)
-        delete marker;
     m_markers.clear();
     m_message->setObjectName(QStringLiteral("panoramaUnavailable"));
     m_message->setText(kRenderingUnavailableMessage);
@@ -369,23 +386,41 @@ void PanoramaView::setMarkers(const QList<PanoramaMarker> &markers)
     if (!isRenderingAvailable())
         return;
     for (const PanoramaMarker &marker : markers)
-        m_markers.push_back(new MarkerWidget(marker, this));
-    m_navigation->raise();
-    m_loading->raise();
-    m_message->raise();
+        m_markers.push_back(std::make_unique<MarkerSprite>(marker));
     updateProjection();
 }
 
 void PanoramaView::clearMarkers()
 {
-    for (MarkerWidget *marker : m_markers)
-        delete marker;
     m_markers.clear();
+    if (m_canvas)
+        m_canvas->update();
+}
+
+QList<const MarkerSprite *> PanoramaView::markers() const
+{
+    QList<const MarkerSprite *> markers;
+    for (const auto &marker : m_markers)
+        markers.append(marker.get());
+    return markers;
+}
+
+QImage PanoramaView::grabFrame() const
+{
+    return m_canvas ? m_canvas->grabFrame() : QImage();
+}
+
+QRect PanoramaView::panoramaArea() const
+{
+    // the navigation bar sits under the panorama rather than over it: nothing
+    // but the GL surface itself can draw over that surface
+    const int bar = m_settings.navigation.isEmpty() ? 0 : NavigationBar::kHeight;
+    return QRect(0, 0, width(), std::max(1, height() - bar));
 }
 
 ViewProjection PanoramaView::projection() const
 {
-    return ViewProjection(m_camera, verticalFieldOfView(m_zoom), QSizeF(size()));
+    return ViewProjection(m_camera, verticalFieldOfView(m_zoom), QSizeF(panoramaArea().size()));
 }
 
 void PanoramaView::lookAt(ViewDirection direction)
@@ -440,26 +475,32 @@ void PanoramaView::updateProjection()
     if (!m_canvas)
         return;
     const ViewProjection view = projection();
-    m_canvas->setProjection(view);
-    const QRectF area(QPointF(0, 0), QSizeF(size()));
-    for (MarkerWidget *marker : m_markers) {
+    const QRectF area(panoramaArea());
+    for (const auto &marker : m_markers) {
         const auto point = view.toScreen({degreesToRadians(marker->marker().yawDegrees),
                                           degreesToRadians(marker->marker().pitchDegrees)});
-        const bool shown = m_canvas->hasPanorama() && point && area.contains(*point);
-        if (shown)
+        if (m_canvas->hasPanorama() && point && area.contains(*point))
             marker->placeAt(*point);
-        marker->setVisible(shown);
+        else
+            marker->hide();
     }
+    m_canvas->setProjection(view);
+}
+
+void PanoramaView::paintOverlay(QPainter &painter) const
+{
+    for (const auto &marker : m_markers)
+        marker->paint(painter);
+    if (m_loading && m_loading->isRunning())
+        m_loading->paint(painter, panoramaArea());
 }
 
 void PanoramaView::layoutOverlays()
 {
-    if (m_canvas)
-        m_canvas->setGeometry(rect());
+    if (m_canvasArea)
+        m_canvasArea->setGeometry(panoramaArea());
     if (m_navigation)
         m_navigation->setGeometry(0, height() - NavigationBar::kHeight, width(), NavigationBar::kHeight);
-    if (m_loading)
-        m_loading->move((width() - m_loading->width()) / 2, (height() - m_loading->height()) / 2);
     m_message->setGeometry(rect());
 }
 
@@ -470,12 +511,12 @@ void PanoramaView::resizeEvent(QResizeEvent *event)
     updateProjection();
 }
 
-MarkerWidget *PanoramaView::markerAt(QPoint point) const
+const MarkerSprite *PanoramaView::markerAt(QPoint point) const
 {
     // the last marker is drawn on top, so it wins where markers overlap
     for (auto it = m_markers.rbegin(); it != m_markers.rend(); ++it) {
         if ((*it)->isVisible() && (*it)->contentGeometry().contains(point))
-            return *it;
+            return it->get();
     }
     return nullptr;
 }
@@ -497,9 +538,10 @@ void PanoramaView::mouseMoveEvent(QMouseEvent *event)
 {
     const QPointF position = event->position();
     if (!m_pressed) {
-        MarkerWidget *marker = markerAt(position.toPoint());
+        const MarkerSprite *marker = markerAt(position.toPoint());
         const bool overBubble = marker && marker->bubbleGeometry().contains(position.toPoint());
-        setCursor(overBubble ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        if (m_canvas)
+            m_canvas->setCursor(overBubble ? Qt::PointingHandCursor : Qt::ArrowCursor);
         return;
     }
     if (!m_dragging && isClick(m_pressPos, position, devicePixelRatioF()))
@@ -514,7 +556,7 @@ void PanoramaView::mouseMoveEvent(QMouseEvent *event)
     const qint64 elapsed = std::max<qint64>(kInertiaTickMs / 2, m_lastMove.restart());
     m_velocity = delta * (double(kInertiaTickMs) / double(elapsed));
     m_lastPos = position;
-    setCamera(dragView(m_camera, delta, projection(), QSizeF(size())), true);
+    setCamera(dragView(m_camera, delta, projection(), QSizeF(panoramaArea().size())), true);
 }
 
 void PanoramaView::mouseReleaseEvent(QMouseEvent *event)
@@ -531,14 +573,14 @@ void PanoramaView::mouseReleaseEvent(QMouseEvent *event)
     }
     if (m_holdSelected || !isClick(m_pressPos, event->position(), devicePixelRatioF()))
         return;
-    if (MarkerWidget *marker = markerAt(m_pressPos.toPoint()))
+    if (const MarkerSprite *marker = markerAt(m_pressPos.toPoint()))
         emit markerSelected(marker->marker());
 }
 
 void PanoramaView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     m_pressed = false;
-    if (MarkerWidget *marker = markerAt(event->position().toPoint()))
+    if (const MarkerSprite *marker = markerAt(event->position().toPoint()))
         emit markerSelected(marker->marker());
 }
 

@@ -18,11 +18,12 @@
 #include <vector>
 
 class QLabel;
+class QPainter;
 
 namespace kavira {
 
 class LoadingIndicator;
-class MarkerWidget;
+class MarkerSprite;
 class NavigationBar;
 class PanoramaCanvas;
 
@@ -52,6 +53,10 @@ public:
     void clearMarkers();
 
     bool isRenderingAvailable() const { return m_canvas != nullptr; }
+    // What the GL surface shows now, markers included; null without rendering.
+    QImage grabFrame() const;
+    // The markers as they stand on screen now.
+    QList<const MarkerSprite *> markers() const;
     // the largest image side the device takes; larger panoramas are scaled down
     int maxTextureSize() const { return m_maxTextureSize; }
     ViewDirection camera() const { return m_camera; }
@@ -70,6 +75,8 @@ signals:
     void loadFailed(const QString &message);
     void ready();
     void markerSelected(const kavira::PanoramaMarker &marker);
+    // each frame put on screen, for measuring and screenshots
+    void frameDrawn();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -95,7 +102,10 @@ private:
     void setCamera(ViewDirection direction, bool notify);
     void updateProjection();
     void layoutOverlays();
-    MarkerWidget *markerAt(QPoint point) const;
+    QRect panoramaArea() const;
+    void paintOverlay(QPainter &painter) const;
+    void setLoading(bool loading);
+    const MarkerSprite *markerAt(QPoint point) const;
     void easeZoomTo(double level);
     void zoomStep(int direction);
     void turnStep(int horizontal, int vertical);
@@ -103,11 +113,12 @@ private:
     PanoramaSettings m_settings;
     ControlLabels m_labels;
     int m_maxTextureSize = 0;
-    PanoramaCanvas *m_canvas = nullptr;
+    PanoramaCanvas *m_canvas = nullptr; // owned by m_canvasArea
+    QWidget *m_canvasArea = nullptr;
     NavigationBar *m_navigation = nullptr;
     LoadingIndicator *m_loading = nullptr;
     QLabel *m_message = nullptr;
-    std::vector<MarkerWidget *> m_markers;
+    std::vector<std::unique_ptr<MarkerSprite>> m_markers;
 
     ViewDirection m_camera;
     double m_zoom = kInitialZoomLevel;

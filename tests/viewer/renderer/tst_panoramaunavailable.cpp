@@ -3,11 +3,10 @@
 #include "viewer/renderer/PanoramaFixtures.h"
 
 #include "package/Error.h"
-#include "viewer/renderer/MarkerWidget.h"
+#include "viewer/renderer/MarkerSprite.h"
 #include "viewer/renderer/PanoramaView.h"
 
 #include <QLabel>
-#include <QOpenGLWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,13 +51,13 @@ void TestPanoramaUnavailable::showsItsOwnMessageAndStaysSilent()
     QVERIFY(QTest::qWaitForWindowExposed(&view));
 
     QVERIFY(!view.isRenderingAvailable());
-    QVERIFY(!view.findChild<QOpenGLWidget *>());
+    QVERIFY(view.grabFrame().isNull());
     auto *message = view.findChild<QLabel *>();
     QVERIFY(message && message->isVisible());
     QCOMPARE(message->text(), PanoramaView::kRenderingUnavailableMessage);
 
     view.setMarkers({{QStringLiteral("m"), 0, 0, {}, MarkerData{QStringLiteral("hotspot"), QStringLiteral("m")}}});
-    QVERIFY(view.findChildren<MarkerWidget *>().isEmpty());
+    QVERIFY(view.markers().isEmpty());
 
     auto error = std::make_shared<std::optional<QString>>();
     attempt(view, locator, error);

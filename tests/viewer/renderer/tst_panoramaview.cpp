@@ -7,11 +7,10 @@
 #include "package/Error.h"
 #include "viewer/renderer/Angles.h"
 #include "viewer/renderer/MarkerGlyphs.h"
-#include "viewer/renderer/MarkerWidget.h"
+#include "viewer/renderer/MarkerSprite.h"
 #include "viewer/renderer/PanoramaView.h"
 
 #include <QLabel>
-#include <QOpenGLWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,15 +83,15 @@ struct Harness {
         window.show();
     }
 
-    QOpenGLWidget *canvas() const { return view->findChild<QOpenGLWidget *>(); }
-    QRgb pixelAt(QPoint point) const { return canvas()->grabFramebuffer().pixel(point); }
-    QRgb centrePixel() const { return pixelAt(QPoint(view->width() / 2, view->height() / 2)); }
-    QList<MarkerWidget *> markers() const { return view->findChildren<MarkerWidget *>(); }
-    MarkerWidget *marker(const QString &id) const
+    QRgb pixelAt(QPoint point) const { return view->grabFrame().pixel(point); }
+    // where the camera looks: the centre of the panorama, above the navigation bar
+    QRgb centrePixel() const { return pixelAt(view->projection().toScreen(view->camera())->toPoint()); }
+    QList<const MarkerSprite *> markers() const { return view->markers(); }
+    const MarkerSprite *marker(const QString &id) const
     {
-        for (MarkerWidget *widget : markers()) {
-            if (widget->marker().id == id)
-                return widget;
+        for (const MarkerSprite *sprite : markers()) {
+            if (sprite->marker().id == id)
+                return sprite;
         }
         return nullptr;
     }
@@ -282,17 +281,21 @@ void TestPanoramaView::markerStandsOnItsPointOfThePanorama()
     harness->view->setZoomLevel(zoom);
     harness->view->lookAt({degreesToRadians(cameraYaw), degreesToRadians(cameraPitch)});
     harness->view->setMarkers({hotspot(QStringLiteral("m"), yaw, pitch)});
-    MarkerWidget *marker = harness->marker(QStringLiteral("m"));
+    const MarkerSprite *marker = harness->marker(QStringLiteral("m"));
     QVERIFY(marker);
     QVERIFY(marker->isVisible());
     const QPointF anchor = QRectF(marker->contentGeometry()).center();
+    // the bubble and label are also what the frame shows there, so look behind them
+    const QRect bubble = marker->bubbleGeometry();
+    const QRect content = marker->contentGeometry();
+    harness->view->clearMarkers();
     const QRgb actual = harness->pixelAt(anchor.toPoint());
     const QRgb expected = bandColourToward(yaw, pitch, 60);
     QVERIFY2(channelDistance(actual, expected) <= 2,
              qPrintable(QStringLiteral("%1 instead of %2").arg(QColor(actual).name(), QColor(expected).name())));
     // the bubble stands a little above the point, the label below it
-    QVERIFY(marker->bubbleGeometry().center().y() < anchor.y());
-    QVERIFY(marker->contentGeometry().bottom() > anchor.y());
+    QVERIFY(bubble.center().y() < anchor.y());
+    QVERIFY(content.bottom() > anchor.y());
 }
 
 void TestPanoramaView::markerOutOfViewIsHidden()
