@@ -10,7 +10,9 @@
 #include "viewer/renderer/MarkerSprite.h"
 #include "viewer/renderer/PanoramaView.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QOpenGLWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -126,6 +128,7 @@ private slots:
     void markerOutOfViewIsHidden();
     void markerSelection_data();
     void markerSelection();
+    void inputOnTheGlSurfaceReachesTheView();
     void doubleClickSelects();
     void touchHeld500msSelects();
     void dragTurnsTheView();
@@ -358,6 +361,29 @@ void TestPanoramaView::markerSelection()
         QCOMPARE(marker.data, (MarkerData{QStringLiteral("hotspot"), QStringLiteral("right")}));
     }
     QCOMPARE(harness->view->contextMenuPolicy(), Qt::PreventContextMenu);
+}
+
+// The GL surface is a native window of its own: what the user does there has
+// to arrive at the view all the same.
+void TestPanoramaView::inputOnTheGlSurfaceReachesTheView()
+{
+    const auto harness = ready(settingsFor(panorama(QStringLiteral("banded.png"), QSize(1440, 720), 60)));
+    QVERIFY(harness);
+    QOpenGLWindow *surface = nullptr;
+    for (QWindow *window : QGuiApplication::allWindows())
+        surface = surface ? surface : qobject_cast<QOpenGLWindow *>(window);
+    QVERIFY(surface);
+    harness->view->setMarkers({hotspot(QStringLiteral("ahead"), 0, 0)});
+    QSignalSpy selections(harness->view, &PanoramaView::markerSelected);
+    QSignalSpy turns(harness->view, &PanoramaView::cameraChanged);
+
+    QTest::mouseClick(surface, Qt::LeftButton, {}, harness->marker(QStringLiteral("ahead"))->bubbleGeometry().center());
+    QTRY_COMPARE(selections.size(), 1);
+    QWheelEvent wheel(QPointF(50, 50), surface->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(surface, &wheel);
+    QTRY_COMPARE(harness->view->zoomLevel(), 55.0);
+    QCOMPARE(turns.size(), 0);
 }
 
 void TestPanoramaView::doubleClickSelects()
