@@ -2,7 +2,7 @@
 // integration): its own message instead of a panorama, and silence.
 #include "viewer/renderer/PanoramaFixtures.h"
 
-#include "package/Error.h"
+#include "support/TaskOutcome.h"
 #include "viewer/renderer/MarkerSprite.h"
 #include "viewer/renderer/PanoramaView.h"
 
@@ -13,20 +13,6 @@
 
 using namespace kavira;
 using namespace kavira::testing;
-
-namespace {
-
-QCoro::Task<> attempt(PanoramaView &view, QString locator, std::shared_ptr<std::optional<QString>> error)
-{
-    try {
-        co_await view.switchPanorama(std::move(locator), QStringLiteral("caption"), 0.0, 0.0);
-        *error = QString();
-    } catch (const Error &failure) {
-        *error = failure.message();
-    }
-}
-
-} // namespace
 
 class TestPanoramaUnavailable : public QObject {
     Q_OBJECT
@@ -59,10 +45,8 @@ void TestPanoramaUnavailable::showsItsOwnMessageAndStaysSilent()
     view.setMarkers({{QStringLiteral("m"), 0, 0, {}, MarkerData{QStringLiteral("hotspot"), QStringLiteral("m")}}});
     QVERIFY(view.markers().isEmpty());
 
-    auto error = std::make_shared<std::optional<QString>>();
-    attempt(view, locator, error);
-    QTRY_VERIFY(error->has_value());
-    QCOMPARE(**error, PanoramaView::kRenderingUnavailableMessage);
+    QCOMPARE(test::failureOf(view.switchPanorama(locator, QStringLiteral("caption"), 0.0, 0.0)),
+             PanoramaView::kRenderingUnavailableMessage);
 
     view.lookAt({1.0, 0.2});
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(320, 210));
