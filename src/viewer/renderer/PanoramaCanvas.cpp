@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace kavira {
@@ -15,6 +16,24 @@ namespace {
 constexpr GLfloat kQuad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
 // about a frame's worth of copying for a software renderer
 constexpr qsizetype kSharpenBytesPerFrame = 8 * 1024 * 1024;
+// A software renderer's frame time grows with the pixels the ray-casting
+// shader fills; at half the width and height in motion it fills a quarter of
+// them, and the eye does not see the softness while the view moves.
+constexpr double kMotionScale = 0.5;
+// longer than the gap between two mouse moves or inertia ticks, so a steady
+// drag does not flicker between sharp and soft frames
+constexpr int kRestMs = 120;
+
+std::unique_ptr<QOpenGLShaderProgram> buildProgram(const QString &name)
+{
+    auto program = std::make_unique<QOpenGLShaderProgram>();
+    const QString path = QStringLiteral(":/kavira/renderer/shaders/") + name;
+    if (!program->addShaderFromSourceFile(QOpenGLShader::Vertex, path + QStringLiteral(".vert"))
+        || !program->addShaderFromSourceFile(QOpenGLShader::Fragment, path + QStringLiteral(".frag"))
+        || !program->link())
+        return nullptr;
+    return program;
+}
 
 } // namespace
 
@@ -25,6 +44,13 @@ PanoramaCanvas::PanoramaCanvas(QWidget *inputTarget, std::function<void(QPainter
     QSurfaceFormat surfaceFormat = format();
     surfaceFormat.setStencilBufferSize(8);
     setFormat(surfaceFormat);
+
+    m_rest.setSingleShot(true);
+    m_rest.setInterval(kRestMs);
+    connect(&m_rest, &QTimer::timeout, this, [this] {
+        m_inMotion = false;
+        update();
+    });
 }
 
 bool PanoramaCanvas::event(QEvent *event)
@@ -65,7 +91,9 @@ QImage PanoramaCanvas::grabFrame()
     if (!isExposed())
         return {};
     makeCurrent();
+    m_grabbing = true;
     paintGL();
+    m_grabbing = false;
     // reads the back buffer, which now holds what was just drawn
     return grabFramebuffer();
 }
@@ -116,6 +144,13 @@ void PanoramaCanvas::setFade(double amount)
     update();
 }
 
+void PanoramaCanvas::setInMotion()
+{
+    m_inMotion = true;
+    m_rest.start();
+    update();
+}
+
 void PanoramaCanvas::finishFade()
 {
     Layer &incoming = m_layers[1 - m_current];
@@ -151,6 +186,8 @@ void PanoramaCanvas::releaseGl()
         layer.sharperRows = 0;
     }
     m_program.reset();
+    m_upscale.reset();
+    m_reduced.reset();
     if (m_quad.isCreated())
         m_quad.destroy();
 }
@@ -166,12 +203,11 @@ void PanoramaCanvas::initializeGL()
         doneCurrent();
     });
 
-    m_program = std::make_unique<QOpenGLShaderProgram>();
-    const bool built = m_program->addShaderFromSourceFile(QOpenGLShader::Vertex, QStringLiteral(":/kavira/renderer/shaders/panorama.vert"))
-                       && m_program->addShaderFromSourceFile(QOpenGLShader::Fragment, QStringLiteral(":/kavira/renderer/shaders/panorama.frag"))
-                       && m_program->link();
-    if (!built) {
+    m_program = buildProgram(QStringLiteral("panorama"));
+    m_upscale = buildProgram(QStringLiteral("upscale"));
+    if (!m_program || !m_upscale) {
         m_program.reset();
+        m_upscale.reset();
         emit renderingFailed();
         return;
     }
@@ -261,21 +297,61 @@ void PanoramaCanvas::paintGL()
         update();
 
     const qreal ratio = devicePixelRatio();
+    const QSize pixels = size() * ratio;
     if (m_program && !current.panorama.image.isNull()) {
         // the quad covers every pixel, so no clear
-        drawPanorama(ratio);
+        if (m_inMotion && !m_grabbing)
+            drawPanoramaReduced(pixels);
+        else
+            drawPanorama(pixels);
     } else {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     }
 
-    QOpenGLPaintDevice device(size() * ratio);
+    QOpenGLPaintDevice device(pixels);
     device.setDevicePixelRatio(ratio);
     QPainter painter(&device);
     m_overlay(painter);
 }
 
-void PanoramaCanvas::drawPanorama(qreal ratio)
+void PanoramaCanvas::drawPanoramaReduced(QSize pixels)
+{
+    const QSize reduced(std::max(1, int(std::ceil(pixels.width() * kMotionScale))),
+                        std::max(1, int(std::ceil(pixels.height() * kMotionScale))));
+    if (!m_reduced || m_reduced->size() != reduced) {
+        m_reduced = std::make_unique<QOpenGLFramebufferObject>(reduced);
+        // scaled up smoothed rather than blocky
+        glBindTexture(GL_TEXTURE_2D, m_reduced->texture());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    m_reduced->bind();
+    glViewport(0, 0, reduced.width(), reduced.height());
+    drawPanorama(reduced);
+    m_reduced->release();
+    glViewport(0, 0, pixels.width(), pixels.height());
+    // A textured quad rather than glBlitFramebuffer: on the software
+    // renderer a scaling blit costs as much as the reduced draw itself.
+    glBindTexture(GL_TEXTURE_2D, m_reduced->texture());
+    m_upscale->bind();
+    m_upscale->setUniformValue("frame", 0);
+    drawQuad(*m_upscale);
+    m_upscale->release();
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void PanoramaCanvas::drawQuad(QOpenGLShaderProgram &program)
+{
+    m_quad.bind();
+    program.enableAttributeArray("position");
+    program.setAttributeBuffer("position", GL_FLOAT, 0, 2);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    program.disableAttributeArray("position");
+    m_quad.release();
+}
+
+void PanoramaCanvas::drawPanorama(QSize pixels)
 {
     m_program->bind();
     bindLayer(m_layers[m_current], 0, "current", "currentPlacement");
@@ -289,14 +365,9 @@ void PanoramaCanvas::drawPanorama(qreal ratio)
     m_program->setUniformValue("forward", m_forward);
     m_program->setUniformValue("right", m_right);
     m_program->setUniformValue("up", m_up);
-    m_program->setUniformValue("viewport", QVector2D(float(width() * ratio), float(height() * ratio)));
+    m_program->setUniformValue("viewport", QVector2D(float(pixels.width()), float(pixels.height())));
 
-    m_quad.bind();
-    m_program->enableAttributeArray("position");
-    m_program->setAttributeBuffer("position", GL_FLOAT, 0, 2);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    m_program->disableAttributeArray("position");
-    m_quad.release();
+    drawQuad(*m_program);
     m_program->release();
     // hands QPainter the state it expects
     glActiveTexture(GL_TEXTURE1);

@@ -4,10 +4,12 @@
 #include "viewer/renderer/ViewProjection.h"
 
 #include <QOpenGLBuffer>
+#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <QOpenGLShaderProgram>
 #include <QOpenGLWindow>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -43,11 +45,16 @@ public:
     // view never stalls on one large upload.
     void refine(quint64 id, DecodedPanorama panorama);
     void setFade(double amount);
+    // The view is turning, zooming or fading: frames are drawn at reduced
+    // resolution and scaled up until it has rested for a moment, then once
+    // more at full resolution, so a still view is as sharp as ever.
+    void setInMotion();
     // The incoming panorama becomes the current one.
     void finishFade();
 
     bool hasPanorama() const { return !m_layers[m_current].panorama.image.isNull(); }
-    // Draws the present state and reads it back, without waiting for the next frame.
+    // Draws the present state at full resolution and reads it back, without
+    // waiting for the next frame.
     QImage grabFrame();
 
 signals:
@@ -76,7 +83,10 @@ private:
     bool continueSharpening(Layer &layer);
     void releaseGl();
     void bindLayer(Layer &layer, int unit, const char *samplerName, const char *placementName);
-    void drawPanorama(qreal ratio);
+    void drawPanorama(QSize pixels);
+    // Draws into a smaller offscreen buffer and scales it up to the window.
+    void drawPanoramaReduced(QSize pixels);
+    void drawQuad(QOpenGLShaderProgram &program);
 
     void dropLayer(Layer &layer);
 
@@ -89,7 +99,12 @@ private:
     QPointer<QWidget> m_inputTarget;
     std::function<void(QPainter &)> m_overlay;
     std::unique_ptr<QOpenGLShaderProgram> m_program;
+    std::unique_ptr<QOpenGLShaderProgram> m_upscale;
     QOpenGLBuffer m_quad{QOpenGLBuffer::VertexBuffer};
+    std::unique_ptr<QOpenGLFramebufferObject> m_reduced;
+    bool m_inMotion = false;
+    bool m_grabbing = false;
+    QTimer m_rest;
 };
 
 } // namespace kavira

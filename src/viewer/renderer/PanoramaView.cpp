@@ -130,6 +130,7 @@ PanoramaView::PanoramaView(const PanoramaSettings &settings, QWidget *parent)
     m_zoomAnimation.setEasingCurve(QEasingCurve::OutCubic);
     connect(&m_zoomAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_zoom = value.toDouble();
+        m_canvas->setInMotion();
         m_navigation->setZoomLevel(m_zoom);
         updateProjection();
     });
@@ -141,6 +142,7 @@ PanoramaView::PanoramaView(const PanoramaSettings &settings, QWidget *parent)
     connect(&m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         const double progress = value.toDouble();
         m_canvas->setFade(progress);
+        m_canvas->setInMotion();
         setCamera({turnAlongShorterArc(m_fadeFrom.yaw, m_fadeTo.yaw, progress),
                    m_fadeFrom.pitch + (m_fadeTo.pitch - m_fadeFrom.pitch) * progress},
                   true);
@@ -155,6 +157,7 @@ PanoramaView::PanoramaView(const PanoramaSettings &settings, QWidget *parent)
     m_inertia.setTimerType(Qt::PreciseTimer);
     connect(&m_inertia, &QTimer::timeout, this, [this] {
         const QSizeF viewport = panoramaArea().size();
+        m_canvas->setInMotion();
         setCamera(dragView(m_camera, m_velocity, projection(), viewport), true);
         m_velocity *= kInertia;
         if (std::hypot(m_velocity.x(), m_velocity.y()) < kInertiaStopPixels)
@@ -556,6 +559,8 @@ void PanoramaView::mouseMoveEvent(QMouseEvent *event)
     const qint64 elapsed = std::max<qint64>(kInertiaTickMs / 2, m_lastMove.restart());
     m_velocity = delta * (double(kInertiaTickMs) / double(elapsed));
     m_lastPos = position;
+    if (m_canvas)
+        m_canvas->setInMotion();
     setCamera(dragView(m_camera, delta, projection(), QSizeF(panoramaArea().size())), true);
 }
 
