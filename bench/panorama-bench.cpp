@@ -2,7 +2,8 @@
 // key=value lines: the worker-thread decode (full and half-size preview), the
 // first frame after a switch
 // request, the 95th-percentile frame time during a scripted 5 s drag and
-// during one cross-fade, and djpeg's decode of the same file beside them.
+// during one cross-fade, the fade's longest frame, and djpeg's decode of the
+// same file beside them.
 //   panorama-bench IMAGE
 #include "package/Error.h"
 #include "viewer/renderer/PanoramaDecoder.h"
@@ -57,6 +58,13 @@ double percentile95(std::vector<double> values)
         return std::numeric_limits<double>::quiet_NaN();
     std::sort(values.begin(), values.end());
     return values[std::min(values.size() - 1, size_t(std::ceil(values.size() * 0.95)) - 1)];
+}
+
+double longest(const std::vector<double> &values)
+{
+    if (values.empty())
+        return std::numeric_limits<double>::quiet_NaN();
+    return *std::max_element(values.begin(), values.end());
 }
 
 QCoro::Task<double> djpegMs(QString path)
@@ -215,6 +223,8 @@ QCoro::Task<int> run(QString path)
     out << "drag_frame_cpu_ms=" << QString::number(dragCpuPerFrame, 'f', 2) << "\n";
     out << "fade_frames=" << fadeFrames.size() << "\n";
     out << "fade_frame_p95_ms=" << QString::number(percentile95(fadeFrames), 'f', 2) << "\n";
+    // the one stall a percentile of a short fade does not show
+    out << "fade_frame_max_ms=" << QString::number(longest(fadeFrames), 'f', 2) << "\n";
     out << "djpeg_ms=" << QString::number(median(djpeg), 'f', 1) << "\n";
     co_return 0;
 }
