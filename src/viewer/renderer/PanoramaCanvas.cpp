@@ -283,8 +283,11 @@ void PanoramaCanvas::bindLayer(Layer &layer, int unit, const char *samplerName, 
 void PanoramaCanvas::paintGL()
 {
     Layer &current = m_layers[m_current];
+    const bool reduced = m_inMotion && !m_grabbing;
     bool sharpening = false;
-    if (m_program) {
+    // In motion the frame is too soft to show a sharper image, while its
+    // upload would lengthen every frame; it goes up once the view rests.
+    if (m_program && !reduced) {
         for (Layer &layer : m_layers) {
             if (layer.sharper.image.isNull())
                 continue;
@@ -300,7 +303,7 @@ void PanoramaCanvas::paintGL()
     const QSize pixels = size() * ratio;
     if (m_program && !current.panorama.image.isNull()) {
         // the quad covers every pixel, so no clear
-        if (m_inMotion && !m_grabbing)
+        if (reduced)
             drawPanoramaReduced(pixels);
         else
             drawPanorama(pixels);
