@@ -1,6 +1,7 @@
 #include "viewer/renderer/PanoramaCanvas.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QOpenGLPaintDevice>
 #include <QPainter>
 
@@ -24,13 +25,20 @@ constexpr double kMotionScale = 0.5;
 // drag does not flicker between sharp and soft frames
 constexpr int kRestMs = 120;
 
-std::unique_ptr<QOpenGLShaderProgram> buildProgram(const QString &name)
+QByteArray shaderSource(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// `defines` goes before the fragment shader's source.
+std::unique_ptr<QOpenGLShaderProgram> buildProgram(const QString &name, const QByteArray &defines = {})
 {
     auto program = std::make_unique<QOpenGLShaderProgram>();
     const QString path = QStringLiteral(":/kavira/renderer/shaders/") + name;
-    if (!program->addShaderFromSourceFile(QOpenGLShader::Vertex, path + QStringLiteral(".vert"))
-        || !program->addShaderFromSourceFile(QOpenGLShader::Fragment, path + QStringLiteral(".frag"))
-        || !program->link())
+    const QByteArray fragment = shaderSource(path + QStringLiteral(".frag"));
+    if (fragment.isEmpty() || !program->addShaderFromSourceFile(QOpenGLShader::Vertex, path + QStringLiteral(".vert"))
+        || !program->addShaderFromSourceCode(QOpenGLShader::Fragment, defines + fragment) || !program->link())
         return nullptr;
     return program;
 }
@@ -186,6 +194,7 @@ void PanoramaCanvas::releaseGl()
         layer.sharperRows = 0;
     }
     m_program.reset();
+    m_motionProgram.reset();
     m_upscale.reset();
     m_reduced.reset();
     if (m_quad.isCreated())
@@ -204,9 +213,11 @@ void PanoramaCanvas::initializeGL()
     });
 
     m_program = buildProgram(QStringLiteral("panorama"));
+    m_motionProgram = buildProgram(QStringLiteral("panorama"), QByteArrayLiteral("#define INTERPOLATED_RAY\n"));
     m_upscale = buildProgram(QStringLiteral("upscale"));
-    if (!m_program || !m_upscale) {
+    if (!m_program || !m_motionProgram || !m_upscale) {
         m_program.reset();
+        m_motionProgram.reset();
         m_upscale.reset();
         emit renderingFailed();
         return;
@@ -268,16 +279,17 @@ bool PanoramaCanvas::continueSharpening(Layer &layer)
     return false;
 }
 
-void PanoramaCanvas::bindLayer(Layer &layer, int unit, const char *samplerName, const char *placementName)
+void PanoramaCanvas::bindLayer(QOpenGLShaderProgram &program, Layer &layer, int unit, const char *samplerName,
+                               const char *placementName)
 {
     if (!layer.uploaded)
         upload(layer);
     glActiveTexture(GL_TEXTURE0 + unit);
     glBindTexture(GL_TEXTURE_2D, layer.texture);
     const PanoramaPlacement &placement = layer.panorama.placement;
-    m_program->setUniformValue(samplerName, unit);
-    m_program->setUniformValue(placementName, QVector4D(float(placement.left), float(placement.top),
-                                                        float(placement.width), float(placement.height)));
+    program.setUniformValue(samplerName, unit);
+    program.setUniformValue(placementName, QVector4D(float(placement.left), float(placement.top),
+                                                     float(placement.width), float(placement.height)));
 }
 
 void PanoramaCanvas::paintGL()
@@ -306,7 +318,7 @@ void PanoramaCanvas::paintGL()
         if (reduced)
             drawPanoramaReduced(pixels);
         else
-            drawPanorama(pixels);
+            drawPanorama(*m_program, pixels);
     } else {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -331,7 +343,7 @@ void PanoramaCanvas::drawPanoramaReduced(QSize pixels)
     }
     m_reduced->bind();
     glViewport(0, 0, reduced.width(), reduced.height());
-    drawPanorama(reduced);
+    drawPanorama(*m_motionProgram, reduced);
     m_reduced->release();
     glViewport(0, 0, pixels.width(), pixels.height());
     // A textured quad rather than glBlitFramebuffer: on the software
@@ -354,24 +366,24 @@ void PanoramaCanvas::drawQuad(QOpenGLShaderProgram &program)
     m_quad.release();
 }
 
-void PanoramaCanvas::drawPanorama(QSize pixels)
+void PanoramaCanvas::drawPanorama(QOpenGLShaderProgram &program, QSize pixels)
 {
-    m_program->bind();
-    bindLayer(m_layers[m_current], 0, "current", "currentPlacement");
+    program.bind();
+    bindLayer(program, m_layers[m_current], 0, "current", "currentPlacement");
     Layer &incoming = m_layers[1 - m_current];
     const bool fading = !incoming.panorama.image.isNull();
     if (fading)
-        bindLayer(incoming, 1, "incoming", "incomingPlacement");
+        bindLayer(program, incoming, 1, "incoming", "incomingPlacement");
     else
-        m_program->setUniformValue("incoming", 0);
-    m_program->setUniformValue("fade", fading ? float(m_fade) : 0.0f);
-    m_program->setUniformValue("forward", m_forward);
-    m_program->setUniformValue("right", m_right);
-    m_program->setUniformValue("up", m_up);
-    m_program->setUniformValue("viewport", QVector2D(float(pixels.width()), float(pixels.height())));
+        program.setUniformValue("incoming", 0);
+    program.setUniformValue("fade", fading ? float(m_fade) : 0.0f);
+    program.setUniformValue("forward", m_forward);
+    program.setUniformValue("right", m_right);
+    program.setUniformValue("up", m_up);
+    program.setUniformValue("viewport", QVector2D(float(pixels.width()), float(pixels.height())));
 
-    drawQuad(*m_program);
-    m_program->release();
+    drawQuad(program);
+    program.release();
     // hands QPainter the state it expects
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);

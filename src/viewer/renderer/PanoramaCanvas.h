@@ -82,8 +82,9 @@ private:
     // Uploads the next band of the sharper image; false once it has taken over.
     bool continueSharpening(Layer &layer);
     void releaseGl();
-    void bindLayer(Layer &layer, int unit, const char *samplerName, const char *placementName);
-    void drawPanorama(QSize pixels);
+    void bindLayer(QOpenGLShaderProgram &program, Layer &layer, int unit, const char *samplerName,
+                   const char *placementName);
+    void drawPanorama(QOpenGLShaderProgram &program, QSize pixels);
     // Draws into a smaller offscreen buffer and scales it up to the window.
     void drawPanoramaReduced(QSize pixels);
     void drawQuad(QOpenGLShaderProgram &program);
@@ -99,6 +100,8 @@ private:
     QPointer<QWidget> m_inputTarget;
     std::function<void(QPainter &)> m_overlay;
     std::unique_ptr<QOpenGLShaderProgram> m_program;
+    // the same ray casting with the cheaper ray of motion frames
+    std::unique_ptr<QOpenGLShaderProgram> m_motionProgram;
     std::unique_ptr<QOpenGLShaderProgram> m_upscale;
     QOpenGLBuffer m_quad{QOpenGLBuffer::VertexBuffer};
     std::unique_ptr<QOpenGLFramebufferObject> m_reduced;

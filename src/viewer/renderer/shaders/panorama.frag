@@ -11,6 +11,12 @@ uniform vec3 forward;
 uniform vec3 right;
 uniform vec3 up;
 uniform vec2 viewport;
+// Motion frames take the interpolated ray, which saves a few operations a
+// pixel; it rounds differently in the last bit, so still frames keep
+// computing the ray per pixel and show exactly what they always have.
+#ifdef INTERPOLATED_RAY
+varying vec3 interpolatedRay;
+#endif
 
 const float PI = 3.14159265358979;
 
@@ -24,8 +30,12 @@ vec4 sampleSphere(sampler2D image, vec4 placement, vec2 sphere)
 
 void main()
 {
+#ifdef INTERPOLATED_RAY
+    vec3 ray = interpolatedRay;
+#else
     vec2 ndc = gl_FragCoord.xy / viewport * 2.0 - 1.0;
     vec3 ray = forward + ndc.x * right + ndc.y * up;
+#endif
     vec2 sphere = vec2(0.5 + atan(ray.x, ray.z) / (2.0 * PI),
                        0.5 - atan(ray.y, length(ray.xz)) / PI);
     vec4 colour = sampleSphere(current, currentPlacement, sphere);
