@@ -1,0 +1,141 @@
+#include "host/DesktopHostServices.h"
+#include "host/MainWindow.h"
+#include "package/Error.h"
+#include "support/TaskOutcome.h"
+
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using kavira::DesktopHostServices;
+using kavira::MainWindow;
+using kavira::test::await;
+
+namespace {
+
+void writeRaw(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+// Answers the open-file dialog once it is up, as the user would.
+void answerDialogWith(const std::optional<QString> &choice, QStringList *filtersSeen)
+{
+    QTimer::singleShot(0, [choice, filtersSeen] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            answerDialogWith(choice, filtersSeen);
+            return;
+        }
+        *filtersSeen = dialog->nameFilters();
+        if (!choice) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(*choice);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+}
+
+} // namespace
+
+// Files the user picks or drops become readable wherever they lie; nothing
+// else outside the data folder does.
+class DesktopHostServicesTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_root;
+    QString m_outside;
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+        m_outside = m_root.filePath(QStringLiteral("Downloads"));
+        QDir().mkpath(m_outside);
+        writeRaw(m_outside + QStringLiteral("/Villa.kavira"), "package bytes");
+        writeRaw(m_outside + QStringLiteral("/Other.kavira"), "not chosen");
+    }
+
+    void aPickedFileBecomesReadable()
+    {
+        DesktopHostServices services(m_root.filePath(QStringLiteral("data")), std::nullopt);
+        MainWindow window(new QLabel);
+        services.attachWindow(&window);
+        window.show();
+        const QString chosen = m_outside + QStringLiteral("/Villa.kavira");
+
+        QStringList filters;
+        answerDialogWith(chosen, &filters);
+        const auto picked = await(services.pickFile({QStringLiteral("Kavira package"), {QStringLiteral("kavira")}}));
+        QCOMPARE(filters, QStringList{QStringLiteral("Kavira package (*.kavira)")});
+        QCOMPARE(picked, std::optional<QString>(chosen));
+        QCOMPARE(await(services.readFile(chosen)), QByteArray("package bytes"));
+        QVERIFY_THROWS_EXCEPTION(kavira::Error, await(services.readFile(m_outside + QStringLiteral("/Other.kavira"))));
+    }
+
+    void aCancelledDialogGivesNothing()
+    {
+        DesktopHostServices services(m_root.filePath(QStringLiteral("data")), std::nullopt);
+        MainWindow window(new QLabel);
+        services.attachWindow(&window);
+        window.show();
+
+        QStringList filters;
+        answerDialogWith(std::nullopt, &filters);
+        QCOMPARE(await(services.pickFile({QStringLiteral("Kavira package"), {QStringLiteral("kavira")}})), std::nullopt);
+    }
+
+    void aDroppedFileBecomesReadable()
+    {
+        DesktopHostServices services(m_root.filePath(QStringLiteral("data")), std::nullopt);
+        MainWindow window(new QLabel);
+        services.attachWindow(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QStringList delivered;
+        const kavira::Unsubscribe unsubscribe = services.subscribeDrops([&](const kavira::DropEvent &event) {
+            if (event.type == kavira::DropEvent::Type::Drop)
+                delivered = event.paths;
+        });
+        const QString dropped = m_outside + QStringLiteral("/Villa.kavira");
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(dropped)});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &drop);
+
+        QCOMPARE(delivered, QStringList{dropped});
+        QCOMPARE(await(services.readFile(dropped)), QByteArray("package bytes"));
+
+        // After unsubscribing, drops no longer reach the callback.
+        unsubscribe();
+        delivered.clear();
+        QCoreApplication::sendEvent(&window, &drop);
+        QVERIFY(delivered.isEmpty());
+    }
+
+    void aHandedOverLinkReplacesTheCurrentOne()
+    {
+        DesktopHostServices services(m_root.filePath(QStringLiteral("data")), QStringLiteral("kavira://import?url=a"));
+        QCOMPARE(services.currentLinks(), QStringList{QStringLiteral("kavira://import?url=a")});
+        QList<QStringList> notified;
+        services.subscribeNewLinks([&](const QStringList &links) { notified.append(links); });
+
+        services.deliverLink(QStringLiteral("kavira://import?url=b"));
+        QCOMPARE(services.currentLinks(), QStringList{QStringLiteral("kavira://import?url=b")});
+        QCOMPARE(notified, QList<QStringList>{QStringList{QStringLiteral("kavira://import?url=b")}});
+    }
+};
+
+QTEST_MAIN(DesktopHostServicesTest)
+#include "tst_desktophostservices.moc"
