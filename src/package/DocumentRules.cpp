@@ -43,17 +43,7 @@ bool textOrNull(const Json &object, const char *key, std::optional<QString> &out
 
 bool nonEmptyTextOrNull(const Json &object, const char *key, std::optional<QString> &out)
 {
-    const Json *value = field(object, key);
-    if (!value)
-        return false;
-    if (value->is_null()) {
-        out.reset();
-        return true;
-    }
-    if (!value->is_string() || value->get_ref<const std::string &>().empty())
-        return false;
-    out = jsonString(*value);
-    return true;
+    return textOrNull(object, key, out) && (!out || !out->isEmpty());
 }
 
 bool timestamp(const Json &object, const char *key, QString &out)
