@@ -1,12 +1,37 @@
 #include "Commands.h"
 
+#include "library/DesktopPlatform.h"
+#include "library/LocalHostServices.h"
+#include "library/ProductInfo.h"
+#include "package/Error.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QSaveFile>
+
 #include <cstdio>
 
 namespace kavira::cli {
 
-bool wantsHelp(const QStringList &args)
+std::optional<int> parseArguments(QCommandLineParser &parser, const QString &command, const QStringList &args,
+                                  const char *usage)
 {
-    return args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("show this help"));
+    parser.addOption(help);
+    // the first entry stands for the program, as in argv
+    if (!parser.parse(QStringList{QStringLiteral("kavira")} + args)) {
+        // --help wins over a mistake elsewhere on the line
+        if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+            printOut(QString::fromUtf8(usage));
+            return 0;
+        }
+        return usageError(command, parser.errorText());
+    }
+    if (parser.isSet(help)) {
+        printOut(QString::fromUtf8(usage));
+        return 0;
+    }
+    return std::nullopt;
 }
 
 void printOut(const QString &line)
@@ -25,6 +50,34 @@ int usageError(const QString &command, const QString &message)
     printErr(QStringLiteral("kavira %1: %2").arg(command, message));
     printErr(QStringLiteral("try \"kavira %1 --help\"").arg(command));
     return kUsageError;
+}
+
+QByteArray readWholeFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(file.errorString());
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Error(file.errorString());
+    return bytes;
+}
+
+void writeWholeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw Error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+}
+
+QCoro::Task<ViewerLibrary> openViewerLibrary()
+{
+    ViewerLibrary library;
+    library.host = std::make_shared<LocalHostServices>(perUserDataDirectory());
+    library.platform = std::make_shared<DesktopPlatform>(library.host);
+    QCoro::Task<> opening = library.platform->init();
+    co_await std::move(opening);
+    co_return library;
 }
 
 } // namespace kavira::cli

@@ -4,16 +4,27 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <optional>
+
+class QCommandLineParser;
+
 // The `kavira` command-line tool: a second front door to the same core.
 //
 // A command is a coroutine that gets the arguments after its name and
 // completes with the process's exit status. It runs on the main thread with a
-// QCoreApplication in place; main() waits for it. Every command answers
-// `--help` (anywhere among its arguments) with its usage on stdout and status 0.
+// QCoreApplication in place; main() waits for it. Every command reads its
+// arguments with parseArguments, so `--help`, `--option=value` and `--`
+// behave alike everywhere.
 //
 // Adding a command: declare its function below, define it in its own
 // <Name>Command.cpp, add one line to the table in main.cpp and the file to
 // CMakeLists.txt.
+
+namespace kavira {
+class DesktopPlatform;
+class LocalHostServices;
+} // namespace kavira
 
 namespace kavira::cli {
 
@@ -37,8 +48,12 @@ QCoro::Task<int> removeCommand(QStringList args);
 // Exit status for wrong usage (unknown option, missing argument).
 inline constexpr int kUsageError = 2;
 
-// True when --help or -h is among the arguments.
-bool wantsHelp(const QStringList &args);
+// Reads the arguments into `parser`, whose options the command has added.
+// Answers --help (or -h) with `usage` on stdout and status 0, and a wrong
+// option or a missing value with a usage error; nothing means the command
+// goes on with parser.isSet(), value() and positionalArguments().
+std::optional<int> parseArguments(QCommandLineParser &parser, const QString &command, const QStringList &args,
+                                  const char *usage);
 
 // One line (a newline is added) on stdout or stderr, UTF-8.
 void printOut(const QString &line);
@@ -47,5 +62,17 @@ void printErr(const QString &line);
 // Prints "kavira <command>: <message>" and the hint to try --help on stderr;
 // returns kUsageError.
 int usageError(const QString &command, const QString &message);
+
+// Whole files for the commands that read or write one; both throw
+// kavira::Error naming the file. Writing never leaves a partial file.
+QByteArray readWholeFile(const QString &path);
+void writeWholeFile(const QString &path, const QByteArray &bytes);
+
+// The viewer's own library (the data folder the viewer uses), opened.
+struct ViewerLibrary {
+    std::shared_ptr<LocalHostServices> host;
+    std::shared_ptr<DesktopPlatform> platform;
+};
+QCoro::Task<ViewerLibrary> openViewerLibrary();
 
 } // namespace kavira::cli

@@ -6,8 +6,9 @@
 #include "acquisition/ImportPackage.h"
 #include "library/DesktopPlatform.h"
 #include "library/LocalHostServices.h"
-#include "library/ProductInfo.h"
 #include "package/Error.h"
+
+#include <QCommandLineParser>
 
 #include <QFileInfo>
 
@@ -72,32 +73,23 @@ std::pair<QString, int> describe(const ImportOutcome &outcome)
 QCoro::Task<int> importCommand(QStringList args)
 {
     const QString name = QStringLiteral("import");
-    if (wantsHelp(args)) {
-        printOut(QString::fromUtf8(kUsage));
-        co_return 0;
-    }
-    ImportOptions options;
-    QStringList files;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--replace")) {
-            options.autoReplace = true;
-        } else if (args[i] == QLatin1String("--source-url")) {
-            if (i + 1 >= args.size())
-                co_return usageError(name, QStringLiteral("--source-url needs a URL"));
-            options.sourceUrl = args[++i];
-        } else if (args[i].startsWith(QLatin1String("--"))) {
-            co_return usageError(name, QStringLiteral("unknown option %1").arg(args[i]));
-        } else {
-            files.append(args[i]);
-        }
-    }
+    QCommandLineParser parser;
+    const QCommandLineOption replaceOption(QStringLiteral("replace"));
+    const QCommandLineOption sourceUrlOption(QStringLiteral("source-url"), {}, QStringLiteral("URL"));
+    parser.addOptions({replaceOption, sourceUrlOption});
+    if (const auto done = parseArguments(parser, name, args, kUsage))
+        co_return *done;
+    const QStringList files = parser.positionalArguments();
     if (files.isEmpty())
         co_return usageError(name, QStringLiteral("no package given"));
+    ImportOptions options;
+    options.autoReplace = parser.isSet(replaceOption);
+    if (parser.isSet(sourceUrlOption))
+        options.sourceUrl = parser.value(sourceUrlOption);
 
-    auto host = std::make_shared<LocalHostServices>(perUserDataDirectory());
-    auto platform = std::make_shared<DesktopPlatform>(host);
-    QCoro::Task<> opening = platform->init();
-    co_await std::move(opening);
+    QCoro::Task<ViewerLibrary> opening = openViewerLibrary();
+    const ViewerLibrary library = co_await std::move(opening);
+    const auto &[host, platform] = library;
 
     int worst = 0;
     for (const QString &file : files) {

@@ -4,10 +4,9 @@
 #include "Commands.h"
 
 #include "library/DesktopPlatform.h"
-#include "library/LocalHostServices.h"
-#include "library/ProductInfo.h"
-
 #include "package/Json.h"
+
+#include <QCommandLineParser>
 
 namespace kavira::cli {
 
@@ -73,23 +72,18 @@ QString toLine(const PropertyRecord &record)
 QCoro::Task<int> listCommand(QStringList args)
 {
     const QString name = QStringLiteral("list");
-    if (wantsHelp(args)) {
-        printOut(QString::fromUtf8(kUsage));
-        co_return 0;
-    }
-    bool json = false;
-    for (const QString &arg : args) {
-        if (arg == QLatin1String("--json"))
-            json = true;
-        else
-            co_return usageError(name, QStringLiteral("unexpected argument %1").arg(arg));
-    }
+    QCommandLineParser parser;
+    const QCommandLineOption jsonOption(QStringLiteral("json"));
+    parser.addOption(jsonOption);
+    if (const auto done = parseArguments(parser, name, args, kUsage))
+        co_return *done;
+    if (!parser.positionalArguments().isEmpty())
+        co_return usageError(name, QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first()));
+    const bool json = parser.isSet(jsonOption);
 
-    auto host = std::make_shared<LocalHostServices>(perUserDataDirectory());
-    auto platform = std::make_shared<DesktopPlatform>(host);
-    QCoro::Task<> opening = platform->init();
-    co_await std::move(opening);
-    QCoro::Task<QList<PropertyRecord>> listing = platform->listProperties();
+    QCoro::Task<ViewerLibrary> opening = openViewerLibrary();
+    const ViewerLibrary library = co_await std::move(opening);
+    QCoro::Task<QList<PropertyRecord>> listing = library.platform->listProperties();
     const QList<PropertyRecord> records = co_await std::move(listing);
 
     if (json) {

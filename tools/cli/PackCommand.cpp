@@ -8,8 +8,8 @@
 #include "package/PackageContents.h"
 #include "package/PackageWriter.h"
 
+#include <QCommandLineParser>
 #include <QCoro/QCoroFuture>
-#include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace kavira::cli {
@@ -33,41 +33,26 @@ const char kUsage[] =
     "Exit status: 0 written, 1 the result would not verify (nothing written),\n"
     "2 wrong usage or an error.";
 
-void writeWholeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-}
-
 } // namespace
 
 QCoro::Task<int> packCommand(QStringList args)
 {
     const QString name = QStringLiteral("pack");
-    if (wantsHelp(args)) {
-        printOut(QString::fromUtf8(kUsage));
-        co_return 0;
-    }
-    QString dir;
-    QString output;
-    PackOptions options;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args[i];
-        if (arg == QLatin1String("-o") || arg == QLatin1String("--output") || arg == QLatin1String("--created-at")) {
-            if (i + 1 >= args.size())
-                co_return usageError(name, QStringLiteral("%1 needs a value").arg(arg));
-            (arg == QLatin1String("--created-at") ? options.createdAt : output) = args[++i];
-        } else if (arg.startsWith(QLatin1Char('-'))) {
-            co_return usageError(name, QStringLiteral("unknown option %1").arg(arg));
-        } else if (dir.isEmpty()) {
-            dir = arg;
-        } else {
-            co_return usageError(name, QStringLiteral("one folder only (got %1 and %2)").arg(dir, arg));
-        }
-    }
-    if (dir.isEmpty())
+    QCommandLineParser parser;
+    const QCommandLineOption outputOption({QStringLiteral("o"), QStringLiteral("output")}, {}, QStringLiteral("FILE"));
+    const QCommandLineOption createdAtOption(QStringLiteral("created-at"), {}, QStringLiteral("TIMESTAMP"));
+    parser.addOptions({outputOption, createdAtOption});
+    if (const auto done = parseArguments(parser, name, args, kUsage))
+        co_return *done;
+    const QStringList folders = parser.positionalArguments();
+    if (folders.isEmpty())
         co_return usageError(name, QStringLiteral("no folder given"));
+    if (folders.size() > 1)
+        co_return usageError(name, QStringLiteral("one folder only (got %1 and %2)").arg(folders[0], folders[1]));
+    const QString dir = folders.first();
+    const QString output = parser.value(outputOption);
+    PackOptions options;
+    options.createdAt = parser.value(createdAtOption);
     if (output.isEmpty())
         co_return usageError(name, QStringLiteral("no output given (-o OUT.kavira)"));
     if (!options.createdAt.isEmpty() && !isDocumentTimestamp(options.createdAt.toStdString()))

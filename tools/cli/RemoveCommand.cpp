@@ -4,8 +4,8 @@
 #include "Commands.h"
 
 #include "library/DesktopPlatform.h"
-#include "library/LocalHostServices.h"
-#include "library/ProductInfo.h"
+
+#include <QCommandLineParser>
 
 namespace kavira::cli {
 
@@ -26,18 +26,16 @@ const char kUsage[] =
 QCoro::Task<int> removeCommand(QStringList args)
 {
     const QString name = QStringLiteral("remove");
-    if (wantsHelp(args)) {
-        printOut(QString::fromUtf8(kUsage));
-        co_return 0;
-    }
-    if (args.size() != 1 || args.first().startsWith(QLatin1String("--")))
+    QCommandLineParser parser;
+    if (const auto done = parseArguments(parser, name, args, kUsage))
+        co_return *done;
+    if (parser.positionalArguments().size() != 1)
         co_return usageError(name, QStringLiteral("give exactly one project id"));
-    const QString projectId = args.first();
+    const QString projectId = parser.positionalArguments().first();
 
-    auto host = std::make_shared<LocalHostServices>(perUserDataDirectory());
-    auto platform = std::make_shared<DesktopPlatform>(host);
-    QCoro::Task<> opening = platform->init();
-    co_await std::move(opening);
+    QCoro::Task<ViewerLibrary> opening = openViewerLibrary();
+    const ViewerLibrary library = co_await std::move(opening);
+    const std::shared_ptr<DesktopPlatform> &platform = library.platform;
     QCoro::Task<std::optional<PropertyRecord>> looking = platform->getProperty(projectId);
     const std::optional<PropertyRecord> record = co_await std::move(looking);
 

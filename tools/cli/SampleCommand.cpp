@@ -10,7 +10,7 @@
 
 #include <QCoro/QCoroFuture>
 #include <QElapsedTimer>
-#include <QSaveFile>
+#include <QCommandLineParser>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace kavira::cli {
@@ -37,29 +37,19 @@ QByteArray buildSample()
     return writePackage(sample::sampleTourFiles());
 }
 
-void writeWholeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-}
-
 } // namespace
 
 QCoro::Task<int> sampleCommand(QStringList args)
 {
     const QString name = QStringLiteral("sample");
-    if (wantsHelp(args)) {
-        printOut(QString::fromUtf8(kUsage));
-        co_return 0;
-    }
-    QString output;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if ((args[i] == QLatin1String("-o") || args[i] == QLatin1String("--output")) && i + 1 < args.size())
-            output = args[++i];
-        else
-            co_return usageError(name, QStringLiteral("unexpected argument %1").arg(args[i]));
-    }
+    QCommandLineParser parser;
+    const QCommandLineOption outputOption({QStringLiteral("o"), QStringLiteral("output")}, {}, QStringLiteral("FILE"));
+    parser.addOption(outputOption);
+    if (const auto done = parseArguments(parser, name, args, kUsage))
+        co_return *done;
+    if (!parser.positionalArguments().isEmpty())
+        co_return usageError(name, QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first()));
+    const QString output = parser.value(outputOption);
     if (output.isEmpty())
         co_return usageError(name, QStringLiteral("no output given (-o OUT.kavira)"));
 

@@ -7,8 +7,8 @@
 #include "package/Json.h"
 #include "package/PackageContents.h"
 
+#include <QCommandLineParser>
 #include <QCoro/QCoroFuture>
-#include <QFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace kavira::cli {
@@ -30,17 +30,6 @@ const char kUsage[] =
     "\n"
     "Exit status: 0 every file ok, 1 some invalid and none errored,\n"
     "2 some errored or could not be read.";
-
-QByteArray readWholeFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(file.errorString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Error(file.errorString());
-    return bytes;
-}
 
 enum class Status { Ok, Invalid, Error };
 
@@ -107,23 +96,13 @@ void report(const QString &file, bool json, Status status, const LoadResult *res
 
 QCoro::Task<int> verifyCommand(QStringList args)
 {
-    if (wantsHelp(args)) {
-        printOut(QString::fromUtf8(kUsage));
-        co_return 0;
-    }
-    bool json = false;
-    QStringList files;
-    bool optionsEnded = false;
-    for (const QString &arg : args) {
-        if (!optionsEnded && arg == QLatin1String("--"))
-            optionsEnded = true;
-        else if (!optionsEnded && arg == QLatin1String("--json"))
-            json = true;
-        else if (!optionsEnded && arg.startsWith(QLatin1Char('-')) && arg != QLatin1String("-"))
-            co_return usageError(QStringLiteral("verify"), QStringLiteral("unknown option %1").arg(arg));
-        else
-            files << arg;
-    }
+    QCommandLineParser parser;
+    const QCommandLineOption jsonOption(QStringLiteral("json"));
+    parser.addOption(jsonOption);
+    if (const auto done = parseArguments(parser, QStringLiteral("verify"), args, kUsage))
+        co_return *done;
+    const bool json = parser.isSet(jsonOption);
+    const QStringList files = parser.positionalArguments();
     if (files.isEmpty())
         co_return usageError(QStringLiteral("verify"), QStringLiteral("no package given"));
 
