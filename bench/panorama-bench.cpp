@@ -5,17 +5,22 @@
 // during one cross-fade, the fade's longest frame, and djpeg's decode of the
 // same file beside them.
 //   panorama-bench IMAGE
+#include "PanoramaStage.h"
+
 #include "package/Error.h"
+#include "viewer/renderer/GraphicsSetup.h"
+#include "viewer/renderer/MarkerGlyphs.h"
 #include "viewer/renderer/PanoramaDecoder.h"
 #include "viewer/renderer/PanoramaView.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroProcess>
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QQuickWindow>
 #include <QProcess>
 #include <QTextStream>
 #include <QTimer>
@@ -81,6 +86,22 @@ QCoro::Task<double> djpegMs(QString path)
     co_return clock.nsecsElapsed() / 1e6;
 }
 
+// Ten markers all round, so that some are always in view and move with it.
+QList<kavira::PanoramaMarker> benchMarkers()
+{
+    QList<kavira::PanoramaMarker> markers;
+    for (int i = 0; i < 10; ++i) {
+        const bool arrow = i % 3 == 0;
+        const QString id = QString::number(i);
+        markers.append({id, i * 36.0, (i % 4) * 10.0 - 15.0,
+                        {arrow ? kavira::MarkerContent::Style::Arrow : kavira::MarkerContent::Style::Hotspot,
+                         arrow ? kavira::kArrowGlyph : kavira::hotspotGlyph({}, QString::fromLatin1("text")),
+                         QString::fromLatin1("Room ") + id},
+                        kavira::MarkerData{QString::fromLatin1(arrow ? "arrow" : "hotspot"), id}});
+    }
+    return markers;
+}
+
 // Frame intervals of the view, in milliseconds.
 class FrameClock : public QObject {
 public:
@@ -113,22 +134,23 @@ private:
     std::vector<double> m_intervals;
 };
 
+// The panorama view in its window, as the viewer shows it, with markers over
+// the panorama as a tour has them.
 struct Window {
-    std::unique_ptr<kavira::PanoramaView> view;
+    kavira::PanoramaStage stage{kavira::PanoramaSettings{}, QSize(kWindowWidth, kWindowHeight)};
+    kavira::PanoramaView *view = stage.view();
     Window()
     {
-        view = std::make_unique<kavira::PanoramaView>(kavira::PanoramaSettings{});
-        view->resize(kWindowWidth, kWindowHeight);
-        view->show();
+        view->setMarkers(benchMarkers());
+        stage.show();
     }
 };
 
-QCoro::Task<> sendMove(kavira::PanoramaView *view, QPointF position)
+void sendMouse(QQuickWindow *window, QEvent::Type type, QPointF position, Qt::MouseButton button,
+               Qt::MouseButtons buttons)
 {
-    QMouseEvent move(QEvent::MouseMove, position, view->mapToGlobal(position), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(view, &move);
-    co_return;
+    QMouseEvent event(type, position, window->mapToGlobal(position), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &event);
 }
 
 QCoro::Task<int> run(QString path)
@@ -141,7 +163,7 @@ QCoro::Task<int> run(QString path)
         djpeg.push_back(co_await djpegMs(path));
 
         Window window;
-        maxTexture = window.view->maxTextureSize();
+        maxTexture = kavira::maxTextureSize();
         if (!window.view->isRenderingAvailable()) {
             err << kavira::PanoramaView::kRenderingUnavailableMessage << "\n";
             co_return 1;
@@ -176,35 +198,33 @@ QCoro::Task<int> run(QString path)
     co_await window.view->switchPanorama(path, QString::fromLatin1("bench"), 0.0, 0.0);
     // the full-size image replaces the half-size one shortly after the first frame
     co_await QCoro::sleepFor(std::chrono::milliseconds(2500));
-    FrameClock frames(window.view.get());
+    FrameClock frames(window.view);
 
     // a drag to and fro across the middle, one move per drawn frame
     const QPointF centre(kWindowWidth / 2.0, kWindowHeight / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, centre, window.view->mapToGlobal(centre), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window.view.get(), &press);
+    QQuickWindow *surface = window.stage.window();
+    sendMouse(surface, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
     // past the click tolerance at once, so every later move turns the view
-    co_await sendMove(window.view.get(), centre + QPointF(40.0, 0.0));
+    sendMouse(surface, QEvent::MouseMove, centre + QPointF(40.0, 0.0), Qt::NoButton, Qt::LeftButton);
     frames.record();
     const double dragCpuStart = processCpuMs();
     QElapsedTimer drag;
     drag.start();
     while (drag.nsecsElapsed() < kDragNs) {
         const double phase = drag.nsecsElapsed() / 1e9;
-        co_await sendMove(window.view.get(),
-                          centre + QPointF(40.0 + 300.0 * std::sin(phase * 2.0), 120.0 * std::sin(phase * 1.3)));
-        co_await qCoro(window.view.get(), &kavira::PanoramaView::frameDrawn, std::chrono::milliseconds(1000));
+        sendMouse(surface, QEvent::MouseMove,
+                  centre + QPointF(40.0 + 300.0 * std::sin(phase * 2.0), 120.0 * std::sin(phase * 1.3)), Qt::NoButton,
+                  Qt::LeftButton);
+        co_await qCoro(window.view, &kavira::PanoramaView::frameDrawn, std::chrono::milliseconds(1000));
     }
     const std::vector<double> dragFrames = frames.stop();
     const double dragCpuPerFrame = (processCpuMs() - dragCpuStart) / std::max<size_t>(1, dragFrames.size());
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, window.view->mapToGlobal(centre), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window.view.get(), &release);
+    sendMouse(surface, QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton);
     co_await QCoro::sleepFor(std::chrono::milliseconds(500));
 
     // one switch with its cross-fade; frames count from the fade's first turn
     bool fading = false;
-    QObject::connect(window.view.get(), &kavira::PanoramaView::cameraChanged, &frames, [&] {
+    QObject::connect(window.view, &kavira::PanoramaView::cameraChanged, &frames, [&] {
         if (!fading) {
             fading = true;
             frames.record();
@@ -233,9 +253,9 @@ QCoro::Task<int> run(QString path)
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     // each run closes its window; the bench decides when to end
-    QApplication::setQuitOnLastWindowClosed(false);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     if (argc != 2) {
         QTextStream(stderr) << "usage: panorama-bench IMAGE\n";
         return 2;

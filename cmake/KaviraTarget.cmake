@@ -24,3 +24,25 @@ function(kavira_add_test name)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
 endfunction()
+
+# kavira_add_qml_module(<name> URI <uri> [QML_FILES ...])
+# Makes the library kavira_<name> a QML module: its C++ types marked
+# QML_ELEMENT and its QML files are importable by <uri>. Executables link
+# kavira_<name>plugin and import it with Q_IMPORT_QML_PLUGIN.
+function(kavira_add_qml_module name)
+  cmake_parse_arguments(ARG "" "URI" "QML_FILES" ${ARGN})
+  # the files sit in qml/ beside the C++; in the module they sit at its root
+  foreach(file ${ARG_QML_FILES})
+    get_filename_component(alias ${file} NAME)
+    set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS ${alias})
+  endforeach()
+  string(REPLACE "." "/" ARG_URI_PATH ${ARG_URI})
+  qt_add_qml_module(kavira_${name}
+    URI ${ARG_URI}
+    VERSION 1.0
+    RESOURCE_PREFIX /qt/qml
+    OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/${ARG_URI_PATH}
+    QML_FILES ${ARG_QML_FILES}
+    PLUGIN_TARGET kavira_${name}plugin
+  )
+endfunction()

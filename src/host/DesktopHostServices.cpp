@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroSignal>
 #include <QFileDialog>
+#include <QQuickWindow>
 
 #include <memory>
 
@@ -43,10 +44,16 @@ QCoro::Task<std::optional<QString>> DesktopHostServices::pickFile(FileFilter fil
     QStringList patterns;
     for (const QString &extension : filter.extensions)
         patterns.append(QStringLiteral("*.") + extension);
-    // Window-modal and awaited, so the event loop keeps running meanwhile.
-    auto dialog = std::make_unique<QFileDialog>(m_window.data());
+    auto dialog = std::make_unique<QFileDialog>();
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilter(QStringLiteral("%1 (%2)").arg(filter.name, patterns.join(QLatin1Char(' '))));
+    // Window-modal over the Qt Quick window and awaited, so the event loop
+    // keeps running meanwhile.
+    if (m_window && m_window->window()) {
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->winId();
+        dialog->windowHandle()->setTransientParent(m_window->window());
+    }
     dialog->open();
     const auto result = co_await qCoro(dialog.get(), &QFileDialog::finished);
     if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty())

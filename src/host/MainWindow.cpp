@@ -1,14 +1,21 @@
 #include "host/MainWindow.h"
 
+#include "app/LibraryApp.h"
 #include "library/ProductInfo.h"
+#include "package/Error.h"
+#include "viewer/renderer/QmlSupport.h"
 
-#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMimeData>
-#include <QVBoxLayout>
+#include <QQmlEngine>
+#include <QQuickWindow>
 
 namespace kavira {
 namespace {
+
+const QUrl kWindow(QStringLiteral("qrc:/qt/qml/Kavira/Host/MainWindow.qml"));
 
 QStringList droppedPaths(const QMimeData *mime)
 {
@@ -22,51 +29,76 @@ QStringList droppedPaths(const QMimeData *mime)
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *content)
+MainWindow::MainWindow(QQmlEngine &engine, LibraryApp *app)
 {
-    setObjectName(QStringLiteral("main"));
-    setWindowTitle(kProductName);
-    setWindowIcon(QIcon(QStringLiteral(":/kavira/kavira-mark.svg")));
-    setAcceptDrops(true);
-    resize(kInitialSize);
-    setMinimumSize(kMinimumSize);
+    QObject *created = createFromQml(engine, kWindow, {{QStringLiteral("app"), QVariant::fromValue(app)}},
+                                     QStringLiteral("The main window"));
+    m_window.reset(qobject_cast<QQuickWindow *>(created));
+    if (!m_window) {
+        delete created;
+        throw Error(QStringLiteral("The main window is not a window."));
+    }
+    m_window->setTitle(kProductName);
+    m_window->setIcon(QIcon(QStringLiteral(":/kavira/kavira-mark.svg")));
+    m_window->resize(kInitialSize);
+    m_window->setMinimumSize(kMinimumSize);
+    // Window managers keep to the minimum; where none runs, the window does.
+    const auto keepMinimum = [this] {
+        const QSize size = m_window->size();
+        if (size.width() < kMinimumSize.width() || size.height() < kMinimumSize.height())
+            m_window->resize(size.expandedTo(kMinimumSize));
+    };
+    connect(m_window.get(), &QWindow::widthChanged, this, keepMinimum);
+    connect(m_window.get(), &QWindow::heightChanged, this, keepMinimum);
+    // Drops are taken for the whole window before any item sees them, so
+    // every screen accepts packages alike.
+    m_window->installEventFilter(this);
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(content);
+MainWindow::~MainWindow() = default;
+
+void MainWindow::show()
+{
+    m_window->show();
 }
 
 void MainWindow::bringToFront()
 {
-    if (!isVisible() || isMinimized() || isActiveWindow())
+    if (!m_window->isVisible() || m_window->windowStates().testFlag(Qt::WindowMinimized) || m_window->isActive())
         return;
-    raise();
-    activateWindow();
+    m_window->raise();
+    m_window->requestActivate();
 }
 
-void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!event->mimeData()->hasUrls())
-        return;
-    event->acceptProposedAction();
-    emit dropEventOccurred({DropEvent::Type::Enter, {}});
-}
-
-void MainWindow::dragMoveEvent(QDragMoveEvent *event)
-{
-    event->acceptProposedAction();
-    emit dropEventOccurred({DropEvent::Type::Over, {}});
-}
-
-void MainWindow::dragLeaveEvent(QDragLeaveEvent *)
-{
-    emit dropEventOccurred({DropEvent::Type::Leave, {}});
-}
-
-void MainWindow::dropEvent(QDropEvent *event)
-{
-    event->acceptProposedAction();
-    emit dropEventOccurred({DropEvent::Type::Drop, droppedPaths(event->mimeData())});
+    if (watched != m_window.get())
+        return false;
+    switch (event->type()) {
+    case QEvent::DragEnter: {
+        auto *enter = static_cast<QDragEnterEvent *>(event);
+        if (!enter->mimeData()->hasUrls())
+            return false;
+        enter->acceptProposedAction();
+        emit dropEventOccurred({DropEvent::Type::Enter, {}});
+        return true;
+    }
+    case QEvent::DragMove:
+        static_cast<QDragMoveEvent *>(event)->acceptProposedAction();
+        emit dropEventOccurred({DropEvent::Type::Over, {}});
+        return true;
+    case QEvent::DragLeave:
+        emit dropEventOccurred({DropEvent::Type::Leave, {}});
+        return true;
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        drop->acceptProposedAction();
+        emit dropEventOccurred({DropEvent::Type::Drop, droppedPaths(drop->mimeData())});
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 } // namespace kavira

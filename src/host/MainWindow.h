@@ -2,19 +2,36 @@
 
 #include "library/HostServices.h"
 
-#include <QWidget>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+
+#include <memory>
+
+class QQmlEngine;
+class QQuickWindow;
 
 namespace kavira {
 
-// The one main window ("main"): it holds the user interface's root widget and
-// turns drag-and-drop on the window into DropEvents with absolute paths.
-class MainWindow : public QWidget {
+class LibraryApp;
+
+// The one main window ("main"): a Qt Quick ApplicationWindow from
+// MainWindow.qml that shows the library application, with the product's
+// title, sizes and icon. Drag-and-drop on it becomes DropEvents with
+// absolute paths, wherever over the window they happen.
+class MainWindow : public QObject {
     Q_OBJECT
 public:
     static constexpr QSize kInitialSize{1280, 840};
     static constexpr QSize kMinimumSize{900, 600};
 
-    explicit MainWindow(QWidget *content);
+    // Throws kavira::Error when the window cannot be made. `app` may be
+    // null, which leaves the window empty.
+    MainWindow(QQmlEngine &engine, LibraryApp *app);
+    ~MainWindow() override;
+
+    QQuickWindow *window() const { return m_window.get(); }
+    void show();
 
     // Brings the window to the front and activates it, unless it is hidden or
     // minimised: a minimised window stays minimised.
@@ -24,10 +41,10 @@ signals:
     void dropEventOccurred(const kavira::DropEvent &event);
 
 protected:
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
-    void dragLeaveEvent(QDragLeaveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::unique_ptr<QQuickWindow> m_window;
 };
 
 } // namespace kavira

@@ -2,11 +2,17 @@
 #include "host/DesktopHostServices.h"
 #include "host/LinkRule.h"
 #include "host/MainWindow.h"
+#include "host/QmlPlugins.h"
 #include "host/SingleInstance.h"
 #include "library/ProductInfo.h"
+#include "package/Error.h"
+#include "viewer/renderer/GraphicsSetup.h"
+#include "viewer/renderer/QmlSupport.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
+#include <QQmlEngine>
 
 #include <cstdio>
 
@@ -16,6 +22,7 @@ const QString kDemoOption = QStringLiteral("--demo");
 
 int run(int argc, char **argv)
 {
+    // QApplication rather than QGuiApplication: the system's open-file dialog is a widget
     QApplication application(argc, argv);
     QApplication::setApplicationName(kavira::kApplicationId);
     QApplication::setApplicationDisplayName(kavira::kProductName);
@@ -38,8 +45,11 @@ int run(int argc, char **argv)
     const bool demoMode = arguments == QStringList{kDemoOption};
     auto services = std::make_shared<kavira::DesktopHostServices>(kavira::perUserDataDirectory(),
                                                                   kavira::linkFromArguments(arguments));
+    kavira::chooseGraphicsApi();
+    QQmlEngine engine;
+    kavira::addQmlImportPath(engine);
     kavira::LibraryApp libraryApp(services, demoMode);
-    kavira::MainWindow window(libraryApp.rootWidget());
+    kavira::MainWindow window(engine, &libraryApp);
     services->attachWindow(&window);
 
     QObject::connect(&instance, &kavira::SingleInstance::handedOver,
@@ -63,6 +73,8 @@ int main(int argc, char **argv)
         const int status = run(argc, argv);
         if (status == 0)
             return 0;
+    } catch (const kavira::Error &error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
     } catch (...) {
     }
     std::fputs("error while running Kavira Viewer\n", stderr);

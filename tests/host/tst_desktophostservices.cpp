@@ -1,11 +1,13 @@
+#include "WindowFixture.h"
+
 #include "host/DesktopHostServices.h"
-#include "host/MainWindow.h"
+#include "host/QmlPlugins.h"
 #include "package/Error.h"
 #include "support/TaskOutcome.h"
 
 #include <QDropEvent>
 #include <QFileDialog>
-#include <QLabel>
+#include <QQuickWindow>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -13,7 +15,7 @@
 #include <QTimer>
 
 using kavira::DesktopHostServices;
-using kavira::MainWindow;
+using kavira::testing::WindowFixture;
 using kavira::test::await;
 
 namespace {
@@ -67,9 +69,9 @@ private slots:
     void aPickedFileBecomesReadable()
     {
         DesktopHostServices services(m_root.filePath(QStringLiteral("data")), std::nullopt);
-        MainWindow window(new QLabel);
-        services.attachWindow(&window);
-        window.show();
+        WindowFixture window;
+        services.attachWindow(window.main.get());
+        window.main->show();
         const QString chosen = m_outside + QStringLiteral("/Villa.kavira");
 
         QStringList filters;
@@ -84,9 +86,9 @@ private slots:
     void aCancelledDialogGivesNothing()
     {
         DesktopHostServices services(m_root.filePath(QStringLiteral("data")), std::nullopt);
-        MainWindow window(new QLabel);
-        services.attachWindow(&window);
-        window.show();
+        WindowFixture window;
+        services.attachWindow(window.main.get());
+        window.main->show();
 
         QStringList filters;
         answerDialogWith(std::nullopt, &filters);
@@ -96,10 +98,11 @@ private slots:
     void aDroppedFileBecomesReadable()
     {
         DesktopHostServices services(m_root.filePath(QStringLiteral("data")), std::nullopt);
-        MainWindow window(new QLabel);
-        services.attachWindow(&window);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        WindowFixture fixture;
+        services.attachWindow(fixture.main.get());
+        fixture.main->show();
+        QQuickWindow *window = fixture.main->window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
 
         QStringList delivered;
         const kavira::Unsubscribe unsubscribe = services.subscribeDrops([&](const kavira::DropEvent &event) {
@@ -110,9 +113,9 @@ private slots:
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(dropped)});
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&window, &enter);
+        QCoreApplication::sendEvent(window, &enter);
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&window, &drop);
+        QCoreApplication::sendEvent(window, &drop);
 
         QCOMPARE(delivered, QStringList{dropped});
         QCOMPARE(await(services.readFile(dropped)), QByteArray("package bytes"));
@@ -120,7 +123,7 @@ private slots:
         // After unsubscribing, drops no longer reach the callback.
         unsubscribe();
         delivered.clear();
-        QCoreApplication::sendEvent(&window, &drop);
+        QCoreApplication::sendEvent(window, &drop);
         QVERIFY(delivered.isEmpty());
     }
 

@@ -1,47 +1,57 @@
-#include "host/MainWindow.h"
+#include "WindowFixture.h"
+
+#include "host/QmlPlugins.h"
 
 #include <QDropEvent>
-#include <QLabel>
 #include <QMimeData>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 
 using kavira::DropEvent;
 using kavira::MainWindow;
+using kavira::testing::WindowFixture;
 
 class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void opensWithItsFixedSettings()
     {
-        MainWindow window(new QLabel(QStringLiteral("content")));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.objectName(), QStringLiteral("main"));
-        QCOMPARE(window.windowTitle(), QStringLiteral("Kavira Viewer"));
-        QCOMPARE(window.size(), QSize(1280, 840));
-        QCOMPARE(window.minimumSize(), QSize(900, 600));
-        QCOMPARE(window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-        QVERIFY(!window.windowIcon().isNull());
+        WindowFixture fixture;
+        QQuickWindow *window = fixture.main->window();
+        fixture.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->objectName(), QStringLiteral("main"));
+        QCOMPARE(window->title(), QStringLiteral("Kavira Viewer"));
+        QCOMPARE(window->size(), QSize(1280, 840));
+        QCOMPARE(window->minimumSize(), QSize(900, 600));
+        // Qt's own "no maximum"
+        QCOMPARE(window->maximumSize(), QSize((1 << 24) - 1, (1 << 24) - 1));
+        QVERIFY(!window->icon().isNull());
+        // a scene, drawn with the graphics the panorama needs
+        QCOMPARE(window->rendererInterface()->graphicsApi(), QSGRendererInterface::OpenGL);
+        QVERIFY(!window->grabWindow().isNull());
 
-        window.resize(400, 300);
-        QTRY_COMPARE(window.size(), QSize(900, 600));
+        window->resize(400, 300);
+        QTRY_COMPARE(window->size(), QSize(900, 600));
     }
 
     void dropDeliversAbsolutePathsOfLocalFiles()
     {
-        MainWindow window(new QLabel);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QSignalSpy events(&window, &MainWindow::dropEventOccurred);
+        WindowFixture fixture;
+        QQuickWindow *window = fixture.main->window();
+        fixture.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QSignalSpy events(fixture.main.get(), &MainWindow::dropEventOccurred);
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/tours/A.KAVIRA")),
                       QUrl(QStringLiteral("https://office.example/b.kavira")),
                       QUrl::fromLocalFile(QStringLiteral("/tours/c.zip"))});
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&window, &enter);
+        QCoreApplication::sendEvent(window, &enter);
+        QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&window, &drop);
+        QCoreApplication::sendEvent(window, &drop);
 
         QCOMPARE(events.size(), 2);
         QCOMPARE(events.first().first().value<DropEvent>().type, DropEvent::Type::Enter);
@@ -52,11 +62,12 @@ private slots:
 
     void minimisedWindowStaysMinimised()
     {
-        MainWindow window(new QLabel);
-        window.showMinimized();
-        QTRY_VERIFY(window.isMinimized());
-        window.bringToFront();
-        QVERIFY(window.isMinimized());
+        WindowFixture fixture;
+        QQuickWindow *window = fixture.main->window();
+        window->showMinimized();
+        QTRY_VERIFY(window->windowStates() & Qt::WindowMinimized);
+        fixture.main->bringToFront();
+        QVERIFY(window->windowStates() & Qt::WindowMinimized);
     }
 };
 

@@ -2,19 +2,22 @@
 // screenshots:
 //   panorama-preview [--he] [--fullscreen] [--size WxH] [--tooltip CONTROL] IMAGE
 //   panorama-preview --write-test-panorama OUT.jpg [WIDTH]
+#include "PanoramaStage.h"
 #include "TestPanorama.h"
 
 #include "i18n/RendererLabels.h"
 #include "viewer/renderer/MarkerGlyphs.h"
 #include "viewer/renderer/PanoramaView.h"
+#include "viewer/renderer/QmlSupport.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
+#include <QGuiApplication>
 #include <QImageWriter>
+#include <QMouseEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTextStream>
-#include <QToolButton>
-#include <QToolTip>
-#include <QVBoxLayout>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -51,7 +54,7 @@ QList<kavira::PanoramaMarker> sampleMarkers()
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Shows a panorama with sample markers."));
     parser.addHelpOption();
@@ -98,12 +101,14 @@ int main(int argc, char *argv[])
     if (parser.isSet(hebrew))
         settings.labels = kavira::rendererLabels(u"he");
 
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Panorama preview"));
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *view = new kavira::PanoramaView(settings, &window);
-    layout->addWidget(view);
+    const QStringList sides = parser.value(windowSize).split(QLatin1Char('x'));
+    const QSize size(sides.value(0).toInt(), sides.value(1).toInt());
+    if (size.width() <= 0 || size.height() <= 0) {
+        err << "The size must read like 1280x840.\n";
+        return 2;
+    }
+    kavira::PanoramaStage stage(settings, size);
+    kavira::PanoramaView *view = stage.view();
     view->setMarkers(sampleMarkers());
 
     QTextStream out(stdout);
@@ -111,27 +116,25 @@ int main(int argc, char *argv[])
         out << "ready" << Qt::endl;
         if (!parser.isSet(tooltip))
             return;
-        const auto *control = view->findChild<QToolButton *>(parser.value(tooltip));
-        if (!control || !control->isVisible()) {
-            err << "No visible control " << parser.value(tooltip) << Qt::endl;
-            return;
-        }
-        QToolTip::showText(control->mapToGlobal(QPoint(0, -control->height())), control->toolTip(),
-                           const_cast<QToolButton *>(control));
+        // the pointer comes to rest over the control, as a user's would
+        QTimer::singleShot(300, [&] {
+            const QQuickItem *control = kavira::findItem(view, parser.value(tooltip));
+            if (!control || !control->isVisible()) {
+                err << "No visible control " << parser.value(tooltip) << Qt::endl;
+                return;
+            }
+            const QPointF centre = control->mapToScene(QPointF(control->width() / 2, control->height() / 2));
+            QMouseEvent move(QEvent::MouseMove, centre, stage.window()->mapToGlobal(centre), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(stage.window(), &move);
+        });
     });
     QObject::connect(view, &kavira::PanoramaView::loadFailed,
                      [&](const QString &message) { out << "load failed: " << message << Qt::endl; });
     QObject::connect(view, &kavira::PanoramaView::markerSelected, [&](const kavira::PanoramaMarker &marker) {
         out << "selected " << marker.data->kind << " " << marker.data->refId << Qt::endl;
     });
-    const QStringList sides = parser.value(windowSize).split(QLatin1Char('x'));
-    const QSize size(sides.value(0).toInt(), sides.value(1).toInt());
-    if (size.width() <= 0 || size.height() <= 0) {
-        err << "The size must read like 1280x840.\n";
-        return 2;
-    }
-    window.resize(size);
-    window.show();
+    stage.show();
     if (parser.isSet(fullScreen))
         view->setFullScreenView(true);
     return app.exec();

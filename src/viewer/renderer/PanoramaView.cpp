@@ -3,24 +3,18 @@
 #include "package/Error.h"
 #include "viewer/renderer/Angles.h"
 #include "viewer/renderer/DragGesture.h"
-#include "viewer/renderer/LoadingIndicator.h"
-#include "viewer/renderer/MarkerSprite.h"
-#include "viewer/renderer/NavigationBar.h"
-#include "viewer/renderer/PanoramaCanvas.h"
+#include "viewer/renderer/GraphicsSetup.h"
 #include "viewer/renderer/PanoramaDecoder.h"
+#include "viewer/renderer/QmlSupport.h"
+#include "viewer/renderer/RendererHost.h"
 
 #include <QCoro/QCoroFuture>
-#include <QFile>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QPointingDevice>
+#include <QQmlEngine>
+#include <QQuickWindow>
 #include <QScreen>
-#include <QGuiApplication>
-#include <QWheelEvent>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -38,8 +32,7 @@ const QString PanoramaView::kRenderingUnavailableMessage =
 
 namespace {
 
-// behind the panorama before it shows, and under the navigation bar
-const QColor kBackground(Qt::black);
+const QUrl kOverlay(QStringLiteral("qrc:/qt/qml/Kavira/Renderer/PanoramaOverlay.qml"));
 constexpr double kWheelZoomStep = 5.0;
 constexpr int kZoomEaseMs = 200;
 constexpr double kKeyTurnFraction = 0.1; // of the field of view per key press
@@ -50,88 +43,54 @@ constexpr double kInertiaStopPixels = 0.2;
 // a drag that rested this long before release does not glide on
 constexpr qint64 kInertiaRestMs = 60;
 constexpr int kTouchHoldMs = 500;
+// longer than the gap between two mouse moves or inertia ticks, so a steady
+// drag does not flicker between sharp and soft frames
+constexpr int kRestMs = 120;
 
-// Tries a GL context off screen: 0 when 3-D rendering cannot start, else the
-// largest texture side the device takes.
-int probeMaxTextureSize()
+QQmlEngine *engineOf(QQuickItem *item)
 {
-    QOpenGLContext context;
-    if (!context.create())
-        return 0;
-    QOffscreenSurface surface;
-    surface.setFormat(context.format());
-    surface.create();
-    if (!surface.isValid() || !context.makeCurrent(&surface))
-        return 0;
-    GLint size = 0;
-    context.functions()->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
-    context.doneCurrent();
-    return size;
-}
-
-QString viewStyleSheet()
-{
-    QFile file(QStringLiteral(":/kavira/renderer/panorama-view.qss"));
-    file.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(file.readAll());
+    for (QQuickItem *it = item; it; it = it->parentItem()) {
+        if (QQmlEngine *engine = qmlEngine(it))
+            return engine;
+    }
+    return item && item->window() ? qmlEngine(item->window()) : nullptr;
 }
 
 } // namespace
 
-PanoramaView::PanoramaView(const PanoramaSettings &settings, QWidget *parent)
-    : QWidget(parent), m_settings(settings), m_labels(settings.labels)
+PanoramaView::PanoramaView(const PanoramaSettings &settings, QQuickItem *parent)
+    : QQuickItem(parent), m_settings(settings), m_labels(settings.labels),
+      m_feedback(std::make_shared<RenderFeedback>())
 {
     initRendererResources();
-    setStyleSheet(viewStyleSheet());
-    QPalette dark = palette();
-    dark.setColor(QPalette::Window, kBackground);
-    setPalette(dark);
-    setAutoFillBackground(true);
-    setContextMenuPolicy(Qt::PreventContextMenu);
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_AcceptTouchEvents);
-    setMinimumSize(1, 1);
-
-    m_message = new QLabel(this);
-    m_message->setAlignment(Qt::AlignCenter);
-    m_message->setWordWrap(true);
-    m_message->setTextFormat(Qt::PlainText);
-    m_message->hide();
-
-    m_maxTextureSize = probeMaxTextureSize();
-    if (m_maxTextureSize <= 0) {
-        showUnavailable();
-        return;
+    setObjectName(QStringLiteral("panoramaView"));
+    setAcceptedMouseButtons(Qt::AllButtons);
+    setAcceptHoverEvents(true);
+    m_unavailable = !isPanoramaRenderingAvailable();
+    if (m_unavailable)
+        m_message = kRenderingUnavailableMessage;
+    createOverlay(parent);
+    if (parent) {
+        setSize(parent->size());
+        connect(parent, &QQuickItem::widthChanged, this, [this, parent] { setWidth(parent->width()); });
+        connect(parent, &QQuickItem::heightChanged, this, [this, parent] { setHeight(parent->height()); });
     }
+    if (m_unavailable)
+        return;
 
-    m_canvas = new PanoramaCanvas(this, [this](QPainter &painter) { paintOverlay(painter); });
-    m_canvasArea = QWidget::createWindowContainer(m_canvas, this);
-    m_canvasArea->setFocusPolicy(Qt::NoFocus);
-    connect(m_canvas, &PanoramaCanvas::renderingFailed, this, &PanoramaView::showUnavailable, Qt::QueuedConnection);
-    connect(m_canvas, &QOpenGLWindow::frameSwapped, this, [this] {
-        emit frameDrawn();
-        if (m_awaiting == Awaiting::Frame)
-            resolveAwaited();
-    });
-    m_navigation = new NavigationBar(m_settings.navigation, m_labels, this);
-    m_navigation->hide();
-    connect(m_navigation, &NavigationBar::zoomStepRequested, this, &PanoramaView::zoomStep);
-    connect(m_navigation, &NavigationBar::zoomLevelChosen, this, &PanoramaView::setZoomLevel);
-    connect(m_navigation, &NavigationBar::moveRequested, this, &PanoramaView::turnStep);
-    connect(m_navigation, &NavigationBar::fullScreenToggled, this, [this] { setFullScreenView(!m_fullScreen); });
-    m_loading = new LoadingIndicator(m_settings.loadingText, this);
-    connect(m_loading, &LoadingIndicator::changed, this, [this] {
-        if (m_canvas)
-            m_canvas->update();
+    m_rest.setSingleShot(true);
+    m_rest.setInterval(kRestMs);
+    connect(&m_rest, &QTimer::timeout, this, [this] {
+        m_frame.reduced = false;
+        requestFrame();
     });
 
     m_zoomAnimation.setDuration(kZoomEaseMs);
     m_zoomAnimation.setEasingCurve(QEasingCurve::OutCubic);
     connect(&m_zoomAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_zoom = value.toDouble();
-        m_canvas->setInMotion();
-        m_navigation->setZoomLevel(m_zoom);
+        setInMotion();
+        emit zoomLevelChanged();
         updateProjection();
     });
 
@@ -141,14 +100,14 @@ PanoramaView::PanoramaView(const PanoramaSettings &settings, QWidget *parent)
     m_fade.setEndValue(1.0);
     connect(&m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         const double progress = value.toDouble();
-        m_canvas->setFade(progress);
-        m_canvas->setInMotion();
+        m_frame.fade = progress;
+        setInMotion();
         setCamera({turnAlongShorterArc(m_fadeFrom.yaw, m_fadeTo.yaw, progress),
                    m_fadeFrom.pitch + (m_fadeTo.pitch - m_fadeFrom.pitch) * progress},
                   true);
     });
     connect(&m_fade, &QVariantAnimation::finished, this, [this] {
-        m_canvas->finishFade();
+        finishFade();
         if (m_awaiting == Awaiting::FadeEnd)
             resolveAwaited();
     });
@@ -156,9 +115,8 @@ PanoramaView::PanoramaView(const PanoramaSettings &settings, QWidget *parent)
     m_inertia.setInterval(kInertiaTickMs);
     m_inertia.setTimerType(Qt::PreciseTimer);
     connect(&m_inertia, &QTimer::timeout, this, [this] {
-        const QSizeF viewport = panoramaArea().size();
-        m_canvas->setInMotion();
-        setCamera(dragView(m_camera, m_velocity, projection(), viewport), true);
+        setInMotion();
+        setCamera(dragView(m_camera, m_velocity, projection(), size()), true);
         m_velocity *= kInertia;
         if (std::hypot(m_velocity.x(), m_velocity.y()) < kInertiaStopPixels)
             m_inertia.stop();
@@ -167,34 +125,182 @@ PanoramaView::PanoramaView(const PanoramaSettings &settings, QWidget *parent)
     m_hold.setSingleShot(true);
     m_hold.setInterval(kTouchHoldMs);
     connect(&m_hold, &QTimer::timeout, this, [this] {
-        if (const MarkerSprite *marker = markerAt(m_pressPos.toPoint())) {
+        if (const QQuickItem *marker = markerItemAt(m_pressPos)) {
             m_holdSelected = true;
-            emit markerSelected(marker->marker());
+            emit markerSelected(m_markers.markers().value(marker->property("index").toInt()));
         }
     });
 
-    m_zoom = m_zoomTarget = kInitialZoomLevel;
-    m_navigation->setZoomLevel(m_zoom);
     m_camera = {normalizeRadians(degreesToRadians(settings.openingYawDegrees)),
                 clampPitch(degreesToRadians(settings.openingPitchDegrees))};
+    connectToWindow(window());
     updateProjection();
     // Not from the constructor: a small file can be decoded and shown before
     // the caller has had a chance to connect to ready or loadFailed.
     if (!m_settings.panorama.isEmpty()) {
         setLoading(true);
-        m_navigation->showLoading();
+        setCaption(m_labels.text(QStringLiteral("loading")), true);
         QTimer::singleShot(0, this, [this] { open(m_settings.panorama, m_settings.caption, m_camera); });
     }
 }
 
 PanoramaView::~PanoramaView()
 {
+    // before this object stops being a PanoramaView, so its bindings never see it half gone
+    delete m_overlay;
     if (m_fullScreen)
         setFullScreenView(false);
     m_fade.stop();
     // lets a switch still waiting for a frame or a fade end finish as superseded
     resolveAwaited();
+    if (m_window && m_renderer)
+        m_window->scheduleRenderJob(new RendererCleanup(m_renderer), QQuickWindow::BeforeSynchronizingStage);
 }
+
+void PanoramaView::createOverlay(QQuickItem *parent)
+{
+    QQmlEngine *engine = engineOf(parent);
+    if (!engine)
+        throw Error(QStringLiteral("The panorama view needs a place in a QML scene."));
+    QObject *overlay = createFromQml(*engine, kOverlay, {{QStringLiteral("view"), QVariant::fromValue(this)}},
+                                     QStringLiteral("The panorama view's controls"), qmlContext(parent));
+    overlay->setParent(this);
+    m_overlay = qobject_cast<QQuickItem *>(overlay);
+    m_overlay->setParentItem(this);
+}
+
+// ---- the render thread's side ----
+
+void PanoramaView::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange && !m_unavailable)
+        connectToWindow(value.window);
+}
+
+void PanoramaView::connectToWindow(QQuickWindow *window)
+{
+    if (window == m_window)
+        return;
+    if (m_window)
+        disconnect(m_window, nullptr, this, nullptr);
+    m_window = window;
+    if (!window)
+        return;
+    connect(window, &QQuickWindow::beforeSynchronizing, this, &PanoramaView::synchronise, Qt::DirectConnection);
+    // the scene graph goes away with its context, and the renderer's GL objects with it
+    connect(window, &QQuickWindow::sceneGraphInvalidated, this, [this] {
+        delete m_renderer;
+        m_renderer = nullptr;
+    }, Qt::DirectConnection);
+    requestFrame();
+}
+
+void PanoramaView::releaseResources()
+{
+    if (m_window && m_renderer)
+        m_window->scheduleRenderJob(new RendererCleanup(m_renderer), QQuickWindow::BeforeSynchronizingStage);
+    m_renderer = nullptr;
+}
+
+// Runs on the render thread while this thread waits.
+void PanoramaView::synchronise()
+{
+    if (!m_renderer) {
+        m_renderer = new RendererHost(m_window, m_feedback);
+        // After the renderer's own connection, so that what it records of a
+        // frame is there before this side hears of the frame.
+        disconnect(m_frameSwapped);
+        m_frameSwapped = connect(m_window, &QQuickWindow::frameSwapped, this, &PanoramaView::frameSwapped,
+                                 Qt::QueuedConnection);
+    }
+    const qreal ratio = m_window->effectiveDevicePixelRatio();
+    const QRectF scene = mapRectToScene(boundingRect());
+    const int targetHeight = int(std::lround(m_window->height() * ratio));
+    const QRect pixels(int(std::lround(scene.x() * ratio)), 0, int(std::lround(scene.width() * ratio)),
+                       int(std::lround(scene.height() * ratio)));
+    // GL counts rows from the bottom
+    const QRect viewport(pixels.x(), targetHeight - int(std::lround(scene.bottom() * ratio)), pixels.width(),
+                         pixels.height());
+    PanoramaFrame frame = m_frame;
+    frame.reduced = m_frame.reduced && !m_grabbing;
+    m_renderer->take(frame, isVisible() ? viewport : QRect(), m_frameSerial);
+    // once a sharper image is up, the softer one can go on this side too
+    for (int i = 0; i < 2; ++i) {
+        PanoramaLayer &layer = m_frame.layers[i];
+        if (layer.id == frame.layers[i].id && !layer.sharper.image.isNull() && frame.layers[i].sharper.image.isNull())
+            layer = std::move(frame.layers[i]);
+    }
+}
+
+void PanoramaView::frameSwapped()
+{
+    if (m_feedback->failed) {
+        showUnavailable();
+        return;
+    }
+    emit frameDrawn();
+    if (m_awaiting == Awaiting::Frame && m_feedback->swappedSerial >= m_awaitedSerial)
+        resolveAwaited();
+    if (m_feedback->wantsFrame && m_window)
+        m_window->update();
+}
+
+void PanoramaView::requestFrame()
+{
+    ++m_frameSerial;
+    if (m_window)
+        m_window->update();
+}
+
+QImage PanoramaView::grabFrame()
+{
+    if (m_unavailable || !m_window)
+        return {};
+    m_grabbing = true;
+    requestFrame();
+    const QImage image = m_window->grabWindow();
+    m_grabbing = false;
+    requestFrame();
+    const qreal ratio = image.devicePixelRatio();
+    const QRectF scene = mapRectToScene(boundingRect());
+    return image.copy(QRectF(scene.topLeft() * ratio, scene.size() * ratio).toAlignedRect());
+}
+
+// ---- the panoramas on screen ----
+
+void PanoramaView::showPanorama(quint64 id, DecodedPanorama panorama)
+{
+    m_frame.fade = 0.0;
+    m_frame.layers = {PanoramaLayer{id, std::move(panorama), {}}, PanoramaLayer()};
+    requestFrame();
+}
+
+void PanoramaView::beginFade(quint64 id, DecodedPanorama panorama)
+{
+    m_frame.fade = 0.0;
+    m_frame.layers[PanoramaFrame::kIncoming] = PanoramaLayer{id, std::move(panorama), {}};
+    requestFrame();
+}
+
+void PanoramaView::finishFade()
+{
+    PanoramaLayer &incoming = m_frame.layers[PanoramaFrame::kIncoming];
+    if (incoming.isEmpty())
+        return;
+    m_frame.layers[PanoramaFrame::kCurrent] = std::exchange(incoming, PanoramaLayer());
+    m_frame.fade = 0.0;
+    requestFrame();
+}
+
+void PanoramaView::setInMotion()
+{
+    m_frame.reduced = true;
+    m_rest.start();
+    requestFrame();
+}
+
+// ---- loading and switching ----
 
 QCoro::Task<> PanoramaView::open(QString locator, QString caption, ViewDirection view)
 {
@@ -218,10 +324,12 @@ QCoro::Task<PanoramaView::SwitchResult> PanoramaView::load(QString locator, QStr
 {
     const quint64 generation = ++m_generation;
     abandonTransition();
-    m_message->hide();
-    m_canvasArea->show();
+    if (!m_message.isEmpty()) {
+        m_message.clear();
+        emit messageChanged();
+    }
     setLoading(true);
-    m_navigation->showLoading();
+    setCaption(m_labels.text(QStringLiteral("loading")), true);
 
     const QPointer<PanoramaView> self(this);
     // after every wait: gone or overtaken ends quietly; the rendering lost
@@ -231,7 +339,7 @@ QCoro::Task<PanoramaView::SwitchResult> PanoramaView::load(QString locator, QStr
             throw Error(kRenderingUnavailableMessage);
         return !self || generation != m_generation;
     };
-    const int maxTextureSize = m_maxTextureSize;
+    const int textureLimit = maxTextureSize();
     DecodedPanorama decoded;
     QFuture<DecodedPanorama> full;
     bool refining = false;
@@ -243,11 +351,11 @@ QCoro::Task<PanoramaView::SwitchResult> PanoramaView::load(QString locator, QStr
         // the time; the full decode follows rather than racing it for the
         // cores that the first frame needs.
         std::optional<DecodedPanorama> preview = co_await QtConcurrent::run(decodePanoramaPreview, bytes, locator,
-                                                                            maxTextureSize);
+                                                                            textureLimit);
         if (superseded())
             co_return SwitchResult::Superseded;
-        full = QtConcurrent::run([bytes, locator, maxTextureSize] {
-            return decodePanorama(bytes, locator, maxTextureSize);
+        full = QtConcurrent::run([bytes, locator, textureLimit] {
+            return decodePanorama(bytes, locator, textureLimit);
         });
         refining = preview.has_value();
         // (no co_await inside ?: — g++ 12 miscompiles it)
@@ -265,16 +373,16 @@ QCoro::Task<PanoramaView::SwitchResult> PanoramaView::load(QString locator, QStr
         co_return SwitchResult::Superseded;
 
     setLoading(false);
-    m_navigation->showCaption(caption);
-    if (!m_canvas->hasPanorama()) {
-        m_canvas->showPanorama(generation, std::move(decoded));
+    setCaption(caption, false);
+    if (!hasPanorama()) {
+        showPanorama(generation, std::move(decoded));
         if (refining)
             refine(generation, full);
         setCamera(target, !opening);
         co_await await(Awaiting::Frame);
         if (superseded())
             co_return SwitchResult::Superseded;
-        m_navigation->show();
+        setNavigationShown(true);
         updateProjection();
         if (!m_readySent) {
             m_readySent = true;
@@ -283,7 +391,7 @@ QCoro::Task<PanoramaView::SwitchResult> PanoramaView::load(QString locator, QStr
         co_return SwitchResult::Displayed;
     }
 
-    m_canvas->beginFade(generation, std::move(decoded));
+    beginFade(generation, std::move(decoded));
     if (refining)
         refine(generation, full);
     m_fadeFrom = m_camera;
@@ -299,8 +407,15 @@ QCoro::Task<> PanoramaView::refine(quint64 generation, QFuture<DecodedPanorama> 
     const QPointer<PanoramaView> self(this);
     try {
         DecodedPanorama decoded = co_await full;
-        if (self && m_canvas)
-            m_canvas->refine(generation, std::move(decoded));
+        if (!self)
+            co_return;
+        for (PanoramaLayer &layer : m_frame.layers) {
+            if (layer.id == generation && !layer.isEmpty()) {
+                layer.sharper = std::move(decoded);
+                requestFrame();
+                break;
+            }
+        }
     } catch (const Error &) {
         // the half-size image of the same bytes stays on screen
     }
@@ -312,9 +427,10 @@ QFuture<void> PanoramaView::await(Awaiting what)
     m_awaited = std::make_unique<QPromise<void>>();
     m_awaited->start();
     m_awaiting = what;
+    m_awaitedSerial = m_frameSerial;
     QFuture<void> future = m_awaited->future();
     // an unshown view draws no frames, so there is nothing to wait for
-    if (what == Awaiting::Frame && !m_canvas->isVisible())
+    if (what == Awaiting::Frame && (!m_window || !m_window->isExposed() || !isVisible()))
         resolveAwaited();
     return future;
 }
@@ -333,29 +449,41 @@ void PanoramaView::abandonTransition()
     // A fade cut short leaves its panorama and its camera where they are.
     if (m_fade.state() == QAbstractAnimation::Running) {
         m_fade.stop();
-        m_canvas->finishFade();
+        finishFade();
     }
     resolveAwaited();
 }
 
 void PanoramaView::setLoading(bool loading)
 {
-    loading ? m_loading->start() : m_loading->stop();
+    if (loading == m_loading)
+        return;
+    m_loading = loading;
+    emit loadingChanged();
+}
+
+void PanoramaView::setCaption(const QString &caption, bool loading)
+{
+    m_caption = caption;
+    m_captionIsLoading = loading;
+    emit captionChanged();
+}
+
+void PanoramaView::setNavigationShown(bool shown)
+{
+    if (shown == m_navigationShown)
+        return;
+    m_navigationShown = shown;
+    emit navigationShownChanged();
 }
 
 void PanoramaView::showLoadError()
 {
     setLoading(false);
-    m_navigation->clearCaption();
-    // the GL surface is a window of its own, so the message can only cover it by taking its place
-    m_canvasArea->hide();
-    m_message->setObjectName(QStringLiteral("panoramaLoadError"));
-    m_message->setText(m_labels.text(QStringLiteral("loadError")));
-    m_message->setStyleSheet({}); // re-polish for the new object name
-    m_message->show();
-    m_message->raise();
-    layoutOverlays();
-    emit loadFailed(m_labels.text(QStringLiteral("loadError")));
+    setCaption({}, false);
+    m_message = m_labels.text(QStringLiteral("loadError"));
+    emit messageChanged();
+    emit loadFailed(m_message);
 }
 
 void PanoramaView::showUnavailable()
@@ -364,66 +492,76 @@ void PanoramaView::showUnavailable()
     m_zoomAnimation.stop();
     m_inertia.stop();
     m_hold.stop();
-    if (m_canvasArea) {
-        m_canvasArea->hide();
-        m_canvasArea->deleteLater(); // takes the GL surface with it
-        m_canvasArea = nullptr;
-        m_canvas = nullptr;
-    }
-    delete m_navigation;
-    m_navigation = nullptr;
-    delete m_loading;
-    m_loading = nullptr;
-    m_markers.clear();
-    m_message->setObjectName(QStringLiteral("panoramaUnavailable"));
-    m_message->setText(kRenderingUnavailableMessage);
-    m_message->setStyleSheet({});
-    m_message->show();
-    layoutOverlays();
+    m_unavailable = true;
+    m_frame = PanoramaFrame();
+    m_markers.setMarkers({});
+    setLoading(false);
+    setNavigationShown(false);
+    m_message = kRenderingUnavailableMessage;
+    emit messageChanged();
     resolveAwaited();
 }
 
+// ---- markers ----
+
 void PanoramaView::setMarkers(const QList<PanoramaMarker> &markers)
 {
-    clearMarkers();
     if (!isRenderingAvailable())
         return;
-    for (const PanoramaMarker &marker : markers)
-        m_markers.push_back(std::make_unique<MarkerSprite>(marker));
+    m_markers.setMarkers(markers);
     updateProjection();
 }
 
 void PanoramaView::clearMarkers()
 {
-    m_markers.clear();
-    if (m_canvas)
-        m_canvas->update();
+    m_markers.setMarkers({});
 }
 
-QList<const MarkerSprite *> PanoramaView::markers() const
+QQuickItem *PanoramaView::markerItem(const QString &id) const
 {
-    QList<const MarkerSprite *> markers;
-    for (const auto &marker : m_markers)
-        markers.append(marker.get());
-    return markers;
+    const auto *layer = m_overlay ? m_overlay->property("markerLayer").value<QQuickItem *>() : nullptr;
+    if (!layer)
+        return nullptr;
+    const QString name = QStringLiteral("marker:") + id;
+    for (QQuickItem *item : layer->childItems()) {
+        if (item->objectName() == name)
+            return item;
+    }
+    return nullptr;
 }
 
-QImage PanoramaView::grabFrame() const
+QRectF PanoramaView::markerGeometry(const QQuickItem *marker) const
 {
-    return m_canvas ? m_canvas->grabFrame() : QImage();
+    return marker->mapRectToItem(this, marker->boundingRect());
 }
 
-QRect PanoramaView::panoramaArea() const
+QRectF PanoramaView::markerBubbleGeometry(const QQuickItem *marker) const
 {
-    // the navigation bar sits under the panorama rather than over it: nothing
-    // but the GL surface itself can draw over that surface
-    const int bar = m_settings.navigation.isEmpty() ? 0 : NavigationBar::kHeight;
-    return QRect(0, 0, width(), std::max(1, height() - bar));
+    const auto *bubble = marker->property("bubble").value<QQuickItem *>();
+    return bubble ? bubble->mapRectToItem(this, bubble->boundingRect()) : QRectF();
 }
+
+QQuickItem *PanoramaView::markerItemAt(QPointF point) const
+{
+    const auto *layer = m_overlay ? m_overlay->property("markerLayer").value<QQuickItem *>() : nullptr;
+    if (!layer)
+        return nullptr;
+    // the last marker is drawn on top, so it wins where markers overlap
+    const QList<QQuickItem *> items = layer->childItems();
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        QQuickItem *item = *it;
+        if (item->isVisible() && item->objectName().startsWith(QLatin1String("marker:"))
+            && markerGeometry(item).contains(point))
+            return item;
+    }
+    return nullptr;
+}
+
+// ---- the camera ----
 
 ViewProjection PanoramaView::projection() const
 {
-    return ViewProjection(m_camera, verticalFieldOfView(m_zoom), QSizeF(panoramaArea().size()));
+    return ViewProjection(m_camera, verticalFieldOfView(m_zoom), QSizeF(std::max(1.0, width()), std::max(1.0, height())));
 }
 
 void PanoramaView::lookAt(ViewDirection direction)
@@ -436,8 +574,7 @@ void PanoramaView::setZoomLevel(double level)
 {
     m_zoomAnimation.stop();
     m_zoom = m_zoomTarget = std::clamp(level, kMinZoomLevel, kMaxZoomLevel);
-    if (m_navigation)
-        m_navigation->setZoomLevel(m_zoom);
+    emit zoomLevelChanged();
     updateProjection();
 }
 
@@ -452,11 +589,14 @@ void PanoramaView::easeZoomTo(double level)
 
 void PanoramaView::zoomStep(int direction)
 {
-    easeZoomTo(m_zoomTarget + direction * kWheelZoomStep);
+    if (isRenderingAvailable())
+        easeZoomTo(m_zoomTarget + direction * kWheelZoomStep);
 }
 
 void PanoramaView::turnStep(int horizontal, int vertical)
 {
+    if (!isRenderingAvailable())
+        return;
     const ViewProjection view = projection();
     setCamera({normalizeRadians(m_camera.yaw + horizontal * kButtonTurnFraction * view.horizontalFov()),
                clampPitch(m_camera.pitch + vertical * kButtonTurnFraction * view.verticalFov())},
@@ -473,59 +613,41 @@ void PanoramaView::setCamera(ViewDirection direction, bool notify)
         emit cameraChanged(m_camera.yaw, m_camera.pitch);
 }
 
+// The markers move in the same step as the camera that the next frame hands
+// the renderer, so they never trail the panorama.
 void PanoramaView::updateProjection()
 {
-    if (!m_canvas)
+    if (m_unavailable)
         return;
     const ViewProjection view = projection();
-    const QRectF area(panoramaArea());
-    for (const auto &marker : m_markers) {
-        const auto point = view.toScreen({degreesToRadians(marker->marker().yawDegrees),
-                                          degreesToRadians(marker->marker().pitchDegrees)});
-        if (m_canvas->hasPanorama() && point && area.contains(*point))
-            marker->placeAt(*point);
-        else
-            marker->hide();
-    }
-    m_canvas->setProjection(view);
+    m_frame.forward = view.forward();
+    m_frame.right = view.right();
+    m_frame.up = view.up();
+    const QRectF area(0, 0, width(), height());
+    const bool shown = hasPanorama();
+    m_markers.place([&](const PanoramaMarker &marker) -> std::optional<QPointF> {
+        if (!shown)
+            return std::nullopt;
+        const auto point = view.toScreen({degreesToRadians(marker.yawDegrees), degreesToRadians(marker.pitchDegrees)});
+        return point && area.contains(*point) ? point : std::nullopt;
+    });
+    requestFrame();
 }
 
-void PanoramaView::paintOverlay(QPainter &painter) const
+void PanoramaView::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    for (const auto &marker : m_markers)
-        marker->paint(painter);
-    if (m_loading && m_loading->isRunning())
-        m_loading->paint(painter, panoramaArea());
-}
-
-void PanoramaView::layoutOverlays()
-{
-    if (m_canvasArea)
-        m_canvasArea->setGeometry(panoramaArea());
-    if (m_navigation)
-        m_navigation->setGeometry(0, height() - NavigationBar::kHeight, width(), NavigationBar::kHeight);
-    m_message->setGeometry(rect());
-}
-
-void PanoramaView::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    layoutOverlays();
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
     updateProjection();
 }
 
-const MarkerSprite *PanoramaView::markerAt(QPoint point) const
-{
-    // the last marker is drawn on top, so it wins where markers overlap
-    for (auto it = m_markers.rbegin(); it != m_markers.rend(); ++it) {
-        if ((*it)->isVisible() && (*it)->contentGeometry().contains(point))
-            return it->get();
-    }
-    return nullptr;
-}
+// ---- input ----
 
 void PanoramaView::mousePressEvent(QMouseEvent *event)
 {
+    if (m_unavailable) {
+        event->ignore();
+        return;
+    }
     m_inertia.stop();
     m_pressed = true;
     m_dragging = false;
@@ -535,33 +657,29 @@ void PanoramaView::mousePressEvent(QMouseEvent *event)
     m_lastMove.start();
     if (event->pointingDevice() && event->pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen)
         m_hold.start();
+    event->accept();
 }
 
 void PanoramaView::mouseMoveEvent(QMouseEvent *event)
 {
     const QPointF position = event->position();
-    if (!m_pressed) {
-        const MarkerSprite *marker = markerAt(position.toPoint());
-        const bool overBubble = marker && marker->bubbleGeometry().contains(position.toPoint());
-        if (m_canvas)
-            m_canvas->setCursor(overBubble ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        return;
-    }
-    if (!m_dragging && isClick(m_pressPos, position, devicePixelRatioF()))
+    const double ratio = m_window ? m_window->effectiveDevicePixelRatio() : 1.0;
+    if (!m_pressed || (!m_dragging && isClick(m_pressPos, position, ratio)))
         return;
     if (!m_dragging) {
         m_dragging = true;
         m_hold.stop();
         m_lastPos = m_pressPos;
+        // an ancestor that scrolls must not take over the drag
+        setKeepMouseGrab(true);
     }
     const QPointF delta = position - m_lastPos;
     // moves that arrive in a burst must not read as an absurd speed
     const qint64 elapsed = std::max<qint64>(kInertiaTickMs / 2, m_lastMove.restart());
     m_velocity = delta * (double(kInertiaTickMs) / double(elapsed));
     m_lastPos = position;
-    if (m_canvas)
-        m_canvas->setInMotion();
-    setCamera(dragView(m_camera, delta, projection(), QSizeF(panoramaArea().size())), true);
+    setInMotion();
+    setCamera(dragView(m_camera, delta, projection(), size()), true);
 }
 
 void PanoramaView::mouseReleaseEvent(QMouseEvent *event)
@@ -570,29 +688,40 @@ void PanoramaView::mouseReleaseEvent(QMouseEvent *event)
         return;
     m_pressed = false;
     m_hold.stop();
+    setKeepMouseGrab(false);
     if (m_dragging) {
         m_dragging = false;
         if (m_lastMove.elapsed() < kInertiaRestMs)
             m_inertia.start();
         return;
     }
-    if (m_holdSelected || !isClick(m_pressPos, event->position(), devicePixelRatioF()))
+    const double ratio = m_window ? m_window->effectiveDevicePixelRatio() : 1.0;
+    if (m_holdSelected || !isClick(m_pressPos, event->position(), ratio))
         return;
-    if (const MarkerSprite *marker = markerAt(m_pressPos.toPoint()))
-        emit markerSelected(marker->marker());
+    if (const QQuickItem *marker = markerItemAt(m_pressPos))
+        emit markerSelected(m_markers.markers().value(marker->property("index").toInt()));
 }
 
 void PanoramaView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     m_pressed = false;
-    if (const MarkerSprite *marker = markerAt(event->position().toPoint()))
-        emit markerSelected(marker->marker());
+    if (const QQuickItem *marker = markerItemAt(event->position()))
+        emit markerSelected(m_markers.markers().value(marker->property("index").toInt()));
+}
+
+void PanoramaView::hoverMoveEvent(QHoverEvent *event)
+{
+    const QQuickItem *marker = markerItemAt(event->position());
+    const bool overBubble = marker && markerBubbleGeometry(marker).contains(event->position());
+    setCursor(overBubble ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void PanoramaView::wheelEvent(QWheelEvent *event)
 {
-    if (!isRenderingAvailable())
+    if (m_unavailable) {
+        event->ignore();
         return;
+    }
     const double steps = event->angleDelta().y() / 120.0;
     if (steps != 0.0)
         easeZoomTo(m_zoomTarget + steps * kWheelZoomStep);
@@ -601,8 +730,8 @@ void PanoramaView::wheelEvent(QWheelEvent *event)
 
 void PanoramaView::keyPressEvent(QKeyEvent *event)
 {
-    if (!m_fullScreen || !isRenderingAvailable()) {
-        QWidget::keyPressEvent(event);
+    if (!m_fullScreen || m_unavailable) {
+        event->ignore();
         return;
     }
     const ViewProjection view = projection();
@@ -619,43 +748,30 @@ void PanoramaView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_PageDown:
     case Qt::Key_Minus: zoomStep(-1); break;
     case Qt::Key_Escape: setFullScreenView(false); break;
-    default: QWidget::keyPressEvent(event); return;
+    default: event->ignore(); return;
     }
     event->accept();
 }
 
 void PanoramaView::setFullScreenView(bool on)
 {
-    if (on == m_fullScreen || !isRenderingAvailable())
+    if (on == m_fullScreen || m_unavailable || !m_window)
         return;
     m_fullScreen = on;
     // covering the screen by hand as well helps where no window manager
     // handles the full-screen state
-    const QScreen *screen = window()->screen() ? window()->screen() : QGuiApplication::primaryScreen();
-    if (!parentWidget()) {
-        if (on) {
-            m_normalGeometry = geometry();
-            setGeometry(screen->geometry());
-            showFullScreen();
-        } else {
-            showNormal();
-            setGeometry(m_normalGeometry);
-        }
-        return;
-    }
-    // Only this view goes to full screen: it becomes a window of its own and
-    // comes back into its parent's layout afterwards.
+    const QScreen *screen = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
     if (on) {
-        m_normalGeometry = geometry();
-        setWindowFlags(windowFlags() | Qt::Window);
-        setGeometry(screen->geometry());
-        showFullScreen();
-        setFocus();
+        m_normalGeometry = m_window->geometry();
+        m_normalStates = m_window->windowStates();
+        m_window->setGeometry(screen->geometry());
+        m_window->showFullScreen();
+        forceActiveFocus();
     } else {
-        setWindowFlags(windowFlags() & ~Qt::Window);
-        setGeometry(m_normalGeometry);
-        show();
+        m_window->setWindowStates(m_normalStates & ~Qt::WindowFullScreen);
+        m_window->setGeometry(m_normalGeometry);
     }
+    emit fullScreenChanged();
 }
 
 } // namespace kavira

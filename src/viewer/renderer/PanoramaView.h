@@ -1,7 +1,8 @@
 #pragma once
 
 #include "viewer/renderer/ControlLabels.h"
-#include "viewer/renderer/PanoramaDecoder.h"
+#include "viewer/renderer/MarkerModel.h"
+#include "viewer/renderer/PanoramaFrame.h"
 #include "viewer/renderer/PanoramaMarker.h"
 #include "viewer/renderer/PanoramaSettings.h"
 #include "viewer/renderer/ViewProjection.h"
@@ -10,28 +11,36 @@
 #include <QElapsedTimer>
 #include <QFuture>
 #include <QPromise>
+#include <QQuickItem>
 #include <QTimer>
 #include <QVariantAnimation>
-#include <QWidget>
 
 #include <memory>
-#include <vector>
-
-class QLabel;
-class QPainter;
 
 namespace kavira {
 
-class LoadingIndicator;
-class MarkerSprite;
-class NavigationBar;
-class PanoramaCanvas;
+class RendererHost;
+struct RenderFeedback;
 
 // The 360° panorama view: an equirectangular image seen from the centre of
-// the sphere, with markers, a navigation bar, loading and error states and
-// cross-fading switches. It knows nothing of tours.
-class PanoramaView : public QWidget {
+// the sphere, drawn with OpenGL beneath the Qt Quick scene inside this item's
+// rectangle, with its markers, navigation bar, loading ring and messages as
+// QML items above it (PanoramaOverlay.qml). It knows nothing of tours.
+class PanoramaView : public QQuickItem {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A panorama view is made in C++ by the screen that shows it.")
+    Q_PROPERTY(kavira::MarkerModel *markers READ markerModel CONSTANT)
+    Q_PROPERTY(QStringList navigationItems READ navigationItems CONSTANT)
+    Q_PROPERTY(bool navigationShown READ isNavigationShown NOTIFY navigationShownChanged)
+    Q_PROPERTY(bool loading READ isLoading NOTIFY loadingChanged)
+    Q_PROPERTY(QString loadingText READ loadingText CONSTANT)
+    Q_PROPERTY(QString caption READ caption NOTIFY captionChanged)
+    Q_PROPERTY(bool captionIsLoading READ captionIsLoading NOTIFY captionChanged)
+    Q_PROPERTY(QString message READ message NOTIFY messageChanged)
+    Q_PROPERTY(bool renderingAvailable READ isRenderingAvailable NOTIFY messageChanged)
+    Q_PROPERTY(double zoomLevel READ zoomLevel WRITE setZoomLevel NOTIFY zoomLevelChanged)
+    Q_PROPERTY(bool fullScreen READ isFullScreenView WRITE setFullScreenView NOTIFY fullScreenChanged)
 public:
     // How a switch ended: its panorama is displayed, or a later switch took
     // its place before that (which is not a failure).
@@ -40,7 +49,11 @@ public:
     static constexpr int kTransitionMs = 1500;
     static const QString kRenderingUnavailableMessage;
 
-    explicit PanoramaView(const PanoramaSettings &settings, QWidget *parent = nullptr);
+    // The view fills `parent`, which must belong to a QML scene: its
+    // overlay is made by the same engine. The first panorama starts loading
+    // on the next turn of the event loop, so whoever makes the view can
+    // connect to ready and loadFailed first.
+    PanoramaView(const PanoramaSettings &settings, QQuickItem *parent);
     ~PanoramaView() override;
 
     // Loads the panorama and fades it in over the current one while the
@@ -51,14 +64,18 @@ public:
 
     void setMarkers(const QList<PanoramaMarker> &markers);
     void clearMarkers();
+    MarkerModel *markerModel() { return &m_markers; }
+    // The marker items QML draws, found by marker id; null when absent.
+    QQuickItem *markerItem(const QString &id) const;
+    // The bubble and label of a marker item, and its bubble alone, in this
+    // view's coordinates.
+    QRectF markerGeometry(const QQuickItem *marker) const;
+    QRectF markerBubbleGeometry(const QQuickItem *marker) const;
 
-    bool isRenderingAvailable() const { return m_canvas != nullptr; }
-    // What the GL surface shows now, markers included; null without rendering.
-    QImage grabFrame() const;
-    // The markers as they stand on screen now.
-    QList<const MarkerSprite *> markers() const;
-    // the largest image side the device takes; larger panoramas are scaled down
-    int maxTextureSize() const { return m_maxTextureSize; }
+    bool isRenderingAvailable() const { return !m_unavailable; }
+    // What the window shows in this view's rectangle, overlays included,
+    // drawn at full resolution; null without rendering.
+    QImage grabFrame();
     ViewDirection camera() const { return m_camera; }
     // Turns the view at once (radians), as a drag would.
     void lookAt(ViewDirection direction);
@@ -67,7 +84,22 @@ public:
     ViewProjection projection() const;
 
     bool isFullScreenView() const { return m_fullScreen; }
+    // The window goes full screen with this view; everything else in it
+    // hides while it lasts (its layers bind to `fullScreen`).
     void setFullScreenView(bool on);
+
+    QStringList navigationItems() const { return m_settings.navigation; }
+    bool isNavigationShown() const { return m_navigationShown; }
+    bool isLoading() const { return m_loading; }
+    QString loadingText() const { return m_settings.loadingText; }
+    QString caption() const { return m_caption; }
+    bool captionIsLoading() const { return m_captionIsLoading; }
+    QString message() const { return m_message; }
+
+    // for the overlay's controls
+    Q_INVOKABLE QString label(const QString &key) const { return m_labels.text(key); }
+    Q_INVOKABLE void zoomStep(int direction);
+    Q_INVOKABLE void turnStep(int horizontal, int vertical);
 
 signals:
     // yaw in [0, 2π) and pitch, radians; never for the opening view
@@ -78,18 +110,29 @@ signals:
     // each frame put on screen, for measuring and screenshots
     void frameDrawn();
 
+    void navigationShownChanged();
+    void loadingChanged();
+    void captionChanged();
+    void messageChanged();
+    void zoomLevelChanged();
+    void fullScreenChanged();
+
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void hoverMoveEvent(QHoverEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+    void releaseResources() override;
 
 private:
     enum class Awaiting { Nothing, Frame, FadeEnd };
 
+    void createOverlay(QQuickItem *parent);
     QCoro::Task<> open(QString locator, QString caption, ViewDirection view);
     QCoro::Task<SwitchResult> load(QString locator, QString caption, ViewDirection target, bool opening);
     QCoro::Task<> refine(quint64 generation, QFuture<DecodedPanorama> full);
@@ -98,27 +141,50 @@ private:
     void abandonTransition();
     void showLoadError();
     void showUnavailable();
+    void setLoading(bool loading);
+    void setCaption(const QString &caption, bool loading);
+    void setNavigationShown(bool shown);
+
+    // the two panoramas on screen
+    bool hasPanorama() const { return !m_frame.layers[PanoramaFrame::kCurrent].isEmpty(); }
+    void showPanorama(quint64 id, DecodedPanorama panorama);
+    void beginFade(quint64 id, DecodedPanorama panorama);
+    void finishFade();
+    void setInMotion();
+
+    // the render thread's side
+    void connectToWindow(QQuickWindow *window);
+    void synchronise();
+    void frameSwapped();
+    void requestFrame();
 
     void setCamera(ViewDirection direction, bool notify);
     void updateProjection();
-    void layoutOverlays();
-    QRect panoramaArea() const;
-    void paintOverlay(QPainter &painter) const;
-    void setLoading(bool loading);
-    const MarkerSprite *markerAt(QPoint point) const;
+    QQuickItem *markerItemAt(QPointF point) const;
     void easeZoomTo(double level);
-    void zoomStep(int direction);
-    void turnStep(int horizontal, int vertical);
 
     PanoramaSettings m_settings;
     ControlLabels m_labels;
-    int m_maxTextureSize = 0;
-    PanoramaCanvas *m_canvas = nullptr; // owned by m_canvasArea
-    QWidget *m_canvasArea = nullptr;
-    NavigationBar *m_navigation = nullptr;
-    LoadingIndicator *m_loading = nullptr;
-    QLabel *m_message = nullptr;
-    std::vector<std::unique_ptr<MarkerSprite>> m_markers;
+    MarkerModel m_markers;
+    QQuickItem *m_overlay = nullptr;
+    bool m_unavailable = false;
+    bool m_navigationShown = false;
+    bool m_loading = false;
+    QString m_caption;
+    bool m_captionIsLoading = false;
+    QString m_message;
+
+    PanoramaFrame m_frame;
+    // counts the changes of m_frame, so a switch can tell when a frame
+    // showing its panorama is on screen
+    quint64 m_frameSerial = 0;
+    quint64 m_awaitedSerial = 0;
+    bool m_grabbing = false;
+    QTimer m_rest;
+    RendererHost *m_renderer = nullptr; // lives on the render thread
+    std::shared_ptr<RenderFeedback> m_feedback;
+    QMetaObject::Connection m_frameSwapped;
+    QPointer<QQuickWindow> m_window;
 
     ViewDirection m_camera;
     double m_zoom = kInitialZoomLevel;
@@ -145,6 +211,7 @@ private:
 
     bool m_fullScreen = false;
     QRect m_normalGeometry;
+    Qt::WindowStates m_normalStates;
 };
 
 } // namespace kavira

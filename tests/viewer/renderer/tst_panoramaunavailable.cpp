@@ -2,11 +2,13 @@
 // integration): its own message instead of a panorama, and silence.
 #include "viewer/renderer/PanoramaFixtures.h"
 
+#include "PanoramaStage.h"
 #include "support/TaskOutcome.h"
-#include "viewer/renderer/MarkerSprite.h"
 #include "viewer/renderer/PanoramaView.h"
+#include "viewer/renderer/QmlSupport.h"
 
-#include <QLabel>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,29 +29,32 @@ void TestPanoramaUnavailable::showsItsOwnMessageAndStaysSilent()
     PanoramaSettings settings;
     settings.panorama = locator;
     settings.caption = QStringLiteral("Living room");
-    PanoramaView view(settings);
+    PanoramaStage stage(settings, QSize(640, 420));
+    PanoramaView &view = *stage.view();
     QSignalSpy turns(&view, &PanoramaView::cameraChanged);
     QSignalSpy failures(&view, &PanoramaView::loadFailed);
     QSignalSpy readySpy(&view, &PanoramaView::ready);
     QSignalSpy selections(&view, &PanoramaView::markerSelected);
-    view.resize(640, 420);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    stage.show();
+    QVERIFY(QTest::qWaitForWindowExposed(stage.window()));
 
     QVERIFY(!view.isRenderingAvailable());
     QVERIFY(view.grabFrame().isNull());
-    auto *message = view.findChild<QLabel *>();
+    const QQuickItem *message = findItem(&view, QStringLiteral("panoramaUnavailable"));
     QVERIFY(message && message->isVisible());
-    QCOMPARE(message->text(), PanoramaView::kRenderingUnavailableMessage);
+    QCOMPARE(message->childItems().value(0)->property("text").toString(), PanoramaView::kRenderingUnavailableMessage);
+    // the screen itself still draws, in software
+    QVERIFY(!stage.window()->grabWindow().isNull());
 
     view.setMarkers({{QStringLiteral("m"), 0, 0, {}, MarkerData{QStringLiteral("hotspot"), QStringLiteral("m")}}});
-    QVERIFY(view.markers().isEmpty());
+    QCOMPARE(view.markerModel()->rowCount(), 0);
 
     QCOMPARE(test::failureOf(view.switchPanorama(locator, QStringLiteral("caption"), 0.0, 0.0)),
              PanoramaView::kRenderingUnavailableMessage);
 
     view.lookAt({1.0, 0.2});
-    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(320, 210));
+    QTest::mouseClick(stage.window(), Qt::LeftButton, {}, QPoint(320, 210));
+    QCoreApplication::processEvents();
     QCOMPARE(turns.size() + failures.size() + readySpy.size() + selections.size(), 0);
 }
 

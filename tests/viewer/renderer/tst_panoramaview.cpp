@@ -1,23 +1,23 @@
-// The panorama view in a real window under Xvfb: what it draws, where its
-// markers stand and how they are selected, switches and their order, load
-// failures, labels and full screen.
+// The panorama view in a real Qt Quick window under Xvfb: what it draws
+// beneath the scene and what the scene draws over it, where its markers
+// stand and how they are selected, switches and their order, load failures,
+// labels and full screen.
 #include "viewer/renderer/PanoramaFixtures.h"
 
+#include "PanoramaStage.h"
 #include "i18n/RendererLabels.h"
 #include "package/Error.h"
 #include "viewer/renderer/Angles.h"
 #include "viewer/renderer/MarkerGlyphs.h"
-#include "viewer/renderer/MarkerSprite.h"
 #include "viewer/renderer/PanoramaView.h"
+#include "viewer/renderer/QmlSupport.h"
 
 #include <QGuiApplication>
-#include <QLabel>
-#include <QOpenGLWindow>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 #include <cmath>
 #include <limits>
@@ -70,33 +70,26 @@ int channelDistance(QRgb a, QRgb b)
     return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
 }
 
-// A window holding the view, as the viewer will hold it.
+// The view in a window of its own, as the viewer will hold it.
 struct Harness {
-    QWidget window;
+    PanoramaStage stage;
     PanoramaView *view = nullptr;
+    QQuickWindow *window = nullptr;
 
     explicit Harness(const PanoramaSettings &settings)
+        : stage(settings, kWindowSize), view(stage.view()), window(stage.window())
     {
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        view = new PanoramaView(settings, &window);
-        layout->addWidget(view);
-        window.resize(kWindowSize);
-        window.show();
+        stage.show();
     }
 
     QRgb pixelAt(QPoint point) const { return view->grabFrame().pixel(point); }
-    // where the camera looks: the centre of the panorama, above the navigation bar
+    // where the camera looks: the centre of the view
     QRgb centrePixel() const { return pixelAt(view->projection().toScreen(view->camera())->toPoint()); }
-    QList<const MarkerSprite *> markers() const { return view->markers(); }
-    const MarkerSprite *marker(const QString &id) const
-    {
-        for (const MarkerSprite *sprite : markers()) {
-            if (sprite->marker().id == id)
-                return sprite;
-        }
-        return nullptr;
-    }
+    QQuickItem *marker(const QString &id) const { return view->markerItem(id); }
+    QRectF bubble(const QString &id) const { return view->markerBubbleGeometry(marker(id)); }
+    QRectF block(const QString &id) const { return view->markerGeometry(marker(id)); }
+    int markerCount() const { return view->markerModel()->rowCount(); }
+    QQuickItem *item(const QString &name) const { return findItem(view, name); }
 };
 
 PanoramaMarker hotspot(const QString &id, double yaw, double pitch)
@@ -105,12 +98,18 @@ PanoramaMarker hotspot(const QString &id, double yaw, double pitch)
             MarkerData{QStringLiteral("hotspot"), id}};
 }
 
-void sendMouse(QWidget *widget, QEvent::Type type, QPointF position, Qt::MouseButton button)
+// The view fills the window, so its coordinates are the window's.
+void sendMouse(QQuickWindow *window, QEvent::Type type, QPointF position, Qt::MouseButton button)
 {
     const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent event(type, position, widget->mapToGlobal(position), type == QEvent::MouseMove ? Qt::NoButton : button,
+    QMouseEvent event(type, position, window->mapToGlobal(position), type == QEvent::MouseMove ? Qt::NoButton : button,
                       buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
+    QCoreApplication::sendEvent(window, &event);
+}
+
+QPoint pointOf(QPointF point)
+{
+    return point.toPoint();
 }
 
 } // namespace
@@ -126,9 +125,11 @@ private slots:
     void markerStandsOnItsPointOfThePanorama_data();
     void markerStandsOnItsPointOfThePanorama();
     void markerOutOfViewIsHidden();
+    void overlayIsDrawnOverThePanorama();
+    void markersKeepToThePanoramaDuringADrag();
     void markerSelection_data();
     void markerSelection();
-    void inputOnTheGlSurfaceReachesTheView();
+    void realClicksAndWheelReachTheView();
     void doubleClickSelects();
     void touchHeld500msSelects();
     void dragTurnsTheView();
@@ -186,7 +187,7 @@ std::unique_ptr<Harness> TestPanoramaView::ready(const PanoramaSettings &setting
     auto harness = std::make_unique<Harness>(settings);
     QSignalSpy readySpy(harness->view, &PanoramaView::ready);
     // the panorama may well be ready while the window is being exposed
-    if (!QTest::qWaitForWindowExposed(&harness->window) || (readySpy.isEmpty() && !readySpy.wait(kLongWaitMs)))
+    if (!QTest::qWaitForWindowExposed(harness->window) || (readySpy.isEmpty() && !readySpy.wait(kLongWaitMs)))
         return nullptr;
     return harness;
 }
@@ -284,13 +285,13 @@ void TestPanoramaView::markerStandsOnItsPointOfThePanorama()
     harness->view->setZoomLevel(zoom);
     harness->view->lookAt({degreesToRadians(cameraYaw), degreesToRadians(cameraPitch)});
     harness->view->setMarkers({hotspot(QStringLiteral("m"), yaw, pitch)});
-    const MarkerSprite *marker = harness->marker(QStringLiteral("m"));
+    QQuickItem *marker = harness->marker(QStringLiteral("m"));
     QVERIFY(marker);
     QVERIFY(marker->isVisible());
-    const QPointF anchor = QRectF(marker->contentGeometry()).center();
+    const QRectF content = harness->block(QStringLiteral("m"));
+    const QPointF anchor = content.center();
     // the bubble and label are also what the frame shows there, so look behind them
-    const QRect bubble = marker->bubbleGeometry();
-    const QRect content = marker->contentGeometry();
+    const QRectF bubble = harness->bubble(QStringLiteral("m"));
     harness->view->clearMarkers();
     const QRgb actual = harness->pixelAt(anchor.toPoint());
     const QRgb expected = bandColourToward(yaw, pitch, 60);
@@ -307,7 +308,7 @@ void TestPanoramaView::markerOutOfViewIsHidden()
     QVERIFY(harness);
     harness->view->setMarkers({hotspot(QStringLiteral("ahead"), 0, 0), hotspot(QStringLiteral("behind"), 180, 0),
                                hotspot(QStringLiteral("aside"), 80, 0)});
-    QCOMPARE(harness->markers().size(), 3);
+    QCOMPARE(harness->markerCount(), 3);
     QVERIFY(harness->marker(QStringLiteral("ahead"))->isVisible());
     QVERIFY(!harness->marker(QStringLiteral("behind"))->isVisible());
     QVERIFY(!harness->marker(QStringLiteral("aside"))->isVisible());
@@ -318,9 +319,75 @@ void TestPanoramaView::markerOutOfViewIsHidden()
 
     // a new list replaces the old one
     harness->view->setMarkers({hotspot(QStringLiteral("only"), 170, 0)});
-    QCOMPARE(harness->markers().size(), 1);
+    QCOMPARE(harness->markerCount(), 1);
+    QVERIFY(!harness->marker(QStringLiteral("ahead")));
     harness->view->clearMarkers();
-    QCOMPARE(harness->markers().size(), 0);
+    QCOMPARE(harness->markerCount(), 0);
+    QVERIFY(!harness->marker(QStringLiteral("only")));
+}
+
+// The panorama is drawn beneath the scene and the scene's items over it:
+// both are in the frame, the items blended over the panorama.
+void TestPanoramaView::overlayIsDrawnOverThePanorama()
+{
+    const auto harness = ready(settingsFor(panorama(QStringLiteral("banded.png"), QSize(1440, 720), 60)));
+    QVERIFY(harness);
+    harness->view->setMarkers({hotspot(QStringLiteral("ahead"), 0, 0)});
+    const QImage frame = harness->view->grabFrame();
+
+    // the bubble's white border, a few pixels in from its edge
+    const QRectF bubble = harness->bubble(QStringLiteral("ahead"));
+    const QRgb border = frame.pixel(pointOf(QPointF(bubble.center().x(), bubble.top() + 1.5)));
+    QVERIFY2(qRed(border) > 230 && qGreen(border) > 230 && qBlue(border) > 230, qPrintable(QColor(border).name()));
+
+    // the navigation bar, rgba(15, 23, 42, 0.78) over the panorama behind it
+    const QQuickItem *bar = harness->item(QStringLiteral("panoramaNavigationBar"));
+    QVERIFY(bar && bar->isVisible());
+    // in its margin, where no control or caption draws
+    const QPointF inBar = bar->mapToItem(harness->view, QPointF(2, bar->height() / 2));
+    const ViewDirection behind = harness->view->projection().toDirection(inBar);
+    const QRgb panoramaThere = bandColourToward(radiansToDegrees(behind.yaw), radiansToDegrees(behind.pitch), 60);
+    const QRgb blended = qRgb(qRound(0.78 * 15 + 0.22 * qRed(panoramaThere)),
+                              qRound(0.78 * 23 + 0.22 * qGreen(panoramaThere)),
+                              qRound(0.78 * 42 + 0.22 * qBlue(panoramaThere)));
+    const QRgb actual = frame.pixel(pointOf(inBar));
+    QVERIFY2(channelDistance(actual, blended) <= 3,
+             qPrintable(QStringLiteral("%1 instead of %2").arg(QColor(actual).name(), QColor(blended).name())));
+}
+
+// Every frame of a drag shows each marker where the camera of that same
+// frame puts its point: the white ring of a label-less bubble lies on a
+// circle round the projected point, which a marker a frame late would miss
+// by many pixels.
+void TestPanoramaView::markersKeepToThePanoramaDuringADrag()
+{
+    const auto harness = ready(settingsFor(panorama(QStringLiteral("banded.png"), QSize(1440, 720), 60)));
+    QVERIFY(harness);
+    PanoramaMarker bare = hotspot(QStringLiteral("bare"), 25, 10);
+    bare.content.label.clear();
+    harness->view->setMarkers({bare});
+    // the ring's middle: 22 px out, less half its 3 px width
+    constexpr double kRingRadius = 20.5;
+
+    const QPointF start(200, 150);
+    sendMouse(harness->window, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    for (int step = 1; step <= 6; ++step) {
+        sendMouse(harness->window, QEvent::MouseMove, start + QPointF(step * 8.0, step * 3.0), Qt::LeftButton);
+        const QImage frame = harness->view->grabFrame();
+        const auto point = harness->view->projection().toScreen({degreesToRadians(25.0), degreesToRadians(10.0)});
+        QVERIFY(point);
+        for (const QPointF offset : {QPointF(-kRingRadius, 0), QPointF(kRingRadius, 0), QPointF(0, -kRingRadius),
+                                     QPointF(0, kRingRadius)}) {
+            const QRgb ring = frame.pixel(pointOf(*point + offset));
+            QVERIFY2(qRed(ring) > 200 && qGreen(ring) > 200 && qBlue(ring) > 200,
+                     qPrintable(QStringLiteral("step %1, %2: %3").arg(step).arg(offset.x() + offset.y()).arg(QColor(ring).name())));
+        }
+        QVERIFY(channelDistance(frame.pixel(pointOf(harness->view->projection().toScreen(harness->view->camera()).value())),
+                                bandColourToward(radiansToDegrees(harness->view->camera().yaw),
+                                                 radiansToDegrees(harness->view->camera().pitch), 60))
+                <= 2);
+    }
+    sendMouse(harness->window, QEvent::MouseButtonRelease, start + QPointF(48, 18), Qt::LeftButton);
 }
 
 void TestPanoramaView::markerSelection_data()
@@ -346,12 +413,12 @@ void TestPanoramaView::markerSelection()
     harness->view->setMarkers({hotspot(QStringLiteral("ahead"), 0, 0), hotspot(QStringLiteral("right"), 20, 0)});
     QSignalSpy selections(harness->view, &PanoramaView::markerSelected);
     QSignalSpy turns(harness->view, &PanoramaView::cameraChanged);
-    const QPointF press = QRectF(harness->marker(QStringLiteral("right"))->bubbleGeometry()).center();
+    const QPointF press = harness->bubble(QStringLiteral("right")).center();
 
-    sendMouse(harness->view, QEvent::MouseButtonPress, press, button);
-    sendMouse(harness->view, QEvent::MouseMove, press + moved / 2, button);
-    sendMouse(harness->view, QEvent::MouseMove, press + moved, button);
-    sendMouse(harness->view, QEvent::MouseButtonRelease, press + moved, button);
+    sendMouse(harness->window, QEvent::MouseButtonPress, press, button);
+    sendMouse(harness->window, QEvent::MouseMove, press + moved / 2, button);
+    sendMouse(harness->window, QEvent::MouseMove, press + moved, button);
+    sendMouse(harness->window, QEvent::MouseButtonRelease, press + moved, button);
 
     QCOMPARE(selections.size(), selected ? 1 : 0);
     QCOMPARE(turns.isEmpty(), selected);
@@ -360,28 +427,23 @@ void TestPanoramaView::markerSelection()
         QCOMPARE(marker.id, QStringLiteral("right"));
         QCOMPARE(marker.data, (MarkerData{QStringLiteral("hotspot"), QStringLiteral("right")}));
     }
-    QCOMPARE(harness->view->contextMenuPolicy(), Qt::PreventContextMenu);
 }
 
-// The GL surface is a native window of its own: what the user does there has
-// to arrive at the view all the same.
-void TestPanoramaView::inputOnTheGlSurfaceReachesTheView()
+// Clicks and the wheel as the window system delivers them, through the
+// window and past the overlay's items, reach the view.
+void TestPanoramaView::realClicksAndWheelReachTheView()
 {
     const auto harness = ready(settingsFor(panorama(QStringLiteral("banded.png"), QSize(1440, 720), 60)));
     QVERIFY(harness);
-    QOpenGLWindow *surface = nullptr;
-    for (QWindow *window : QGuiApplication::allWindows())
-        surface = surface ? surface : qobject_cast<QOpenGLWindow *>(window);
-    QVERIFY(surface);
     harness->view->setMarkers({hotspot(QStringLiteral("ahead"), 0, 0)});
     QSignalSpy selections(harness->view, &PanoramaView::markerSelected);
     QSignalSpy turns(harness->view, &PanoramaView::cameraChanged);
 
-    QTest::mouseClick(surface, Qt::LeftButton, {}, harness->marker(QStringLiteral("ahead"))->bubbleGeometry().center());
+    QTest::mouseClick(harness->window, Qt::LeftButton, {}, pointOf(harness->bubble(QStringLiteral("ahead")).center()));
     QTRY_COMPARE(selections.size(), 1);
-    QWheelEvent wheel(QPointF(50, 50), surface->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(surface, &wheel);
+    QWheelEvent wheel(QPointF(50, 50), harness->window->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(harness->window, &wheel);
     QTRY_COMPARE(harness->view->zoomLevel(), 55.0);
     QCOMPARE(turns.size(), 0);
 }
@@ -392,12 +454,16 @@ void TestPanoramaView::doubleClickSelects()
     QVERIFY(harness);
     harness->view->setMarkers({hotspot(QStringLiteral("ahead"), 0, 0)});
     QSignalSpy selections(harness->view, &PanoramaView::markerSelected);
-    const QPointF point = QRectF(harness->marker(QStringLiteral("ahead"))->bubbleGeometry()).center();
-    sendMouse(harness->view, QEvent::MouseButtonDblClick, point, Qt::LeftButton);
-    QCOMPARE(selections.size(), 1);
+    // as the window system delivers it: a click, then the press that makes it double
+    QTest::mouseDClick(harness->window, Qt::LeftButton, {}, pointOf(harness->bubble(QStringLiteral("ahead")).center()));
+    QTRY_VERIFY(!selections.isEmpty());
+    for (const QList<QVariant> &selection : std::as_const(selections))
+        QCOMPARE(selection.first().value<PanoramaMarker>().id, QStringLiteral("ahead"));
+    const qsizetype onTheMarker = selections.size();
     // away from the marker, nothing is selected
-    sendMouse(harness->view, QEvent::MouseButtonDblClick, QPointF(5, 5), Qt::LeftButton);
-    QCOMPARE(selections.size(), 1);
+    QTest::mouseDClick(harness->window, Qt::LeftButton, {}, QPoint(5, 5));
+    QCoreApplication::processEvents();
+    QCOMPARE(selections.size(), onTheMarker);
 }
 
 void TestPanoramaView::touchHeld500msSelects()
@@ -407,11 +473,11 @@ void TestPanoramaView::touchHeld500msSelects()
     harness->view->setMarkers({hotspot(QStringLiteral("ahead"), 0, 0)});
     QSignalSpy selections(harness->view, &PanoramaView::markerSelected);
     QPointingDevice *touchScreen = QTest::createTouchDevice();
-    const QPoint point = harness->marker(QStringLiteral("ahead"))->bubbleGeometry().center();
+    const QPoint point = pointOf(harness->bubble(QStringLiteral("ahead")).center());
 
-    QTest::touchEvent(harness->view, touchScreen).press(0, point, harness->view);
+    QTest::touchEvent(harness->window, touchScreen).press(0, point, harness->window);
     QTRY_COMPARE_WITH_TIMEOUT(selections.size(), 1, kLongWaitMs);
-    QTest::touchEvent(harness->view, touchScreen).release(0, point, harness->view);
+    QTest::touchEvent(harness->window, touchScreen).release(0, point, harness->window);
     QCoreApplication::processEvents();
     QCOMPARE(selections.size(), 1); // the release after a hold is not a click as well
 }
@@ -424,13 +490,13 @@ void TestPanoramaView::dragTurnsTheView()
     QSignalSpy turns(harness->view, &PanoramaView::cameraChanged);
     const QPointF start(400, 200);
     const QPointF end = start + QPointF(harness->view->width() / 4.0, 0);
-    sendMouse(harness->view, QEvent::MouseButtonPress, start, Qt::LeftButton);
-    sendMouse(harness->view, QEvent::MouseMove, end, Qt::LeftButton);
+    sendMouse(harness->window, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    sendMouse(harness->window, QEvent::MouseMove, end, Qt::LeftButton);
     // the content follows the hand: dragging right looks to the left
     QVERIFY(!turns.isEmpty());
     const double expected = degreesToRadians(90.0) - fov / 4.0;
     QVERIFY2(std::abs(turns.last().at(0).toDouble() - expected) < 1e-6, qPrintable(turns.last().at(0).toString()));
-    sendMouse(harness->view, QEvent::MouseButtonRelease, end, Qt::LeftButton);
+    sendMouse(harness->window, QEvent::MouseButtonRelease, end, Qt::LeftButton);
 }
 
 // Released while still moving, the view keeps turning the same way and slows
@@ -441,10 +507,10 @@ void TestPanoramaView::flungDragGlidesOn()
     QVERIFY(harness);
     QSignalSpy turns(harness->view, &PanoramaView::cameraChanged);
     const QPointF start(300, 200);
-    sendMouse(harness->view, QEvent::MouseButtonPress, start, Qt::LeftButton);
-    sendMouse(harness->view, QEvent::MouseMove, start + QPointF(20, 0), Qt::LeftButton);
-    sendMouse(harness->view, QEvent::MouseMove, start + QPointF(40, 0), Qt::LeftButton);
-    sendMouse(harness->view, QEvent::MouseButtonRelease, start + QPointF(40, 0), Qt::LeftButton);
+    sendMouse(harness->window, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    sendMouse(harness->window, QEvent::MouseMove, start + QPointF(20, 0), Qt::LeftButton);
+    sendMouse(harness->window, QEvent::MouseMove, start + QPointF(40, 0), Qt::LeftButton);
+    sendMouse(harness->window, QEvent::MouseButtonRelease, start + QPointF(40, 0), Qt::LeftButton);
     const double released = harness->view->camera().yaw;
     const qsizetype dragTurns = turns.size();
     QTRY_VERIFY_WITH_TIMEOUT(turns.size() > dragTurns + 3, kLongWaitMs);
@@ -466,9 +532,9 @@ void TestPanoramaView::wheelZoomsByFiveLevels()
     QVERIFY(harness);
     QCOMPARE(harness->view->zoomLevel(), 50.0);
     const QPointF centre(harness->view->width() / 2.0, harness->view->height() / 2.0);
-    QWheelEvent wheel(centre, harness->view->mapToGlobal(centre), QPoint(), QPoint(0, 240), Qt::NoButton,
+    QWheelEvent wheel(centre, harness->window->mapToGlobal(centre), QPoint(), QPoint(0, 240), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(harness->view, &wheel);
+    QCoreApplication::sendEvent(harness->window, &wheel);
     QTRY_COMPARE(harness->view->zoomLevel(), 60.0);
     QCOMPARE(radiansToDegrees(harness->view->projection().verticalFov()), 54.0);
 }
@@ -488,11 +554,10 @@ void TestPanoramaView::openingReportsToWhoeverConnectsAfterCreation()
     const QString locator = exists ? panorama(QStringLiteral("tiny.png"), QSize(72, 36), 60)
                                    : QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("absent.png"))).toString();
     for (int attempt = 0; attempt < 5; ++attempt) {
-        PanoramaView view(settingsFor(locator));
-        QSignalSpy readySpy(&view, &PanoramaView::ready);
-        QSignalSpy failures(&view, &PanoramaView::loadFailed);
-        view.resize(kWindowSize);
-        view.show();
+        PanoramaStage stage(settingsFor(locator), kWindowSize);
+        QSignalSpy readySpy(stage.view(), &PanoramaView::ready);
+        QSignalSpy failures(stage.view(), &PanoramaView::loadFailed);
+        stage.show();
         QTRY_COMPARE_WITH_TIMEOUT(readySpy.size() + failures.size(), 1, kLongWaitMs);
         QCOMPARE(readySpy.size(), exists ? 1 : 0);
     }
@@ -546,7 +611,7 @@ void TestPanoramaView::switchCompletesAfterTheFade()
 void TestPanoramaView::firstPanoramaShowsAtOnce()
 {
     Harness harness(settingsFor({}));
-    QVERIFY(QTest::qWaitForWindowExposed(&harness.window));
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window));
     QSignalSpy readySpy(harness.view, &PanoramaView::ready);
     QSignalSpy turns(harness.view, &PanoramaView::cameraChanged);
     const auto outcome = start(*harness.view, panorama(QStringLiteral("banded.png"), QSize(1440, 720), 60), 95, 5);
@@ -584,11 +649,10 @@ void TestPanoramaView::missingFileFailsTheSwitch()
     QVERIFY2(outcome->error.contains(QStringLiteral("missing.jpg")), qPrintable(outcome->error));
     QCOMPARE(failures.size(), 1);
     QCOMPARE(failures.first().first().toString(), message);
-    bool shown = false;
-    for (QLabel *label : harness->view->findChildren<QLabel *>())
-        shown = shown || (label->isVisible() && label->text() == message);
-    QVERIFY2(shown, "the message lies over the view");
-    QCOMPARE(harness->view->findChild<QLabel *>(QStringLiteral("caption"))->text(), QString());
+    const QQuickItem *shown = harness->item(QStringLiteral("panoramaLoadError"));
+    QVERIFY2(shown && shown->isVisible(), "the message lies over the view");
+    QCOMPARE(shown->childItems().value(0)->property("text").toString(), message);
+    QCOMPARE(harness->item(QStringLiteral("caption"))->property("text").toString(), QString());
 }
 
 void TestPanoramaView::laterSwitchAbandonsTheEarlier_data()
@@ -694,10 +758,11 @@ void TestPanoramaView::labelsReplaceOnlyTheirKeys()
     settings.labels = labels;
     Harness harness(settings);
     // the loading caption is never translated: Hebrew has no `loading` label
-    QCOMPARE(harness.view->findChild<QLabel *>(QStringLiteral("caption"))->text(), QStringLiteral("<i>Loading...</i>"));
-    auto *control = harness.view->findChild<QToolButton *>(button);
+    QCOMPARE(harness.view->caption(), QStringLiteral("Loading..."));
+    QVERIFY(harness.view->captionIsLoading());
+    const QQuickItem *control = harness.item(button);
     QVERIFY(control);
-    QCOMPARE(control->toolTip(), tooltip);
+    QCOMPARE(control->property("tip").toString(), tooltip);
 }
 
 void TestPanoramaView::keyboardOnlyInFullScreen()
@@ -705,23 +770,30 @@ void TestPanoramaView::keyboardOnlyInFullScreen()
     const auto harness = ready(settingsFor(panorama(QStringLiteral("banded.png"), QSize(1440, 720), 60)));
     QVERIFY(harness);
     QSignalSpy turns(harness->view, &PanoramaView::cameraChanged);
-    QTest::keyClick(harness->view, Qt::Key_Right);
+    const QRect normal = harness->window->geometry();
+    harness->view->forceActiveFocus();
+    QTest::keyClick(harness->window, Qt::Key_Right);
     QCOMPARE(turns.size(), 0);
 
-    harness->view->setFullScreenView(true);
-    QVERIFY(harness->view->isWindow());
-    QTRY_VERIFY(harness->view->windowState() & Qt::WindowFullScreen);
-    QVERIFY(!(harness->window.windowState() & Qt::WindowFullScreen));
-    QTest::keyClick(harness->view, Qt::Key_Right);
+    // the full-screen button of the navigation bar
+    QQuickItem *button = harness->item(QStringLiteral("fullscreen"));
+    QVERIFY(button);
+    QTest::mouseClick(harness->window, Qt::LeftButton, {},
+                      pointOf(button->mapToScene(QPointF(button->width() / 2, button->height() / 2))));
+    QVERIFY(harness->view->isFullScreenView());
+    QTRY_VERIFY(harness->window->windowStates() & Qt::WindowFullScreen);
+    QTRY_COMPARE(harness->view->size(), QSizeF(harness->window->screen()->size()));
+    QTest::keyClick(harness->window, Qt::Key_Right);
     QCOMPARE(turns.size(), 1);
     QVERIFY(turns.last().at(0).toDouble() > 0.0);
-    QTest::keyClick(harness->view, Qt::Key_Plus);
+    QTest::keyClick(harness->window, Qt::Key_Plus);
     QTRY_COMPARE(harness->view->zoomLevel(), 55.0);
 
-    harness->view->setFullScreenView(false);
-    QVERIFY(!harness->view->isWindow());
-    QCOMPARE(harness->view->parentWidget(), &harness->window);
-    QTest::keyClick(harness->view, Qt::Key_Left);
+    QTest::keyClick(harness->window, Qt::Key_Escape);
+    QVERIFY(!harness->view->isFullScreenView());
+    QTRY_VERIFY(!(harness->window->windowStates() & Qt::WindowFullScreen));
+    QTRY_COMPARE(harness->window->geometry(), normal);
+    QTest::keyClick(harness->window, Qt::Key_Left);
     QCOMPARE(turns.size(), 1);
 }
 
@@ -730,10 +802,9 @@ void TestPanoramaView::destroyingLeavesFullScreen()
     auto harness = ready(settingsFor(panorama(QStringLiteral("banded.png"), QSize(1440, 720), 60)));
     QVERIFY(harness);
     harness->view->setFullScreenView(true);
-    QTRY_VERIFY(harness->view->windowState() & Qt::WindowFullScreen);
-    delete harness->view;
-    for (QWidget *window : QApplication::topLevelWidgets())
-        QVERIFY(!(window->isVisible() && window->windowState() & Qt::WindowFullScreen));
+    QTRY_VERIFY(harness->window->windowStates() & Qt::WindowFullScreen);
+    harness->stage.destroyView();
+    QVERIFY(!(harness->window->windowStates() & Qt::WindowFullScreen));
 }
 
 QTEST_MAIN(TestPanoramaView)

@@ -10,6 +10,9 @@ uniform float fade;
 uniform vec3 forward;
 uniform vec3 right;
 uniform vec3 up;
+// the view's rectangle in the render target, in pixels: fragment
+// coordinates count from the target's corner, not the view's
+uniform vec2 viewportOrigin;
 uniform vec2 viewport;
 // Motion frames take the interpolated ray, which saves a few operations a
 // pixel; it rounds differently in the last bit, so still frames keep
@@ -33,7 +36,7 @@ void main()
 #ifdef INTERPOLATED_RAY
     vec3 ray = interpolatedRay;
 #else
-    vec2 ndc = gl_FragCoord.xy / viewport * 2.0 - 1.0;
+    vec2 ndc = (gl_FragCoord.xy - viewportOrigin) / viewport * 2.0 - 1.0;
     vec3 ray = forward + ndc.x * right + ndc.y * up;
 #endif
     vec2 sphere = vec2(0.5 + atan(ray.x, ray.z) / (2.0 * PI),

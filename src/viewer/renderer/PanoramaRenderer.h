@@ -1,0 +1,85 @@
+#pragma once
+
+#include "viewer/renderer/PanoramaFrame.h"
+
+#include <QOpenGLBuffer>
+#include <QOpenGLFunctions>
+#include <QOpenGLShaderProgram>
+#include <QRect>
+
+#include <array>
+#include <memory>
+
+namespace kavira {
+
+// Draws the panorama with OpenGL beneath the Qt Quick scene: a fragment
+// shader casts one ray per pixel into the equirectangular texture and
+// cross-fades between two textures. It lives on the scene graph's render
+// thread and only ever sees the frames the view hands it while the view's
+// thread waits, so it shares no state with the view.
+class PanoramaRenderer : protected QOpenGLFunctions {
+public:
+    PanoramaRenderer();
+    ~PanoramaRenderer();
+    PanoramaRenderer(const PanoramaRenderer &) = delete;
+    PanoramaRenderer &operator=(const PanoramaRenderer &) = delete;
+
+    // Builds the shaders in the current context; false when they cannot be
+    // built, and 3-D rendering cannot work here.
+    bool initialise();
+
+    // Takes the state of the next frame. `viewport` is the view's rectangle
+    // in the render target's pixels, origin bottom left. A layer whose
+    // sharper image has gone up completely is written back into `frame`, so
+    // the view lets go of the softer one.
+    void take(PanoramaFrame &frame, QRect viewport);
+
+    // Draws into the framebuffer bound now, inside the viewport, and leaves
+    // the GL state as it found it. True when the next frame has more to do
+    // (a sharper image still going up).
+    bool render();
+
+private:
+    struct GpuLayer {
+        quint64 id = 0;
+        DecodedPanorama panorama;
+        GLuint texture = 0;
+        bool uploaded = false;
+        DecodedPanorama sharper;
+        GLuint sharperTexture = 0;
+        int sharperRows = 0;
+        bool sharpened = false;
+    };
+
+    void configureTexture(GLuint texture, const PanoramaPlacement &placement);
+    void upload(GpuLayer &layer);
+    // Uploads the next band of the sharper image; false once it has taken over.
+    bool continueSharpening(GpuLayer &layer);
+    void release(GpuLayer &layer);
+    void bindLayer(QOpenGLShaderProgram &program, GpuLayer &layer, int unit, const char *samplerName,
+                   const char *placementName);
+    // `pixels`: where it lands in the bound framebuffer
+    void drawPanorama(QOpenGLShaderProgram &program, QRect pixels);
+    // Draws into a smaller offscreen buffer and scales it up to the viewport.
+    void drawReduced(GLuint target);
+    void drawQuad(QOpenGLShaderProgram &program);
+
+    std::array<GpuLayer, 2> m_layers;
+    double m_fade = 0.0;
+    QVector3D m_forward;
+    QVector3D m_right;
+    QVector3D m_up;
+    bool m_reduced = false;
+    QRect m_viewport;
+
+    std::unique_ptr<QOpenGLShaderProgram> m_program;
+    // the same ray casting with the cheaper ray of motion frames
+    std::unique_ptr<QOpenGLShaderProgram> m_motionProgram;
+    std::unique_ptr<QOpenGLShaderProgram> m_upscale;
+    QOpenGLBuffer m_quad{QOpenGLBuffer::VertexBuffer};
+    GLuint m_reducedFramebuffer = 0;
+    GLuint m_reducedTexture = 0;
+    QSize m_reducedSize;
+};
+
+} // namespace kavira

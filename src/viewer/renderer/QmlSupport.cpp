@@ -1,0 +1,40 @@
+#include "viewer/renderer/QmlSupport.h"
+
+#include "package/Error.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+namespace kavira {
+
+void addQmlImportPath(QQmlEngine &engine)
+{
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+}
+
+QObject *createFromQml(QQmlEngine &engine, const QUrl &file, const QVariantMap &properties, const QString &what,
+                       QQmlContext *context)
+{
+    QQmlComponent component(&engine, file);
+    // (creating from a component that is not ready crashes in Qt 6.4)
+    QObject *object = component.isReady() ? component.createWithInitialProperties(properties, context) : nullptr;
+    if (!object)
+        throw Error(QStringLiteral("%1 cannot be made: %2").arg(what, component.errorString().trimmed()));
+    return object;
+}
+
+QQuickItem *findItem(QQuickItem *root, const QString &objectName)
+{
+    if (!root)
+        return nullptr;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == objectName)
+            return child;
+        if (QQuickItem *found = findItem(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace kavira

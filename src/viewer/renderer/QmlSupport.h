@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QUrl>
+#include <QVariantMap>
+
+class QObject;
+class QQmlContext;
+class QQmlEngine;
+class QQuickItem;
+
+namespace kavira {
+
+// The application's QML modules (Kavira.Renderer and the screens above it)
+// live in the resources under qrc:/qt/qml; an engine that loads them looks
+// there. Each executable also imports the modules' static plugins once
+// (Q_IMPORT_QML_PLUGIN, see RendererQmlPlugin.h and host/QmlPlugins.h).
+void addQmlImportPath(QQmlEngine &engine);
+
+// Makes the object a QML file describes, with its required properties set;
+// the caller owns it. Throws kavira::Error naming `what` and QML's own
+// errors when the file cannot be loaded.
+QObject *createFromQml(QQmlEngine &engine, const QUrl &file, const QVariantMap &properties, const QString &what,
+                       QQmlContext *context = nullptr);
+
+// The first item named `objectName` among the visual descendants of `root`
+// (depth first), which is where items made by Repeaters and Loaders are
+// found; null when there is none.
+QQuickItem *findItem(QQuickItem *root, const QString &objectName);
+
+} // namespace kavira

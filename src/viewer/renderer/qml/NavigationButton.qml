@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// A glyph button of the navigation bar; its tooltip and accessible name are
+// the control label it is given.
+Button {
+    id: button
+
+    required property string glyph
+    required property string tip
+
+    readonly property color glyphColour: "#f1f5f9"
+    readonly property color hoverColour: Qt.rgba(1, 1, 1, 0.16)
+
+    implicitWidth: 30
+    implicitHeight: 30
+    focusPolicy: Qt.NoFocus
+    hoverEnabled: true
+    Accessible.name: tip
+    ToolTip.visible: hovered && tip !== ""
+    ToolTip.text: tip
+    ToolTip.delay: 500
+
+    background: Rectangle {
+        radius: 6
+        color: button.hovered || button.pressed ? button.hoverColour : "transparent"
+    }
+    contentItem: Text {
+        text: button.glyph
+        color: button.glyphColour
+        font.pixelSize: 17
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+}

@@ -1,0 +1,65 @@
+import QtQuick
+import Kavira.Renderer
+
+// The panorama view's own layers over the panorama: markers, then the
+// loading ring, the navigation bar and the view's messages. The panorama
+// area reads left to right in every language.
+Item {
+    id: overlay
+
+    required property PanoramaView view
+    readonly property Item markerLayer: markerLayer
+
+    readonly property color loadErrorBackground: Qt.rgba(2 / 255, 6 / 255, 23 / 255, 0.85)
+    readonly property color loadErrorText: "#fca5a5"
+    readonly property color unavailableBackground: "#0f172a"
+    readonly property color unavailableText: "#94a3b8"
+
+    anchors.fill: parent
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
+
+    Item {
+        id: markerLayer
+        anchors.fill: parent
+        Repeater {
+            model: overlay.view.markers
+            delegate: Marker {}
+        }
+    }
+
+    LoadingRing {
+        anchors.centerIn: parent
+        visible: overlay.view.loading
+        text: overlay.view.loadingText
+    }
+
+    NavigationBar {
+        view: overlay.view
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        visible: overlay.view.navigationShown
+    }
+
+    Rectangle {
+        objectName: overlay.view.renderingAvailable ? "panoramaLoadError" : "panoramaUnavailable"
+        anchors.fill: parent
+        visible: overlay.view.message !== ""
+        color: overlay.view.renderingAvailable ? overlay.loadErrorBackground : overlay.unavailableBackground
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: overlay.view.message
+
+        Text {
+            anchors.fill: parent
+            anchors.margins: 24
+            text: overlay.view.message
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            color: overlay.view.renderingAvailable ? overlay.loadErrorText : overlay.unavailableText
+            font.pixelSize: overlay.view.renderingAvailable ? 16 : 15
+        }
+    }
+}
