@@ -129,6 +129,9 @@ RecordingOffice::RecordingOffice() : d(std::make_unique<Impl>())
     d->server.Patch(".*", handler);
     d->server.Delete(".*", handler);
     d->server.Options(".*", handler);
+    // As web servers do: without it a reply's body waits for the client's
+    // delayed acknowledgement of its headers, some 40 ms per request.
+    d->server.set_tcp_nodelay(true);
     // The socket listens from here on; connections wait until the thread accepts them.
     d->port = d->server.bind_to_any_port("127.0.0.1");
     if (d->port <= 0)
