@@ -217,6 +217,15 @@ QCoro::Task<QList<ViewEvent>> BrowserDemoPlatform::listUnsyncedEvents()
     co_return unsynced;
 }
 
+QCoro::Task<QList<ViewEvent>> BrowserDemoPlatform::listUnsyncedEventsOf(QStringList projectIds)
+{
+    QList<ViewEvent> unsynced;
+    std::copy_if(m_events.cbegin(), m_events.cend(), std::back_inserter(unsynced), [&](const ViewEvent &event) {
+        return !event.syncedAt && projectIds.contains(event.projectId);
+    });
+    co_return unsynced;
+}
+
 QCoro::Task<> BrowserDemoPlatform::markLeadsSynced(QStringList ids)
 {
     const QString now = currentTimestamp();

@@ -40,6 +40,7 @@ public:
 
     QCoro::Task<QList<LeadRecord>> listUnsyncedLeads() override;
     QCoro::Task<QList<ViewEvent>> listUnsyncedEvents() override;
+    QCoro::Task<QList<ViewEvent>> listUnsyncedEventsOf(QStringList projectIds) override;
     QCoro::Task<> markLeadsSynced(QStringList ids) override;
     QCoro::Task<> markEventsSynced(QStringList ids) override;
 

@@ -4,6 +4,7 @@
 #include "library/Stamps.h"
 #include "package/Error.h"
 #include "package/EntryPath.h"
+#include "package/Json.h"
 
 namespace kavira {
 
@@ -77,6 +78,11 @@ const QString kListLeads = QStringLiteral("SELECT * FROM leads ORDER BY created_
 const QString kSetCollection = QStringLiteral("UPDATE properties SET collection = $1 WHERE project_id = $2");
 const QString kListUnsyncedLeads = QStringLiteral("SELECT * FROM leads WHERE synced_at IS NULL ORDER BY created_at ASC");
 const QString kListUnsyncedEvents = QStringLiteral("SELECT * FROM analytics_events WHERE synced_at IS NULL ORDER BY occurred_at ASC LIMIT 200");
+// The project ids arrive as one bound JSON array, so any number of them is
+// one statement with one parameter.
+const QString kListUnsyncedEventsOf = QStringLiteral(
+    "SELECT * FROM analytics_events WHERE synced_at IS NULL "
+    "AND project_id IN (SELECT value FROM json_each($1)) ORDER BY occurred_at ASC LIMIT 200");
 const QString kInsertLead = QStringLiteral(
     "INSERT INTO leads (id, project_id, name, phone, email, message, created_at, synced_at) "
     "VALUES ($1,$2,$3,$4,$5,$6,$7,NULL)");
@@ -307,6 +313,19 @@ QCoro::Task<QList<LeadRecord>> DesktopPlatform::listUnsyncedLeads()
 QCoro::Task<QList<ViewEvent>> DesktopPlatform::listUnsyncedEvents()
 {
     const auto rows = co_await db().select(kListUnsyncedEvents);
+    QList<ViewEvent> events;
+    for (const auto &row : rows)
+        events.append(eventFromRow(row));
+    co_return events;
+}
+
+QCoro::Task<QList<ViewEvent>> DesktopPlatform::listUnsyncedEventsOf(QStringList projectIds)
+{
+    Json ids = Json::array();
+    for (const QString &id : projectIds)
+        ids.push_back(id.toStdString());
+    const QVariantList params{QString::fromStdString(ids.dump())};
+    const auto rows = co_await db().select(kListUnsyncedEventsOf, params);
     QList<ViewEvent> events;
     for (const auto &row : rows)
         events.append(eventFromRow(row));

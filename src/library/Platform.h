@@ -59,6 +59,10 @@ public:
 
     virtual QCoro::Task<QList<LeadRecord>> listUnsyncedLeads() = 0; // oldest first
     virtual QCoro::Task<QList<ViewEvent>> listUnsyncedEvents() = 0; // oldest first
+    // The same, but only events of the given projects. Office sync asks for
+    // the projects that have an office, so events that can never be sent do
+    // not fill the list and hold back those that can.
+    virtual QCoro::Task<QList<ViewEvent>> listUnsyncedEventsOf(QStringList projectIds) = 0;
     virtual QCoro::Task<> markLeadsSynced(QStringList ids) = 0;
     virtual QCoro::Task<> markEventsSynced(QStringList ids) = 0;
 };

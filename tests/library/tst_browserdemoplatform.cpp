@@ -174,6 +174,33 @@ private slots:
         QCOMPARE(after.size(), 248);
         QCOMPARE(after.first().id, events.at(1).id);
     }
+
+    void unsyncedEventsOfChosenProjectsHaveNoLimit()
+    {
+        BrowserDemoPlatform demo;
+        for (int i = 0; i < 250; ++i) {
+            for (const QString project : {QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p3")})
+                await(demo.saveEvent(NewViewEvent{project, QStringLiteral("s"), QStringLiteral("position-enter"),
+                                                  QString::number(i), std::nullopt, std::nullopt}));
+        }
+        const auto all = await(demo.listUnsyncedEvents());
+        await(demo.markEventsSynced({all.at(0).id, all.at(1).id}));
+
+        const auto chosen = await(demo.listUnsyncedEventsOf({QStringLiteral("p3"), QStringLiteral("p2")}));
+
+        QStringList expected;
+        for (const ViewEvent &event : all.mid(1)) {
+            if (event.projectId != QStringLiteral("p1"))
+                expected.append(event.id);
+        }
+        expected.removeFirst(); // p2's first, marked above
+        QStringList listed;
+        for (const ViewEvent &event : chosen)
+            listed.append(event.id);
+        QCOMPARE(listed.size(), 499);
+        QCOMPARE(listed, expected);
+        QVERIFY(await(demo.listUnsyncedEventsOf({})).isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(BrowserDemoPlatformTest)

@@ -386,6 +386,53 @@ private slots:
         QCOMPARE(ids, expected);
     }
 
+    void unsyncedEventsOfChosenProjects_data()
+    {
+        QTest::addColumn<QStringList>("projects");
+        QTest::addColumn<QStringList>("ids");
+        QStringList twoHundredOldest;
+        for (int i = 0; i < 200; ++i)
+            twoHundredOldest.append(QStringLiteral("old-%1").arg(i, 3, 10, QLatin1Char('0')));
+        QTest::newRow("one project") << QStringList{"p1"} << QStringList{"p1-a", "p1-b", "p1-c"};
+        QTest::newRow("two, in time order") << QStringList{"p2", "p1"}
+                                            << QStringList{"p1-a", "p2-a", "p1-b", "p2-b", "p1-c"};
+        QTest::newRow("none") << QStringList{} << QStringList{};
+        QTest::newRow("unknown project") << QStringList{"p9"} << QStringList{};
+        QTest::newRow("still the 200 oldest at most") << QStringList{"p1", "old"} << twoHundredOldest;
+        QTest::newRow("an id is only ever a value") << QStringList{"p1' OR '1'='1"} << QStringList{};
+    }
+
+    void unsyncedEventsOfChosenProjects()
+    {
+        QFETCH(QStringList, projects);
+        QFETCH(QStringList, ids);
+        DiskLibrary<> library;
+        await(library.platform->init());
+        auto db = library.inspect();
+        const QString insert = QStringLiteral(
+            "INSERT INTO analytics_events (id, project_id, session_id, event_type, occurred_at, synced_at) "
+            "VALUES ($1, $2, 's', 'position-enter', $3, $4)");
+        const auto at = [](int minute) {
+            return QDateTime(QDate(2024, 5, 1), QTime(0, 0), Qt::UTC).addSecs(minute * 60).toString(Qt::ISODateWithMs);
+        };
+        await(db->execute(QStringLiteral("BEGIN")));
+        // Newer events of p1 and p2, stored newest first, behind 210 older ones of "old".
+        const QList<std::tuple<QString, QString, int>> recent{
+            {"p1-c", "p1", 304}, {"p2-b", "p2", 303}, {"p1-b", "p1", 302}, {"p2-a", "p2", 301}, {"p1-a", "p1", 300}};
+        for (const auto &[id, project, minute] : recent)
+            await(db->execute(insert, QVariantList{id, project, at(minute), QVariant()}));
+        await(db->execute(insert, QVariantList{QStringLiteral("p1-sent"), QStringLiteral("p1"), at(299), at(400)}));
+        for (int i = 0; i < 210; ++i)
+            await(db->execute(insert, QVariantList{QStringLiteral("old-%1").arg(i, 3, 10, QLatin1Char('0')),
+                                                   QStringLiteral("old"), at(i), QVariant()}));
+        await(db->execute(QStringLiteral("COMMIT")));
+
+        QStringList listed;
+        for (const auto &event : await(library.platform->listUnsyncedEventsOf(projects)))
+            listed.append(event.id);
+        QCOMPARE(listed, ids);
+    }
+
     void markingStampsEachGivenRowWithOneTime_data()
     {
         QTest::addColumn<QString>("table");

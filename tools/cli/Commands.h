@@ -42,6 +42,8 @@ QCoro::Task<int> sampleCommand(QStringList args);
 QCoro::Task<int> importCommand(QStringList args);
 QCoro::Task<int> listCommand(QStringList args);
 QCoro::Task<int> removeCommand(QStringList args);
+QCoro::Task<int> syncCommand(QStringList args);
+QCoro::Task<int> leadsCommand(QStringList args);
 
 // Shared by the commands.
 

@@ -20,6 +20,8 @@ const Command kCommands[] = {
     {"import", "install .kavira packages into the viewer's library", &kavira::cli::importCommand},
     {"list", "list the properties in the viewer's library", &kavira::cli::listCommand},
     {"remove", "remove a property from the viewer's library", &kavira::cli::removeCommand},
+    {"sync", "send pending leads and view events to the offices now", &kavira::cli::syncCommand},
+    {"leads", "list or export the leads stored in the viewer's library", &kavira::cli::leadsCommand},
 };
 
 void printUsage(FILE *stream)

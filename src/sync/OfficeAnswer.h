@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QString>
+
+class QNetworkAccessManager;
+
+namespace kavira {
+
+// What became of one request to the office.
+struct OfficeAnswer {
+    enum class Outcome {
+        Accepted,    // status 2xx and a JSON body whose `ok` is true
+        Refused,     // the office answered otherwise; see failure
+        Unreachable, // no complete answer: no connection, a refused or cut one
+    };
+    Outcome outcome = Outcome::Unreachable;
+    // When refused: the body's `error` member when it has one that is not
+    // null, else the HTTP status code in decimal. A body that is not JSON
+    // counts as no body.
+    QString failure;
+};
+
+// POSTs the JSON body to the URL with the one header Content-Type:
+// application/json, and waits for the whole answer, however long the HTTP
+// client lets it take.
+QCoro::Task<OfficeAnswer> postToOffice(QNetworkAccessManager &network, QString url, QByteArray body);
+
+} // namespace kavira

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "library/Platform.h"
+#include "sync/SyncResult.h"
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+namespace kavira {
+
+// Runs office syncs one at a time and owns the HTTP client they use. Every
+// trigger (start, return online, the timer, a lead, the badge, the command
+// line) goes through runIfIdle; one that comes while a sync runs starts
+// nothing. A sync still running when the runner goes away finishes on its
+// own (or is abandoned with the process); its client lives until then.
+// UI thread only.
+class SyncRunner {
+public:
+    SyncRunner();
+    ~SyncRunner();
+    SyncRunner(const SyncRunner &) = delete;
+    SyncRunner &operator=(const SyncRunner &) = delete;
+
+    bool isRunning() const;
+
+    // One sync of the whole library, or, while another runs, nothing at
+    // once. Fails as syncToOffice does, and is idle again afterwards.
+    QCoro::Task<std::optional<SyncResult>> runIfIdle(std::shared_ptr<Platform> platform);
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace kavira

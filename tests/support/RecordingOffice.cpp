@@ -1,0 +1,206 @@
+#include "support/RecordingOffice.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+namespace kavira::test {
+
+namespace {
+
+QByteArray bytes(const std::string &text)
+{
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+std::string text(const QByteArray &bytes)
+{
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+// What cpp-httplib adds to the headers of a request it received.
+bool isServerNote(const std::string &name)
+{
+    return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
+}
+
+OfficeReply asTheOfficeDoes(const RecordedRequest &request, int)
+{
+    const auto body = nlohmann::json::parse(text(request.body), nullptr, false);
+    if (body.is_discarded() || !body.is_object())
+        return OfficeReply::answered(400, R"({"ok":false,"error":"invalid JSON"})");
+    return OfficeReply::accepted();
+}
+
+} // namespace
+
+QByteArray RecordedRequest::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+int RecordedRequest::headerCount(const QByteArray &name) const
+{
+    int count = 0;
+    for (const auto &header : headers)
+        count += header.first.compare(name, Qt::CaseInsensitive) == 0 ? 1 : 0;
+    return count;
+}
+
+OfficeReply OfficeReply::accepted()
+{
+    return answered(200, R"({"ok":true})");
+}
+
+OfficeReply OfficeReply::answered(int status, QByteArray body, QByteArray contentType)
+{
+    OfficeReply reply;
+    reply.status = status;
+    reply.body = std::move(body);
+    reply.contentType = std::move(contentType);
+    return reply;
+}
+
+OfficeReply OfficeReply::cutOff()
+{
+    OfficeReply reply = accepted();
+    reply.cut = true;
+    return reply;
+}
+
+struct RecordingOffice::Impl {
+    httplib::Server server;
+    std::thread listening;
+    int port = 0;
+
+    mutable std::mutex mutex;
+    Script script = asTheOfficeDoes;
+    QList<RecordedRequest> requests;
+    std::chrono::nanoseconds handling{0};
+
+    void handle(const httplib::Request &request, httplib::Response &response)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        RecordedRequest recorded{bytes(request.method), bytes(request.target), {}, bytes(request.body)};
+        for (const auto &[name, value] : request.headers) {
+            if (!isServerNote(name))
+                recorded.headers.append({bytes(name), bytes(value)});
+        }
+        std::unique_lock lock(mutex);
+        const int index = int(requests.size());
+        requests.append(recorded);
+        const Script answering = script;
+        lock.unlock();
+
+        const OfficeReply reply = answering(recorded, index);
+        response.status = reply.status;
+        if (reply.cut) {
+            // Announces a body, then fails to write it: cpp-httplib closes
+            // the connection after the headers.
+            response.set_content_provider(
+                size_t(std::max<qsizetype>(reply.body.size(), 1)), text(reply.contentType),
+                [](size_t, size_t, httplib::DataSink &) { return false; });
+        } else {
+            response.set_content(text(reply.body), text(reply.contentType));
+        }
+
+        lock.lock();
+        handling += std::chrono::steady_clock::now() - start;
+    }
+};
+
+RecordingOffice::RecordingOffice() : d(std::make_unique<Impl>())
+{
+    const auto handler = [impl = d.get()](const httplib::Request &request, httplib::Response &response) {
+        impl->handle(request, response);
+    };
+    d->server.Get(".*", handler);
+    d->server.Post(".*", handler);
+    d->server.Put(".*", handler);
+    d->server.Patch(".*", handler);
+    d->server.Delete(".*", handler);
+    d->server.Options(".*", handler);
+    // As web servers do: without it a reply's body waits for the client's
+    // delayed acknowledgement of its headers, some 40 ms per request.
+    d->server.set_tcp_nodelay(true);
+    // The socket listens from here on; connections wait until the thread accepts them.
+    d->port = d->server.bind_to_any_port("127.0.0.1");
+    if (d->port <= 0)
+        throw std::runtime_error("the recording office cannot listen on 127.0.0.1");
+    d->listening = std::thread([impl = d.get()] { impl->server.listen_after_bind(); });
+    // stop() does nothing to a server that has not begun running.
+    while (!d->server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+RecordingOffice::~RecordingOffice()
+{
+    shutDown();
+}
+
+void RecordingOffice::answer(Script script)
+{
+    const std::lock_guard lock(d->mutex);
+    d->script = std::move(script);
+}
+
+QString RecordingOffice::origin() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(d->port);
+}
+
+QString RecordingOffice::packageUrl(const QString &tourId) const
+{
+    return tourBase(tourId) + QStringLiteral("/package");
+}
+
+QString RecordingOffice::tourBase(const QString &tourId) const
+{
+    return origin() + QStringLiteral("/api/tour/") + tourId;
+}
+
+QList<RecordedRequest> RecordingOffice::requests() const
+{
+    const std::lock_guard lock(d->mutex);
+    return d->requests;
+}
+
+QList<RecordedRequest> RecordingOffice::requestsTo(const QString &path) const
+{
+    QList<RecordedRequest> matching;
+    for (const RecordedRequest &request : requests()) {
+        if (request.target == path.toUtf8())
+            matching.append(request);
+    }
+    return matching;
+}
+
+void RecordingOffice::clearRequests()
+{
+    const std::lock_guard lock(d->mutex);
+    d->requests.clear();
+}
+
+double RecordingOffice::handlingMilliseconds() const
+{
+    const std::lock_guard lock(d->mutex);
+    return std::chrono::duration<double, std::milli>(d->handling).count();
+}
+
+void RecordingOffice::shutDown()
+{
+    d->server.stop();
+    if (d->listening.joinable())
+        d->listening.join();
+}
+
+} // namespace kavira::test

@@ -1,0 +1,264 @@
+#include "PendingItems.h"
+
+#include "package/Json.h"
+#include "support/RecordingOffice.h"
+
+#include <QProcess>
+#include <QTest>
+
+using namespace kavira;
+using namespace kavira::testing;
+using kavira::test::OfficeReply;
+using kavira::test::RecordedRequest;
+using kavira::test::RecordingOffice;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QByteArray out; // as written
+    QString err;
+};
+
+Json parsed(const QByteArray &text)
+{
+    return parseJson(std::string_view(text.constData(), size_t(text.size())));
+}
+
+} // namespace
+
+// kavira sync and kavira leads on the library the viewer would open: the one
+// under $XDG_DATA_HOME, here a temporary folder, with a real office.
+class SyncCliTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    QString m_dataDir;
+
+    Run kavira(const QStringList &args)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path());
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(KAVIRA_CLI_PATH), args);
+        if (!process.waitForFinished(120000))
+            return {};
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2,
+                process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError()).trimmed()};
+    }
+
+    // The viewer's library, created as the viewer does, and a second
+    // connection to write rows into it.
+    std::shared_ptr<SqliteDatabase> openLibrary()
+    {
+        auto platform = std::make_shared<DesktopPlatform>(std::make_shared<LocalHostServices>(m_dataDir));
+        await(platform->init());
+        return await(SqliteDatabase::open(m_dataDir + QStringLiteral("/library.db")));
+    }
+
+    // Three leads of an installed property and of a removed one, written out
+    // of time order, with what a spreadsheet or a CSV reader trips over.
+    void addExportLeads()
+    {
+        auto db = openLibrary();
+        addProperty(*db, QStringLiteral("p-a"), std::nullopt, QStringLiteral("Villa, Sea \"View\""));
+        addLead(*db, PendingLead{QStringLiteral("lead-3"), QStringLiteral("p-gone"), 3,
+                                 QStringLiteral("=HYPERLINK(\"http://evil.example\",\"click\")")});
+        addLead(*db, PendingLead{QStringLiteral("lead-1"), QStringLiteral("p-a"), 1, QStringLiteral("Levi, Dana"),
+                                 QStringLiteral("+972 50 123 4567"), QStringLiteral("dana@example.com"),
+                                 QStringLiteral("Line one\nLine \"two\"")});
+        addLead(*db, PendingLead{QStringLiteral("lead-2"), QStringLiteral("p-a"), 2, QStringLiteral("דנה לוי"), {},
+                                 QStringLiteral("@dana"), QStringLiteral("-1 for parking")});
+        await(db->execute(QStringLiteral("UPDATE leads SET synced_at = '2024-05-02T00:00:00.000Z' WHERE id = 'lead-1'")));
+    }
+
+private slots:
+    void init()
+    {
+        QDir(m_home.path()).removeRecursively();
+        QDir().mkpath(m_home.path());
+        m_dataDir = m_home.filePath(QStringLiteral("app.kavira.viewer"));
+    }
+
+    void syncReportsWhatItSent_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("out");
+        QTest::newRow("text") << QStringList{"sync"}
+                              << QByteArray("1 leads and 3 events sent, 2 pending\nlead lead-2: Duplicate lead\n");
+        QTest::newRow("json") << QStringList{"sync", "--json"}
+                              << QByteArray(R"({"leadsSynced":1,"eventsSynced":3,"pendingAfter":2,"errors":["lead lead-2: Duplicate lead"]})");
+    }
+
+    void syncReportsWhatItSent()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, out);
+        RecordingOffice office;
+        office.answer([](const RecordedRequest &request, int) {
+            return request.body.contains("lead-2")
+                ? OfficeReply::answered(200, R"({"ok":false,"error":"Duplicate lead"})")
+                : OfficeReply::accepted();
+        });
+        {
+            auto db = openLibrary();
+            addProperty(*db, QStringLiteral("p-a"), office.packageUrl(QStringLiteral("t-7")));
+            addProperty(*db, QStringLiteral("p-file"), std::nullopt);
+            addLead(*db, PendingLead{QStringLiteral("lead-1"), QStringLiteral("p-a"), 1});
+            addLead(*db, PendingLead{QStringLiteral("lead-2"), QStringLiteral("p-a"), 2});
+            addLead(*db, PendingLead{QStringLiteral("lead-f"), QStringLiteral("p-file"), 3});
+            addEvent(*db, PendingEvent{QStringLiteral("e1"), QStringLiteral("p-a"), QStringLiteral("s-1"), 4});
+            addEvent(*db, PendingEvent{QStringLiteral("e2"), QStringLiteral("p-a"), QStringLiteral("s-2"), 5});
+            addEvent(*db, PendingEvent{QStringLiteral("e3"), QStringLiteral("p-a"), QStringLiteral("s-1"), 6});
+        }
+
+        const Run run = kavira(args);
+
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QString());
+        if (args.contains(QStringLiteral("--json")))
+            QCOMPARE(QByteArray::fromStdString(parsed(run.out).dump()), out);
+        else
+            QCOMPARE(run.out, out);
+        QStringList targets;
+        for (const RecordedRequest &request : office.requests())
+            targets.append(QString::fromUtf8(request.target));
+        QCOMPARE(targets, (QStringList{"/api/tour/t-7/lead", "/api/tour/t-7/lead", "/api/tour/t-7/events",
+                                       "/api/tour/t-7/events"}));
+        auto db = await(SqliteDatabase::open(m_dataDir + QStringLiteral("/library.db")));
+        QCOMPARE(pendingIds(*db, QStringLiteral("leads")), (QStringList{"lead-2", "lead-f"}));
+        QCOMPARE(pendingIds(*db, QStringLiteral("analytics_events")), QStringList());
+    }
+
+    void aSyncThatCannotRunFailsWithItsReason()
+    {
+        // A folder where the database file should be: the library cannot open.
+        QVERIFY(QDir().mkpath(m_dataDir + QStringLiteral("/library.db")));
+
+        const Run run = kavira({QStringLiteral("sync"), QStringLiteral("--json")});
+
+        QCOMPARE(run.status, 2);
+        QCOMPARE(run.out, QByteArray());
+        QVERIFY2(run.err.startsWith(QStringLiteral("kavira sync: error: ")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("library.db")), qPrintable(run.err));
+    }
+
+    void wrongUsageIsRefused_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out"); // first lines
+        QTest::addColumn<QString>("err");
+        QTest::newRow("sync help") << QStringList{"sync", "--help"} << 0 << "usage: kavira sync [--json]" << "";
+        QTest::newRow("leads help") << QStringList{"leads", "-h"} << 0
+                                    << "usage: kavira leads [--csv | --json] [--project ID] [--pending]" << "";
+        QTest::newRow("sync with an argument") << QStringList{"sync", "now"} << 2 << ""
+                                               << "kavira sync: unexpected argument now";
+        QTest::newRow("sync with an unknown option") << QStringList{"sync", "--csv"} << 2 << ""
+                                                     << "kavira sync: Unknown option 'csv'.";
+        QTest::newRow("leads in two formats") << QStringList{"leads", "--csv", "--json"} << 2 << ""
+                                              << "kavira leads: give --csv or --json, not both";
+        QTest::newRow("leads without a project id") << QStringList{"leads", "--project"} << 2 << ""
+                                                    << "kavira leads: Missing value after '--project'.";
+    }
+
+    void wrongUsageIsRefused()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+
+        const Run run = kavira(args);
+
+        QCOMPARE(run.status, status);
+        QCOMPARE(QString::fromUtf8(run.out).section(QLatin1Char('\n'), 0, 0), out);
+        QCOMPARE(run.err.section(QLatin1Char('\n'), 0, 0), err);
+        QVERIFY(!QFileInfo::exists(m_dataDir + QStringLiteral("/library.db")));
+    }
+
+    void theCsvExportIsSpreadsheetSafe()
+    {
+        addExportLeads();
+
+        const Run run = kavira({QStringLiteral("leads"), QStringLiteral("--csv")});
+
+        QCOMPARE(run.status, 0);
+        const QByteArray expected = QStringLiteral(
+            "\uFEFFid,projectId,propertyName,name,phone,email,message,createdAt,syncedAt\r\n"
+            "lead-1,p-a,\"Villa, Sea \"\"View\"\"\",\"Levi, Dana\",'+972 50 123 4567,dana@example.com,"
+            "\"Line one\nLine \"\"two\"\"\",2024-05-01T00:01:00.000Z,2024-05-02T00:00:00.000Z\r\n"
+            "lead-2,p-a,\"Villa, Sea \"\"View\"\"\",דנה לוי,,'@dana,'-1 for parking,2024-05-01T00:02:00.000Z,\r\n"
+            "lead-3,p-gone,,\"'=HYPERLINK(\"\"http://evil.example\"\",\"\"click\"\")\",,,,2024-05-01T00:03:00.000Z,\r\n")
+                                       .toUtf8();
+        QCOMPARE(QString::fromUtf8(run.out), QString::fromUtf8(expected));
+        QCOMPARE(run.out, expected);
+    }
+
+    void leadsAreListedOldestFirstAndFiltered_data()
+    {
+        QTest::addColumn<QStringList>("filters");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("all") << QStringList{} << QStringList{"lead-1", "lead-2", "lead-3"};
+        QTest::newRow("pending") << QStringList{"--pending"} << QStringList{"lead-2", "lead-3"};
+        QTest::newRow("one project") << QStringList{"--project", "p-a"} << QStringList{"lead-1", "lead-2"};
+        QTest::newRow("removed project") << QStringList{"--project=p-gone"} << QStringList{"lead-3"};
+        QTest::newRow("pending of one project") << QStringList{"--project", "p-a", "--pending"} << QStringList{"lead-2"};
+        QTest::newRow("unknown project") << QStringList{"--project", "p-x"} << QStringList{};
+    }
+
+    void leadsAreListedOldestFirstAndFiltered()
+    {
+        QFETCH(QStringList, filters);
+        QFETCH(QStringList, ids);
+        addExportLeads();
+
+        const Run run = kavira(QStringList{QStringLiteral("leads"), QStringLiteral("--json")} + filters);
+
+        QCOMPARE(run.status, 0);
+        const Json leads = parsed(run.out);
+        QStringList listed;
+        for (const Json &lead : leads)
+            listed.append(jsonString(lead["id"]));
+        QCOMPARE(listed, ids);
+    }
+
+    void eachFormatShowsEveryField_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("out");
+        QTest::newRow("json") << QStringList{"leads", "--json", "--project", "p-gone"}
+                              << QByteArray("[{\"id\":\"lead-3\",\"projectId\":\"p-gone\",\"propertyName\":null,\"name\":\"=HYPERLINK(\\\"http://evil.example\\\",\\\"click\\\")\",\"phone\":\"\",\"email\":\"\",\"message\":\"\",\"createdAt\":\"2024-05-01T00:03:00.000Z\",\"syncedAt\":null}]");
+        QTest::newRow("json, synced") << QStringList{"leads", "--json", "--project", "p-a"}
+                                      << QStringLiteral("[{\"id\":\"lead-1\",\"projectId\":\"p-a\",\"propertyName\":\"Villa, Sea \\\"View\\\"\",\"name\":\"Levi, Dana\",\"phone\":\"+972 50 123 4567\",\"email\":\"dana@example.com\",\"message\":\"Line one\\nLine \\\"two\\\"\",\"createdAt\":\"2024-05-01T00:01:00.000Z\",\"syncedAt\":\"2024-05-02T00:00:00.000Z\"},"
+                                                        "{\"id\":\"lead-2\",\"projectId\":\"p-a\",\"propertyName\":\"Villa, Sea \\\"View\\\"\",\"name\":\"דנה לוי\",\"phone\":\"\",\"email\":\"@dana\",\"message\":\"-1 for parking\",\"createdAt\":\"2024-05-01T00:02:00.000Z\",\"syncedAt\":null}]")
+                                             .toUtf8();
+        QTest::newRow("lines, a line break shown as a space")
+            << QStringList{"leads"}
+            << QStringLiteral("2024-05-01T00:01:00.000Z  lead-1  p-a  Villa, Sea \"View\"  Levi, Dana  +972 50 123 4567  "
+                              "dana@example.com  Line one Line \"two\"  synced 2024-05-02T00:00:00.000Z\n"
+                              "2024-05-01T00:02:00.000Z  lead-2  p-a  Villa, Sea \"View\"  דנה לוי    @dana  -1 for parking  pending\n"
+                              "2024-05-01T00:03:00.000Z  lead-3  p-gone    =HYPERLINK(\"http://evil.example\",\"click\")  "
+                              "      pending\n")
+                   .toUtf8();
+    }
+
+    void eachFormatShowsEveryField()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, out);
+        addExportLeads();
+
+        const Run run = kavira(args);
+
+        QCOMPARE(run.status, 0);
+        if (args.contains(QStringLiteral("--json")))
+            QCOMPARE(QString::fromStdString(parsed(run.out).dump()), QString::fromUtf8(out));
+        else
+            QCOMPARE(QString::fromUtf8(run.out), QString::fromUtf8(out));
+    }
+};
+
+QTEST_GUILESS_MAIN(SyncCliTest)
+#include "tst_synccli.moc"

@@ -1,0 +1,539 @@
+#include "PendingItems.h"
+
+#include "library/BrowserDemoPlatform.h"
+#include "package/Json.h"
+#include "support/RecordingOffice.h"
+#include "sync/SyncRunner.h"
+#include "sync/SyncToOffice.h"
+
+#include <QNetworkAccessManager>
+#include <QTest>
+
+#include <algorithm>
+#include <random>
+
+using namespace kavira;
+using namespace kavira::testing;
+using kavira::test::OfficeReply;
+using kavira::test::RecordedRequest;
+using kavira::test::RecordingOffice;
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+const QString kLeads = QStringLiteral("leads");
+const QString kEvents = QStringLiteral("analytics_events");
+
+// A library on disk whose downloaded properties have their office here.
+struct OfficeLibrary {
+    DiskLibrary<> library;
+    RecordingOffice office;
+    QNetworkAccessManager network;
+    std::shared_ptr<SqliteDatabase> side;
+
+    OfficeLibrary()
+    {
+        await(library.platform->init());
+        side = library.inspect();
+    }
+
+    // A property downloaded from this office; its tour id is its project id.
+    void addDownloaded(const QString &projectId) { addProperty(*side, projectId, office.packageUrl(projectId)); }
+
+    SyncResult sync() { return await(syncToOffice(library.platform, network)); }
+
+    QStringList pendingLeads() { return pendingIds(*side, kLeads); }
+    QStringList pendingEvents() { return pendingIds(*side, kEvents); }
+
+    QList<RecordedRequest> leadRequests(const QString &projectId) const
+    {
+        return office.requestsTo(QStringLiteral("/api/tour/%1/lead").arg(projectId));
+    }
+    QList<RecordedRequest> eventRequests(const QString &projectId) const
+    {
+        return office.requestsTo(QStringLiteral("/api/tour/%1/events").arg(projectId));
+    }
+};
+
+Json bodyOf(const RecordedRequest &request)
+{
+    return parseJson(std::string_view(request.body.constData(), size_t(request.body.size())));
+}
+
+// The clientId of a lead request or the clientEventIds of an events request.
+QStringList clientIdsIn(const RecordedRequest &request)
+{
+    const Json body = bodyOf(request);
+    if (body.contains("clientId"))
+        return {jsonString(body["clientId"])};
+    QStringList ids;
+    for (const Json &event : body["events"])
+        ids.append(jsonString(event["clientEventId"]));
+    return ids;
+}
+
+QStringList clientIdsIn(const QList<RecordedRequest> &requests)
+{
+    QStringList ids;
+    for (const RecordedRequest &request : requests)
+        ids += clientIdsIn(request);
+    return ids;
+}
+
+// The rows go in out of time order, so that the order sent can only come
+// from the times.
+template <typename Item>
+QList<Item> shuffled(QList<Item> items)
+{
+    std::shuffle(items.begin(), items.end(), std::mt19937(11));
+    return items;
+}
+
+SyncResult expectedResult(int leads, int events, int pending, QStringList errors = {})
+{
+    return SyncResult{leads, events, pending, std::move(errors)};
+}
+
+} // namespace
+
+namespace QTest {
+template <>
+char *toString(const SyncResult &result)
+{
+    return qstrdup(QStringLiteral("{leads %1, events %2, pending %3, errors [%4]}")
+                       .arg(result.leadsSynced)
+                       .arg(result.eventsSynced)
+                       .arg(result.pendingAfter)
+                       .arg(result.errors.join(QStringLiteral(" | ")))
+                       .toUtf8()
+                       .constData());
+}
+} // namespace QTest
+
+class SyncToOfficeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void leadsGoOneByOneOldestFirst()
+    {
+        OfficeLibrary fixture;
+        fixture.addDownloaded(QStringLiteral("p-a"));
+        for (const auto &[id, minute] : shuffled<std::pair<QString, int>>({{"lead-3", 30}, {"lead-1", 10}, {"lead-2", 20}}))
+            addLead(*fixture.side, PendingLead{id, QStringLiteral("p-a"), minute});
+
+        const SyncResult result = fixture.sync();
+
+        QCOMPARE(result, expectedResult(3, 0, 0));
+        const auto requests = fixture.office.requests();
+        QCOMPARE(requests.size(), 3);
+        QCOMPARE(clientIdsIn(requests), (QStringList{"lead-1", "lead-2", "lead-3"}));
+        for (const RecordedRequest &request : requests) {
+            QCOMPARE(request.method, QByteArray("POST"));
+            QCOMPARE(request.target, QByteArray("/api/tour/p-a/lead"));
+            QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
+            QCOMPARE(request.headerCount("Content-Type"), 1);
+        }
+        QVERIFY(fixture.pendingLeads().isEmpty());
+    }
+
+    void theLeadBodyIsExact_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("every field")
+            << "Dana Levi" << "+972 50 123 4567" << "dana@example.com" << "Is Saturday possible?"
+            << R"({"name":"Dana Levi","phone":"+972 50 123 4567","email":"dana@example.com","message":"Is Saturday possible?","website":"","clientId":"lead-1","occurredAt":"2024-05-01T00:07:00.000Z","source":"app-offline"})";
+        QTest::newRow("only a name, the rest stored as NULL")
+            << "Dana" << "" << "" << ""
+            << R"({"name":"Dana","phone":"","email":"","message":"","website":"","clientId":"lead-1","occurredAt":"2024-05-01T00:07:00.000Z","source":"app-offline"})";
+        QTest::newRow("Hebrew, quotes, a backslash and a line break")
+            << QStringLiteral("דנה \"לוי\"") << "" << "" << QStringLiteral("שורה 1\nC:\\path")
+            << QStringLiteral("{\"name\":\"דנה \\\"לוי\\\"\",\"phone\":\"\",\"email\":\"\",\"message\":\"שורה 1\\nC:\\\\path\",\"website\":\"\",\"clientId\":\"lead-1\",\"occurredAt\":\"2024-05-01T00:07:00.000Z\",\"source\":\"app-offline\"}");
+    }
+
+    void theLeadBodyIsExact()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, phone);
+        QFETCH(QString, email);
+        QFETCH(QString, message);
+        QFETCH(QString, body);
+        OfficeLibrary fixture;
+        fixture.addDownloaded(QStringLiteral("p-a"));
+        addLead(*fixture.side, PendingLead{QStringLiteral("lead-1"), QStringLiteral("p-a"), 7, name, phone, email, message});
+
+        QCOMPARE(fixture.sync().leadsSynced, 1);
+
+        const auto requests = fixture.leadRequests(QStringLiteral("p-a"));
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(QString::fromUtf8(requests.first().body), body);
+        QCOMPARE(requests.first().body, body.toUtf8());
+    }
+
+    void eventsGoInBatchesByProjectThenSession()
+    {
+        OfficeLibrary fixture;
+        fixture.addDownloaded(QStringLiteral("p-a"));
+        fixture.addDownloaded(QStringLiteral("p-b"));
+        const QList<PendingEvent> events{
+            {QStringLiteral("a1"), QStringLiteral("p-a"), QStringLiteral("s-1"), 1},
+            {QStringLiteral("b1"), QStringLiteral("p-b"), QStringLiteral("s-1"), 2},
+            {QStringLiteral("a2"), QStringLiteral("p-a"), QStringLiteral("s-2"), 3},
+            {QStringLiteral("a3"), QStringLiteral("p-a"), QStringLiteral("s-1"), 4},
+            {QStringLiteral("b2"), QStringLiteral("p-b"), QStringLiteral("s-1"), 5},
+            {QStringLiteral("a4"), QStringLiteral("p-a"), QStringLiteral("s-2"), 6},
+        };
+        for (const PendingEvent &event : shuffled(events))
+            addEvent(*fixture.side, event);
+
+        QCOMPARE(fixture.sync(), expectedResult(0, 6, 0));
+
+        const auto requests = fixture.office.requests();
+        QCOMPARE(requests.size(), 3);
+        const QList<std::tuple<QByteArray, QString, QStringList>> expected{
+            {"/api/tour/p-a/events", "s-1", {"a1", "a3"}},
+            {"/api/tour/p-a/events", "s-2", {"a2", "a4"}},
+            {"/api/tour/p-b/events", "s-1", {"b1", "b2"}},
+        };
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(requests.at(i).target, std::get<0>(expected.at(i)));
+            QCOMPARE(requests.at(i).header("Content-Type"), QByteArray("application/json"));
+            QCOMPARE(jsonString(bodyOf(requests.at(i))["sessionId"]), std::get<1>(expected.at(i)));
+            QCOMPARE(clientIdsIn(requests.at(i)), std::get<2>(expected.at(i)));
+        }
+        QVERIFY(fixture.pendingEvents().isEmpty());
+    }
+
+    void theEventsBodyIsExact()
+    {
+        OfficeLibrary fixture;
+        fixture.addDownloaded(QStringLiteral("p-a"));
+        addEvent(*fixture.side, PendingEvent{QStringLiteral("e1"), QStringLiteral("p-a"), QStringLiteral("s-1"), 1,
+                                             QStringLiteral("position-enter"), QStringLiteral("pos-2")});
+        addEvent(*fixture.side, PendingEvent{QStringLiteral("e2"), QStringLiteral("p-a"), QStringLiteral("s-1"), 2,
+                                             QStringLiteral("hotspot-open"), std::nullopt, QStringLiteral("hs-1")});
+        addEvent(*fixture.side, PendingEvent{QStringLiteral("e3"), QStringLiteral("p-a"), QStringLiteral("s-1"), 3,
+                                             QStringLiteral("cta-click"), std::nullopt, std::nullopt,
+                                             QStringLiteral(R"({"action":"whatsapp"})")});
+
+        QCOMPARE(fixture.sync().eventsSynced, 3);
+
+        const auto requests = fixture.eventRequests(QStringLiteral("p-a"));
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.first().body,
+                 QByteArray(R"({"sessionId":"s-1","source":"app-offline","events":[)"
+                            R"({"clientEventId":"e1","type":"position-enter","positionId":"pos-2","hotspotId":null,"metadata":null,"occurredAt":"2024-05-01T00:01:00.000Z"},)"
+                            R"({"clientEventId":"e2","type":"hotspot-open","positionId":null,"hotspotId":"hs-1","metadata":null,"occurredAt":"2024-05-01T00:02:00.000Z"},)"
+                            R"({"clientEventId":"e3","type":"cta-click","positionId":null,"hotspotId":null,"metadata":{"action":"whatsapp"},"occurredAt":"2024-05-01T00:03:00.000Z"}]})"));
+    }
+
+    void metadataTravelsAsAnObject_data()
+    {
+        QTest::addColumn<std::optional<QString>>("stored");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("none") << std::optional<QString>() << "null";
+        QTest::newRow("empty") << std::optional<QString>("") << "null";
+        QTest::newRow("an object") << std::optional<QString>(R"({"action":"phone"})") << R"({"action":"phone"})";
+        QTest::newRow("spacing dropped, key order kept")
+            << std::optional<QString>(R"({ "z" : 1, "a" : [true, null, "x"] })") << R"({"z":1,"a":[true,null,"x"]})";
+        QTest::newRow("Hebrew") << std::optional(QStringLiteral(R"({"note":"שלום"})")) << QStringLiteral(R"({"note":"שלום"})");
+        QTest::newRow("damaged text") << std::optional<QString>(R"({"action":)") << "null";
+        QTest::newRow("not an object") << std::optional<QString>(R"(["phone"])") << "null";
+    }
+
+    void metadataTravelsAsAnObject()
+    {
+        QFETCH(std::optional<QString>, stored);
+        QFETCH(QString, sent);
+        OfficeLibrary fixture;
+        fixture.addDownloaded(QStringLiteral("p-a"));
+        addEvent(*fixture.side, PendingEvent{QStringLiteral("e1"), QStringLiteral("p-a"), QStringLiteral("s-1"), 1,
+                                             QStringLiteral("cta-click"), std::nullopt, std::nullopt, stored});
+
+        QCOMPARE(fixture.sync(), expectedResult(0, 1, 0));
+
+        const auto requests = fixture.eventRequests(QStringLiteral("p-a"));
+        QCOMPARE(requests.size(), 1);
+        const QString body = QString::fromUtf8(requests.first().body);
+        const QString member = QStringLiteral(R"("metadata":%1,"occurredAt")").arg(sent);
+        QVERIFY2(body.contains(member), qPrintable(body));
+    }
+
+    void theAnswerDecidesAcceptance_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<QStringList>("errors"); // none: accepted
+        const auto refused = [](const QString &failure) {
+            return QStringList{QStringLiteral("lead lead-1: ") + failure, QStringLiteral("events: ") + failure};
+        };
+        QTest::newRow("ok") << 200 << QByteArray(R"({"ok":true})") << false << QStringList();
+        QTest::newRow("ok, created") << 201 << QByteArray(R"({"ok":true,"id":"x"})") << false << QStringList();
+        QTest::newRow("ok beside an error") << 200 << QByteArray(R"({"ok":true,"error":"ignored"})") << false << QStringList();
+        QTest::newRow("ok missing") << 200 << QByteArray(R"({"received":1})") << false << refused("200");
+        QTest::newRow("ok false with an error") << 200 << QByteArray(R"({"ok":false,"error":"Tour is not published"})")
+                                                << false << refused("Tour is not published");
+        QTest::newRow("error null") << 200 << QByteArray(R"({"ok":false,"error":null})") << false << refused("200");
+        QTest::newRow("ok is the text true") << 200 << QByteArray(R"({"ok":"true"})") << false << refused("200");
+        QTest::newRow("500, not JSON") << 500 << QByteArray("<html>Internal Server Error</html>") << false << refused("500");
+        QTest::newRow("500 though ok") << 500 << QByteArray(R"({"ok":true})") << false << refused("500");
+        QTest::newRow("404 with an error") << 404 << QByteArray(R"({"ok":false,"error":"Unknown tour"})") << false
+                                           << refused("Unknown tour");
+        QTest::newRow("an error that is no text") << 422 << QByteArray(R"({"ok":false,"error":{"field":"email"}})")
+                                                  << false << refused(R"({"field":"email"})");
+        QTest::newRow("an array") << 200 << QByteArray(R"([{"ok":true}])") << false << refused("200");
+        QTest::newRow("empty") << 200 << QByteArray() << false << refused("200");
+        QTest::newRow("cut off after the headers")
+            << 200 << QByteArray(R"({"ok":true})") << true << QStringList{kLeadsNetworkError, kEventsNetworkError};
+    }
+
+    void theAnswerDecidesAcceptance()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, cut);
+        QFETCH(QStringList, errors);
+        OfficeLibrary fixture;
+        fixture.addDownloaded(QStringLiteral("p-a"));
+        addLead(*fixture.side, PendingLead{QStringLiteral("lead-1"), QStringLiteral("p-a"), 1});
+        addEvent(*fixture.side, PendingEvent{QStringLiteral("event-1"), QStringLiteral("p-a"), QStringLiteral("s-1"), 2});
+        OfficeReply reply = OfficeReply::answered(status, body);
+        reply.cut = cut;
+        fixture.office.answer([reply](const RecordedRequest &, int) { return reply; });
+
+        const SyncResult result = fixture.sync();
+
+        const bool accepted = errors.isEmpty();
+        QCOMPARE(result, expectedResult(accepted, accepted, accepted ? 0 : 2, errors));
+        QCOMPARE(fixture.office.requests().size(), 2);
+        QCOMPARE(fixture.pendingLeads(), accepted ? QStringList() : QStringList{"lead-1"});
+        QCOMPARE(fixture.pendingEvents(), accepted ? QStringList() : QStringList{"event-1"});
+    }
+
+    void aLostConnectionStopsTheLeadsButNotTheEvents()
+    {
+        OfficeLibrary fixture;
+        fixture.addDownloaded(QStringLiteral("p-a"));
+        fixture.addDownloaded(QStringLiteral("p-b"));
+        for (int i = 1; i <= 5; ++i)
+            addLead(*fixture.side, PendingLead{QStringLiteral("lead-%1").arg(i), QStringLiteral("p-a"), i});
+        addEvent(*fixture.side, PendingEvent{QStringLiteral("a1"), QStringLiteral("p-a"), QStringLiteral("s-1"), 10});
+        addEvent(*fixture.side, PendingEvent{QStringLiteral("b1"), QStringLiteral("p-b"), QStringLiteral("s-1"), 11});
+        // The third request, the third lead, loses its connection.
+        fixture.office.answer([](const RecordedRequest &, int index) {
+            return index == 2 ? OfficeReply::cutOff() : OfficeReply::accepted();
+        });
+
+        const SyncResult result = fixture.sync();
+
+        QCOMPARE(result, expectedResult(2, 2, 3, {kLeadsNetworkError}));
+        QCOMPARE(clientIdsIn(fixture.leadRequests(QStringLiteral("p-a"))), (QStringList{"lead-1", "lead-2", "lead-3"}));
+        QCOMPARE(clientIdsIn(fixture.eventRequests(QStringLiteral("p-a"))), QStringList{"a1"});
+        QCOMPARE(clientIdsIn(fixture.eventRequests(QStringLiteral("p-b"))), QStringList{"b1"});
+        QCOMPARE(fixture.pendingLeads(), (QStringList{"lead-3", "lead-4", "lead-5"}));
+        QVERIFY(fixture.pendingEvents().isEmpty());
+    }
+
+    void aLostConnectionEndsOnlyThatProjectsBatches()
+    {
+        OfficeLibrary fixture;
+        fixture.addDownloaded(QStringLiteral("p-a"));
+        fixture.addDownloaded(QStringLiteral("p-b"));
+        addEvent(*fixture.side, PendingEvent{QStringLiteral("a1"), QStringLiteral("p-a"), QStringLiteral("s-1"), 1});
+        addEvent(*fixture.side, PendingEvent{QStringLiteral("a2"), QStringLiteral("p-a"), QStringLiteral("s-2"), 2});
+        addEvent(*fixture.side, PendingEvent{QStringLiteral("b1"), QStringLiteral("p-b"), QStringLiteral("s-1"), 3});
+        fixture.office.answer([](const RecordedRequest &request, int) {
+            return request.target.startsWith("/api/tour/p-a/") ? OfficeReply::cutOff() : OfficeReply::accepted();
+        });
+
+        QCOMPARE(fixture.sync(), expectedResult(0, 1, 2, {kEventsNetworkError}));
+        QCOMPARE(clientIdsIn(fixture.office.requests()), (QStringList{"a1", "b1"}));
+        QCOMPARE(fixture.pendingEvents(), (QStringList{"a1", "a2"}));
+    }
+
+    void anOfficeThatIsDownCostsOneErrorPerProject()
+    {
+        OfficeLibrary fixture;
+        fixture.addDownloaded(QStringLiteral("p-a"));
+        fixture.addDownloaded(QStringLiteral("p-b"));
+        addLead(*fixture.side, PendingLead{QStringLiteral("lead-1"), QStringLiteral("p-a"), 1});
+        addLead(*fixture.side, PendingLead{QStringLiteral("lead-2"), QStringLiteral("p-b"), 2});
+        addEvent(*fixture.side, PendingEvent{QStringLiteral("a1"), QStringLiteral("p-a"), QStringLiteral("s-1"), 3});
+        addEvent(*fixture.side, PendingEvent{QStringLiteral("a2"), QStringLiteral("p-a"), QStringLiteral("s-2"), 4});
+        addEvent(*fixture.side, PendingEvent{QStringLiteral("b1"), QStringLiteral("p-b"), QStringLiteral("s-1"), 5});
+        fixture.office.shutDown();
+
+        QCOMPARE(fixture.sync(), expectedResult(0, 0, 5, {kLeadsNetworkError, kEventsNetworkError, kEventsNetworkError}));
+        QVERIFY(fixture.office.requests().isEmpty());
+    }
+
+    void anAcceptedItemThatCannotBeMarkedIsSentAgain_data()
+    {
+        QTest::addColumn<QString>("refusingTable");
+        QTest::addColumn<QStringList>("firstErrors");
+        QTest::addColumn<QStringList>("sent"); // client ids over both syncs, in request order
+        QTest::newRow("lead") << kLeads << QStringList{kLeadsNetworkError}
+                              << QStringList{"lead-1", "a1", "a2", "b1", "lead-1", "lead-2"};
+        QTest::newRow("events") << kEvents << QStringList{kEventsNetworkError, kEventsNetworkError}
+                                << QStringList{"lead-1", "lead-2", "a1", "b1", "a1", "a2", "b1"};
+    }
+
+    void anAcceptedItemThatCannotBeMarkedIsSentAgain()
+    {
+        QFETCH(QString, refusingTable);
+        QFETCH(QStringList, firstErrors);
+        QFETCH(QStringList, sent);
+        OfficeLibrary fixture;
+        fixture.addDownloaded(QStringLiteral("p-a"));
+        fixture.addDownloaded(QStringLiteral("p-b"));
+        addLead(*fixture.side, PendingLead{QStringLiteral("lead-1"), QStringLiteral("p-a"), 1});
+        addLead(*fixture.side, PendingLead{QStringLiteral("lead-2"), QStringLiteral("p-a"), 2});
+        addEvent(*fixture.side, PendingEvent{QStringLiteral("a1"), QStringLiteral("p-a"), QStringLiteral("s-1"), 3});
+        addEvent(*fixture.side, PendingEvent{QStringLiteral("a2"), QStringLiteral("p-a"), QStringLiteral("s-2"), 4});
+        addEvent(*fixture.side, PendingEvent{QStringLiteral("b1"), QStringLiteral("p-b"), QStringLiteral("s-1"), 5});
+        // The database itself refuses to stamp the rows, as a full or locked disk would.
+        await(fixture.side->execute(QStringLiteral("CREATE TRIGGER refuse_marking BEFORE UPDATE OF synced_at ON %1 "
+                                                   "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END")
+                                        .arg(refusingTable)));
+
+        const SyncResult first = fixture.sync();
+        QCOMPARE(first.errors, firstErrors);
+        QVERIFY(!(refusingTable == kLeads ? fixture.pendingLeads() : fixture.pendingEvents()).isEmpty());
+
+        await(fixture.side->execute(QStringLiteral("DROP TRIGGER refuse_marking")));
+        const SyncResult second = fixture.sync();
+
+        QCOMPARE(second.errors, QStringList());
+        QCOMPARE(second.pendingAfter, 0);
+        QCOMPARE(first.leadsSynced + second.leadsSynced, 2);
+        QCOMPARE(first.eventsSynced + second.eventsSynced, 3);
+        QCOMPARE(clientIdsIn(fixture.office.requests()), sent);
+    }
+
+    void twoHundredEventsPerSync()
+    {
+        OfficeLibrary fixture;
+        fixture.addDownloaded(QStringLiteral("p-a"));
+        QList<PendingEvent> events;
+        QStringList ids;
+        for (int i = 0; i < 250; ++i) {
+            ids.append(QStringLiteral("e%1").arg(i, 3, 10, QLatin1Char('0')));
+            events.append(PendingEvent{ids.last(), QStringLiteral("p-a"), QStringLiteral("s-1"), i});
+        }
+        addEvents(*fixture.side, shuffled(events));
+
+        QCOMPARE(fixture.sync(), expectedResult(0, 200, 50));
+        QCOMPARE(fixture.office.requests().size(), 1);
+        QCOMPARE(clientIdsIn(fixture.office.requests()), ids.mid(0, 200));
+
+        fixture.office.clearRequests();
+        QCOMPARE(fixture.sync(), expectedResult(0, 50, 0));
+        QCOMPARE(fixture.office.requests().size(), 1);
+        QCOMPARE(clientIdsIn(fixture.office.requests()), ids.mid(200));
+    }
+
+    void itemsWithoutAnOfficeNeverHoldBackTheOthers_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<std::optional<QString>>("sourceUrl");
+        QTest::newRow("imported from a file") << true << std::optional<QString>();
+        QTest::newRow("empty source URL") << true << std::optional<QString>("");
+        QTest::newRow("source URL of no tour") << true << std::optional<QString>("https://o.example/files/tour.kavira");
+        QTest::newRow("removed property") << false << std::optional<QString>();
+    }
+
+    void itemsWithoutAnOfficeNeverHoldBackTheOthers()
+    {
+        QFETCH(bool, installed);
+        QFETCH(std::optional<QString>, sourceUrl);
+        OfficeLibrary fixture;
+        if (installed)
+            addProperty(*fixture.side, QStringLiteral("p-file"), sourceUrl);
+        fixture.addDownloaded(QStringLiteral("p-a"));
+        // More than a whole sync's worth of older items that can never be sent.
+        addLead(*fixture.side, PendingLead{QStringLiteral("lead-file"), QStringLiteral("p-file"), 0});
+        QList<PendingEvent> unsendable;
+        for (int i = 0; i < 210; ++i)
+            unsendable.append(PendingEvent{QStringLiteral("f%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("p-file"),
+                                           QStringLiteral("s-1"), i});
+        addEvents(*fixture.side, unsendable);
+        addLead(*fixture.side, PendingLead{QStringLiteral("lead-a"), QStringLiteral("p-a"), 300});
+        for (int i = 0; i < 5; ++i)
+            addEvent(*fixture.side, PendingEvent{QStringLiteral("a%1").arg(i), QStringLiteral("p-a"), QStringLiteral("s-1"), 301 + i});
+
+        // One pending lead; the events counted as the badge counts them, at most 200.
+        QCOMPARE(fixture.sync(), expectedResult(1, 5, 201));
+
+        const auto requests = fixture.office.requests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests.at(0).target, QByteArray("/api/tour/p-a/lead"));
+        QCOMPARE(requests.at(1).target, QByteArray("/api/tour/p-a/events"));
+        QCOMPARE(clientIdsIn(requests), (QStringList{"lead-a", "a0", "a1", "a2", "a3", "a4"}));
+        QCOMPARE(fixture.pendingLeads(), QStringList{"lead-file"});
+        QCOMPARE(fixture.pendingEvents().size(), 210);
+        QVERIFY(fixture.pendingEvents().filter(QStringLiteral("a")).isEmpty());
+    }
+
+    void theDemoStoreSendsEveryPendingEventAtOnce()
+    {
+        RecordingOffice office;
+        QNetworkAccessManager network;
+        auto demo = std::make_shared<BrowserDemoPlatform>();
+        PropertyRecord downloaded = makeRecord(QStringLiteral("p-a"));
+        downloaded.sourceUrl = office.packageUrl(QStringLiteral("p-a"));
+        await(demo->upsertProperty(downloaded));
+        await(demo->upsertProperty(makeRecord(QStringLiteral("p-file"))));
+        for (int i = 0; i < 250; ++i) {
+            await(demo->saveEvent(NewViewEvent{QStringLiteral("p-file"), QStringLiteral("s-1"),
+                                               QStringLiteral("position-enter"), {}, {}, {}}));
+            await(demo->saveEvent(NewViewEvent{QStringLiteral("p-a"), QStringLiteral("s-1"),
+                                               QStringLiteral("position-enter"), {}, {}, {}}));
+        }
+
+        QCOMPARE(await(syncToOffice(demo, network)), expectedResult(0, 250, 250));
+        QCOMPARE(office.requests().size(), 1);
+        QCOMPARE(clientIdsIn(office.requests()).size(), 250);
+    }
+
+    void aTriggerDuringARunningSyncStartsNothing()
+    {
+        OfficeLibrary fixture;
+        fixture.addDownloaded(QStringLiteral("p-a"));
+        addLead(*fixture.side, PendingLead{QStringLiteral("lead-1"), QStringLiteral("p-a"), 1});
+        SyncRunner runner;
+
+        QCoro::Task<std::optional<SyncResult>> first = runner.runIfIdle(fixture.library.platform);
+        QVERIFY(runner.isRunning());
+        const std::optional<SyncResult> second = await(runner.runIfIdle(fixture.library.platform));
+        QVERIFY(!second);
+        QVERIFY(runner.isRunning());
+        const std::optional<SyncResult> result = await(std::move(first));
+
+        QCOMPARE(result, std::optional(expectedResult(1, 0, 0)));
+        QVERIFY(!runner.isRunning());
+        QCOMPARE(fixture.office.requests().size(), 1);
+        // Idle again: the next trigger runs a sync, which finds nothing to send.
+        QCOMPARE(await(runner.runIfIdle(fixture.library.platform)), std::optional(expectedResult(0, 0, 0)));
+        QCOMPARE(fixture.office.requests().size(), 1);
+    }
+
+    void aFailedSyncLeavesTheRunnerIdle()
+    {
+        DiskLibrary<> library; // not opened yet: listing fails
+        SyncRunner runner;
+
+        QCOMPARE(failureOf(runner.runIfIdle(library.platform)), QStringLiteral("The library is not open."));
+        QVERIFY(!runner.isRunning());
+
+        await(library.platform->init());
+        QCOMPARE(await(runner.runIfIdle(library.platform)), std::optional(expectedResult(0, 0, 0)));
+    }
+};
+
+QTEST_GUILESS_MAIN(SyncToOfficeTest)
+#include "tst_synctooffice.moc"

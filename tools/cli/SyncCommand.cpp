@@ -1,0 +1,78 @@
+// kavira sync [--json]
+// One office sync of the viewer's whole library, now.
+
+#include "Commands.h"
+
+#include "library/DesktopPlatform.h"
+#include "package/Json.h"
+#include "sync/SyncRunner.h"
+
+#include <QCommandLineParser>
+
+namespace kavira::cli {
+
+namespace {
+
+const char kUsage[] =
+    "usage: kavira sync [--json]\n"
+    "\n"
+    "Sends the pending leads and view events of the viewer's library to the\n"
+    "offices of their properties, as the viewer does when it is online, and\n"
+    "whatever the machine's connectivity status says. Items of properties\n"
+    "that were never downloaded have no office and stay pending. Prints\n"
+    "  {leads} leads and {events} events sent, {pending} pending\n"
+    "and then each failed request on its own line.\n"
+    "\n"
+    "  --json   one JSON object instead: leadsSynced, eventsSynced,\n"
+    "           pendingAfter and errors (a list of texts)\n"
+    "\n"
+    "Exit status: 0 the sync ran (also when some requests failed), 2 wrong\n"
+    "usage or the sync could not run (the message says why).";
+
+Json toJson(const SyncResult &result)
+{
+    Json errors = Json::array();
+    for (const QString &error : result.errors)
+        errors.push_back(error.toStdString());
+    Json object = Json::object();
+    object["leadsSynced"] = result.leadsSynced;
+    object["eventsSynced"] = result.eventsSynced;
+    object["pendingAfter"] = result.pendingAfter;
+    object["errors"] = std::move(errors);
+    return object;
+}
+
+} // namespace
+
+QCoro::Task<int> syncCommand(QStringList args)
+{
+    const QString name = QStringLiteral("sync");
+    QCommandLineParser parser;
+    const QCommandLineOption jsonOption(QStringLiteral("json"));
+    parser.addOption(jsonOption);
+    if (const auto done = parseArguments(parser, name, args, kUsage))
+        co_return *done;
+    if (!parser.positionalArguments().isEmpty())
+        co_return usageError(name, QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first()));
+
+    QCoro::Task<ViewerLibrary> opening = openViewerLibrary();
+    const ViewerLibrary library = co_await std::move(opening);
+    SyncRunner runner;
+    QCoro::Task<std::optional<SyncResult>> syncing = runner.runIfIdle(library.platform);
+    // A fresh runner is idle, so the sync always runs.
+    const SyncResult result = (co_await std::move(syncing)).value();
+
+    if (parser.isSet(jsonOption)) {
+        printOut(QString::fromStdString(toJson(result).dump(2, ' ', false, Json::error_handler_t::replace)));
+    } else {
+        printOut(QStringLiteral("%1 leads and %2 events sent, %3 pending")
+                     .arg(result.leadsSynced)
+                     .arg(result.eventsSynced)
+                     .arg(result.pendingAfter));
+        for (const QString &error : result.errors)
+            printOut(error);
+    }
+    co_return 0;
+}
+
+} // namespace kavira::cli
