@@ -42,6 +42,7 @@ QCoro::Task<int> sampleCommand(QStringList args);
 QCoro::Task<int> importCommand(QStringList args);
 QCoro::Task<int> listCommand(QStringList args);
 QCoro::Task<int> removeCommand(QStringList args);
+QCoro::Task<int> inspectCommand(QStringList args);
 
 // Shared by the commands.
 

@@ -20,6 +20,7 @@ const Command kCommands[] = {
     {"import", "install .kavira packages into the viewer's library", &kavira::cli::importCommand},
     {"list", "list the properties in the viewer's library", &kavira::cli::listCommand},
     {"remove", "remove a property from the viewer's library", &kavira::cli::removeCommand},
+    {"inspect", "show a tour as the viewer assembles it, and its problems", &kavira::cli::inspectCommand},
 };
 
 void printUsage(FILE *stream)
