@@ -97,7 +97,7 @@ TourPosition placed(double x, double y, double orientation = 0)
     return position;
 }
 
-// The Part's angles are given to two decimals.
+// Expected angles are written with two decimals.
 bool closeTo(double actual, double expected)
 {
     return std::abs(actual - expected) < 0.005;
@@ -215,8 +215,8 @@ private slots:
         QTest::addColumn<QStringList>("connections");
         QTest::addColumn<QString>("at");
         QTest::addColumn<QStringList>("arrows");
-        // P1 (0.30, 0.70) oriented 0 and P2 (0.70, 0.30) oriented 180, as in
-        // the Part's example; P3 hidden; P4 without a panorama; P5 on P2's
+        // P1 (0.30, 0.70) oriented 0 and P2 (0.70, 0.30) oriented 180 (plan
+        // bearing 225 from P2 to P1); P3 hidden; P4 without a panorama; P5 on P2's
         // point, oriented 30.
         const QString c1 = QStringLiteral("C1 P1 P2 30 -5 two-way");
         QTest::newRow("forward arrow stands where the connection says")
