@@ -27,13 +27,15 @@ test: build
 bench: build
 	@$(XVFB) bench/run-all $(BUILD_DIR)
 
-# libFuzzer on loadPackage in a separate clang build; FUZZ_SECONDS bounds the run.
+# libFuzzer in a separate clang build; FUZZ_SECONDS bounds the run and
+# FUZZ_TARGET picks the entry point: load-package, documents or load-tour.
+FUZZ_TARGET ?= load-package
 fuzz: deps
 	@cmake -S . -B $(BUILD_DIR)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVIRA_FUZZ=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=all" >/dev/null
-	@cmake --build $(BUILD_DIR)-fuzz --target fuzz-load-package fuzz-documents
-	@tests/fuzz/run $(BUILD_DIR)-fuzz load-package
+	@cmake --build $(BUILD_DIR)-fuzz --target fuzz-$(FUZZ_TARGET)
+	@tests/fuzz/run $(BUILD_DIR)-fuzz $(FUZZ_TARGET)
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -26,6 +26,15 @@ Json parseJson(std::string_view utf8Text)
     }
 }
 
+Json parseDocumentBytes(const QString &path, QByteArrayView bytes)
+{
+    try {
+        return parseJson(decodeDocumentText(bytes));
+    } catch (const Error &error) {
+        throw Error(QStringLiteral("%1: %2").arg(path, error.message()), error);
+    }
+}
+
 QString jsonKindName(const Json &value)
 {
     switch (value.type()) {

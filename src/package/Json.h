@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <string_view>
@@ -18,6 +19,12 @@ using Json = nlohmann::ordered_json;
 // or exponent may arrive as integers; the document rules read every number as
 // a double (see jsonNumber).
 Json parseJson(std::string_view utf8Text);
+
+// A tour document's bytes (project or floor document) as JSON: a leading
+// byte-order mark is skipped and malformed UTF-8 becomes U+FFFD. Text that is
+// not JSON throws kavira::Error "{path}: {parser message}", the parser's error
+// kept as its cause. Import and opening a tour read documents alike.
+Json parseDocumentBytes(const QString &path, QByteArrayView bytes);
 
 // The name of a JSON value's kind as the manifest messages write it: string,
 // number, boolean, null, array or object.

@@ -1,7 +1,6 @@
 #include "package/PackageContents.h"
 
 #include "package/Error.h"
-#include "package/TextDecoding.h"
 #include "package/VerifiedPackage.h"
 #include "package/WorkerThread.h"
 
@@ -18,17 +17,6 @@ LoadResult failure(QStringList errors)
     return result;
 }
 
-// A document's bytes as JSON: byte-order mark skipped, malformed UTF-8
-// replaced. Text that is not JSON is an error with the parser's message.
-Json readDocument(const QString &path, const QByteArray &bytes)
-{
-    try {
-        return parseJson(decodeDocumentText(bytes));
-    } catch (const Error &error) {
-        throw Error(QStringLiteral("%1: %2").arg(path, error.message()), error);
-    }
-}
-
 } // namespace
 
 LoadResult loadPackageBlocking(const QByteArray &bytes)
@@ -41,7 +29,7 @@ LoadResult loadPackageBlocking(const QByteArray &bytes)
 
     // 2. The entry file (verification guarantees it is in files).
     const QString &entryFile = package.manifest.entryFile;
-    std::optional<ProjectDocument> project = parseProjectDocument(readDocument(entryFile, *package.files.find(entryFile)));
+    std::optional<ProjectDocument> project = parseProjectDocument(parseDocumentBytes(entryFile, *package.files.find(entryFile)));
     if (!project)
         return failure({QStringLiteral("project.json has an unsupported structure")});
 
@@ -52,7 +40,7 @@ LoadResult loadPackageBlocking(const QByteArray &bytes)
         const QByteArray *floorBytes = package.files.find(path);
         if (!floorBytes)
             return failure({QStringLiteral("floor file missing: %1").arg(path)});
-        std::optional<FloorDocument> floor = parseFloorDocument(readDocument(path, *floorBytes));
+        std::optional<FloorDocument> floor = parseFloorDocument(parseDocumentBytes(path, *floorBytes));
         if (!floor)
             return failure({QStringLiteral("%1 has an unsupported structure").arg(path)});
         floors.append(std::move(*floor));

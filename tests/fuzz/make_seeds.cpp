@@ -1,7 +1,8 @@
 // Writes the seed corpora of tests/fuzz from the test fixtures: small valid
 // packages (documents stored and deflated, ZIP64) and one of each hostile
-// kind, and JSON documents for the document target.
-//   fuzz-make-seeds CORPUS_DIR DOCUMENTS_DIR
+// kind, JSON documents for the document target, and documents of tours for
+// the tour target (NUL between the project document and its floor documents).
+//   fuzz-make-seeds CORPUS_DIR DOCUMENTS_DIR TOURS_DIR
 
 #include "package/Sha256.h"
 #include "support/PackageBuilder.h"
@@ -34,16 +35,90 @@ PackageBuilder smallTour()
     return tour;
 }
 
+// A tour target input: the project document, then each floor document.
+QByteArray tourInput(const Json &project, const QList<Json> &floors)
+{
+    QByteArray input = jsonBytes(project);
+    for (const Json &floor : floors)
+        input += '\0' + jsonBytes(floor);
+    return input;
+}
+
+// A position of the fixture floor, changed.
+Json position(const char *id, const char *panoramaId, double x, double y, double orientation, bool visible, bool start)
+{
+    Json position = validFloorJson()["positions"][0];
+    position["id"] = id;
+    position["panoramaId"] = panoramaId;
+    position["xNormalized"] = x;
+    position["yNormalized"] = y;
+    position["orientationDegrees"] = orientation;
+    position["isVisible"] = visible;
+    position["isStartPosition"] = start;
+    return position;
+}
+
+Json connection(const char *id, const char *from, const char *to, double yaw, bool twoWay)
+{
+    Json connection = validProjectJson()["connections"][0];
+    connection["id"] = id;
+    connection["fromPositionId"] = from;
+    connection["toPositionId"] = to;
+    connection["yaw"] = yaw;
+    connection["isBidirectional"] = twoWay;
+    return connection;
+}
+
+void writeTours(const QString &tours)
+{
+    write(tours, QStringLiteral("fixture.bin"), tourInput(validProjectJson(), {validFloorJson()}));
+
+    // Two floors, the second without plan; a hotspot medium and a logo.
+    Json project = validProjectJson();
+    project["floorFiles"] = Json::array({"floors/upper.json", "floors/ground.json"});
+    project["hotspots"][0]["mediaFile"] = "media/oak.jpg";
+    project["branding"]["logoFile"] = "media/logo.png";
+    Json upper = validFloorJson();
+    upper["id"] = "floor-2";
+    upper["planFile"] = nullptr;
+    upper["positions"] = Json::array({position("pos-3", "pano-2", 0.5, 0.5, 359.99, true, false)});
+    write(tours, QStringLiteral("two-floors.bin"), tourInput(project, {upper, validFloorJson()}));
+
+    // A hub with more arrows than are loaded ahead, ways back, a hidden
+    // position, one without panorama, a repeated id and coincident points.
+    Json hub = validProjectJson();
+    hub["connections"] = Json::array({connection("c1", "pos-1", "pos-2", 10, true), connection("c2", "pos-1", "pos-3", -360, true),
+                                      connection("c3", "pos-1", "pos-4", 360, false), connection("c4", "pos-1", "pos-5", 0, true),
+                                      connection("c5", "pos-5", "pos-1", 90, false), connection("c6", "pos-2", "pos-2", 0, true),
+                                      connection("c7", "pos-6", "pos-1", 0, true)});
+    Json floor = validFloorJson();
+    floor["positions"] = Json::array({position("pos-1", "pano-1", 0.3, 0.7, 0, true, false),
+                                      position("pos-2", "pano-2", 0.7, 0.3, 180, true, true),
+                                      position("pos-3", "pano-1", 0.3, 0.7, 90, false, true),
+                                      position("pos-4", "pano-9", 0, 1, 270, true, false),
+                                      position("pos-5", "pano-2", 1, 0, 45.5, true, false),
+                                      position("pos-2", "pano-1", 0.5, 0.5, 0, true, false)});
+    write(tours, QStringLiteral("hub.bin"), tourInput(hub, {floor}));
+
+    Json empty = validProjectJson();
+    for (const char *list : {"floorFiles", "panoramas", "connections", "hotspots"})
+        empty[list] = Json::array();
+    empty.erase("branding");
+    empty.erase("display");
+    write(tours, QStringLiteral("empty.bin"), tourInput(empty, {}));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: fuzz-make-seeds CORPUS_DIR DOCUMENTS_DIR\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: fuzz-make-seeds CORPUS_DIR DOCUMENTS_DIR TOURS_DIR\n");
         return 2;
     }
     const QString corpus = QString::fromLocal8Bit(argv[1]);
     const QString documents = QString::fromLocal8Bit(argv[2]);
+    const QString tours = QString::fromLocal8Bit(argv[3]);
 
     const PackageBuilder tour = smallTour();
     write(corpus, QStringLiteral("valid-deflated.kavira"), tour.build());
@@ -91,5 +166,7 @@ int main(int argc, char **argv)
     write(documents, QStringLiteral("floor.json"), jsonBytes(validFloorJson()));
     write(documents, QStringLiteral("manifest.json"), jsonBytes(validManifestJson()));
     write(documents, QStringLiteral("duplicates.json"), "\xEF\xBB\xBF{\"a\":1,\"a\":[2.0,-0,1e300,\"\\ud83c\\udfe0\"]}");
+
+    writeTours(tours);
     return 0;
 }

@@ -56,10 +56,10 @@ QByteArray readWholeFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(file.errorString());
+        throw Error(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw Error(file.errorString());
+        throw Error(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
     return bytes;
 }
 

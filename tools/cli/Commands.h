@@ -44,6 +44,7 @@ QCoro::Task<int> listCommand(QStringList args);
 QCoro::Task<int> removeCommand(QStringList args);
 QCoro::Task<int> syncCommand(QStringList args);
 QCoro::Task<int> leadsCommand(QStringList args);
+QCoro::Task<int> inspectCommand(QStringList args);
 
 // Shared by the commands.
 

@@ -22,6 +22,7 @@ const Command kCommands[] = {
     {"remove", "remove a property from the viewer's library", &kavira::cli::removeCommand},
     {"sync", "send pending leads and view events to the offices now", &kavira::cli::syncCommand},
     {"leads", "list or export the leads stored in the viewer's library", &kavira::cli::leadsCommand},
+    {"inspect", "show a tour as the viewer assembles it, and its problems", &kavira::cli::inspectCommand},
 };
 
 void printUsage(FILE *stream)
