@@ -132,6 +132,10 @@ public:
     QCoro::Task<> saveEvent(NewViewEvent event) override { return m_inner->saveEvent(event); }
     QCoro::Task<QList<LeadRecord>> listUnsyncedLeads() override { return m_inner->listUnsyncedLeads(); }
     QCoro::Task<QList<ViewEvent>> listUnsyncedEvents() override { return m_inner->listUnsyncedEvents(); }
+    QCoro::Task<QList<ViewEvent>> listUnsyncedEventsOf(QStringList projectIds) override
+    {
+        return m_inner->listUnsyncedEventsOf(std::move(projectIds));
+    }
     QCoro::Task<> markLeadsSynced(QStringList ids) override { return m_inner->markLeadsSynced(ids); }
     QCoro::Task<> markEventsSynced(QStringList ids) override { return m_inner->markEventsSynced(ids); }
 
