@@ -17,9 +17,21 @@ Button {
     focusPolicy: Qt.NoFocus
     hoverEnabled: true
     Accessible.name: tip
-    ToolTip.visible: hovered && tip !== ""
-    ToolTip.text: tip
-    ToolTip.delay: 500
+
+    ToolTip {
+        visible: button.hovered && button.tip !== ""
+        delay: 500
+        text: button.tip
+        contentItem: Text {
+            text: button.tip
+            color: button.glyphColour
+            font.pixelSize: 13
+        }
+        background: Rectangle {
+            radius: 6
+            color: Qt.rgba(15 / 255, 23 / 255, 42 / 255, 0.92)
+        }
+    }
 
     background: Rectangle {
         radius: 6
