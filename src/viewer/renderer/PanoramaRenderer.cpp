@@ -112,8 +112,8 @@ PanoramaRenderer::~PanoramaRenderer()
         return;
     for (GpuLayer &layer : m_layers)
         release(layer);
-    glDeleteFramebuffers(1, &m_reducedFramebuffer);
-    glDeleteTextures(1, &m_reducedTexture);
+    release(m_reducedFrame);
+    release(m_keptFrame);
     m_quad.destroy();
 }
 
@@ -138,8 +138,9 @@ bool PanoramaRenderer::initialise()
     return true;
 }
 
-void PanoramaRenderer::take(PanoramaFrame &frame, QRect viewport)
+void PanoramaRenderer::take(PanoramaFrame &frame, QRect viewport, quint64 serial)
 {
+    m_serial = serial;
     // A layer keeps its textures when its panorama moves between the two
     // places: at the end of a fade the incoming one becomes the current one.
     std::array<GpuLayer, 2> previous = std::move(m_layers);
@@ -204,12 +205,19 @@ bool PanoramaRenderer::render()
         }
     }
 
+    const bool unchanged = m_serial == m_drawnSerial;
     if (m_reduced) {
         drawReduced(saved.framebuffer());
+    } else if (unchanged && m_keptSerial == m_serial && m_keptFrame.size == m_viewport.size()) {
+        present(m_keptFrame, saved.framebuffer());
+    } else if (unchanged) {
+        // the second frame alike: from now on only the scene above changes
+        drawKept(saved.framebuffer());
     } else {
         glViewport(m_viewport.x(), m_viewport.y(), m_viewport.width(), m_viewport.height());
         drawPanorama(*m_program, m_viewport);
     }
+    m_drawnSerial = m_serial;
     return sharpening;
 }
 
@@ -262,6 +270,9 @@ bool PanoramaRenderer::continueSharpening(GpuLayer &layer)
     layer.sharperRows = 0;
     layer.uploaded = true;
     layer.sharpened = true;
+    // the picture changed without the view knowing
+    m_drawnSerial = 0;
+    m_keptSerial = 0;
     return false;
 }
 
@@ -278,41 +289,68 @@ void PanoramaRenderer::bindLayer(QOpenGLShaderProgram &program, GpuLayer &layer,
                                                      float(placement.width), float(placement.height)));
 }
 
-void PanoramaRenderer::drawReduced(GLuint target)
+void PanoramaRenderer::prepare(Offscreen &offscreen, QSize size)
 {
-    const QSize reduced(std::max(1, int(std::ceil(m_viewport.width() * kMotionScale))),
-                        std::max(1, int(std::ceil(m_viewport.height() * kMotionScale))));
-    if (m_reducedFramebuffer == 0 || m_reducedSize != reduced) {
-        if (m_reducedTexture == 0)
-            glGenTextures(1, &m_reducedTexture);
-        glBindTexture(GL_TEXTURE_2D, m_reducedTexture);
-        // scaled up smoothed rather than blocky
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, reduced.width(), reduced.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     nullptr);
-        if (m_reducedFramebuffer == 0)
-            glGenFramebuffers(1, &m_reducedFramebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_reducedFramebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_reducedTexture, 0);
-        m_reducedSize = reduced;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, m_reducedFramebuffer);
-    glViewport(0, 0, reduced.width(), reduced.height());
-    drawPanorama(*m_motionProgram, QRect(QPoint(0, 0), reduced));
+    if (offscreen.framebuffer != 0 && offscreen.size == size)
+        return;
+    if (offscreen.texture == 0)
+        glGenTextures(1, &offscreen.texture);
+    glBindTexture(GL_TEXTURE_2D, offscreen.texture);
+    // scaled up smoothed rather than blocky
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width(), size.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (offscreen.framebuffer == 0)
+        glGenFramebuffers(1, &offscreen.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreen.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, offscreen.texture, 0);
+    offscreen.size = size;
+}
 
+void PanoramaRenderer::release(Offscreen &offscreen)
+{
+    if (m_program) {
+        glDeleteFramebuffers(1, &offscreen.framebuffer);
+        glDeleteTextures(1, &offscreen.texture);
+    }
+    offscreen = Offscreen();
+}
+
+void PanoramaRenderer::present(const Offscreen &offscreen, GLuint target)
+{
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(m_viewport.x(), m_viewport.y(), m_viewport.width(), m_viewport.height());
     // A textured quad rather than glBlitFramebuffer: on the software
     // renderer a scaling blit costs as much as the reduced draw itself.
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_reducedTexture);
+    glBindTexture(GL_TEXTURE_2D, offscreen.texture);
     m_upscale->bind();
     m_upscale->setUniformValue("frame", 0);
     drawQuad(*m_upscale);
     m_upscale->release();
+}
+
+void PanoramaRenderer::drawReduced(GLuint target)
+{
+    const QSize reduced(std::max(1, int(std::ceil(m_viewport.width() * kMotionScale))),
+                        std::max(1, int(std::ceil(m_viewport.height() * kMotionScale))));
+    prepare(m_reducedFrame, reduced);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_reducedFrame.framebuffer);
+    glViewport(0, 0, reduced.width(), reduced.height());
+    drawPanorama(*m_motionProgram, QRect(QPoint(0, 0), reduced));
+    present(m_reducedFrame, target);
+}
+
+void PanoramaRenderer::drawKept(GLuint target)
+{
+    prepare(m_keptFrame, m_viewport.size());
+    glBindFramebuffer(GL_FRAMEBUFFER, m_keptFrame.framebuffer);
+    glViewport(0, 0, m_viewport.width(), m_viewport.height());
+    drawPanorama(*m_program, QRect(QPoint(0, 0), m_viewport.size()));
+    m_keptSerial = m_serial;
+    present(m_keptFrame, target);
 }
 
 void PanoramaRenderer::drawQuad(QOpenGLShaderProgram &program)

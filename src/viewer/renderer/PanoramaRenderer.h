@@ -29,10 +29,11 @@ public:
     bool initialise();
 
     // Takes the state of the next frame. `viewport` is the view's rectangle
-    // in the render target's pixels, origin bottom left. A layer whose
-    // sharper image has gone up completely is written back into `frame`, so
-    // the view lets go of the softer one.
-    void take(PanoramaFrame &frame, QRect viewport);
+    // in the render target's pixels, origin bottom left; `serial` changes
+    // whenever anything the panorama shows changes. A layer whose sharper
+    // image has gone up completely is written back into `frame`, so the view
+    // lets go of the softer one.
+    void take(PanoramaFrame &frame, QRect viewport, quint64 serial);
 
     // Draws into the framebuffer bound now, inside the viewport, and leaves
     // the GL state as it found it. True when the next frame has more to do
@@ -40,6 +41,13 @@ public:
     bool render();
 
 private:
+    // A texture to draw into and read back from.
+    struct Offscreen {
+        GLuint framebuffer = 0;
+        GLuint texture = 0;
+        QSize size;
+    };
+
     struct GpuLayer {
         quint64 id = 0;
         DecodedPanorama panorama;
@@ -62,6 +70,12 @@ private:
     void drawPanorama(QOpenGLShaderProgram &program, QRect pixels);
     // Draws into a smaller offscreen buffer and scales it up to the viewport.
     void drawReduced(GLuint target);
+    // Draws into the frame kept for frames in which only the scene above changes.
+    void drawKept(GLuint target);
+    void prepare(Offscreen &offscreen, QSize size);
+    void release(Offscreen &offscreen);
+    // Stretches an offscreen frame over the viewport of `target`.
+    void present(const Offscreen &offscreen, GLuint target);
     void drawQuad(QOpenGLShaderProgram &program);
 
     std::array<GpuLayer, 2> m_layers;
@@ -77,9 +91,14 @@ private:
     std::unique_ptr<QOpenGLShaderProgram> m_motionProgram;
     std::unique_ptr<QOpenGLShaderProgram> m_upscale;
     QOpenGLBuffer m_quad{QOpenGLBuffer::VertexBuffer};
-    GLuint m_reducedFramebuffer = 0;
-    GLuint m_reducedTexture = 0;
-    QSize m_reducedSize;
+    Offscreen m_reducedFrame;
+    // The last full frame, shown again while only the scene above the
+    // panorama moves (a spinning ring, an easing cone), which costs a copy
+    // instead of casting every ray again.
+    Offscreen m_keptFrame;
+    quint64 m_serial = 0;
+    quint64 m_drawnSerial = 0;
+    quint64 m_keptSerial = 0;
 };
 
 } // namespace kavira

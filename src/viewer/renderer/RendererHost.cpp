@@ -15,7 +15,7 @@ RendererHost::RendererHost(QQuickWindow *window, std::shared_ptr<RenderFeedback>
 
 void RendererHost::take(PanoramaFrame &frame, QRect viewport, quint64 serial)
 {
-    m_renderer.take(frame, viewport);
+    m_renderer.take(frame, viewport, serial);
     m_serial = serial;
 }
 

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -126,6 +127,7 @@ private slots:
     void markerStandsOnItsPointOfThePanorama();
     void markerOutOfViewIsHidden();
     void overlayIsDrawnOverThePanorama();
+    void stillPanoramaStaysWhileTheSceneAboveMoves();
     void markersKeepToThePanoramaDuringADrag();
     void markerSelection_data();
     void markerSelection();
@@ -353,6 +355,29 @@ void TestPanoramaView::overlayIsDrawnOverThePanorama()
     const QRgb actual = frame.pixel(pointOf(inBar));
     QVERIFY2(channelDistance(actual, blended) <= 3,
              qPrintable(QStringLiteral("%1 instead of %2").arg(QColor(actual).name(), QColor(blended).name())));
+}
+
+// Frames in which only the scene above changes show the panorama kept from
+// the last full frame: what reaches the screen must still be the panorama in
+// place, also once the view has turned since.
+void TestPanoramaView::stillPanoramaStaysWhileTheSceneAboveMoves()
+{
+    const auto harness = ready(settingsFor(panorama(QStringLiteral("banded.png"), QSize(1440, 720), 60)));
+    QVERIFY(harness);
+    for (const double yaw : {35.0, 125.0}) {
+        harness->view->lookAt({degreesToRadians(yaw), degreesToRadians(5.0)});
+        // a frame of the new camera, then frames of nothing new but the scene's own
+        for (int frame = 0; frame < 4; ++frame) {
+            QSignalSpy drawn(harness->view, &PanoramaView::frameDrawn);
+            harness->window->update();
+            QVERIFY(drawn.wait(kLongWaitMs));
+        }
+        // what the window system shows, not a frame drawn afresh for a grab
+        const QImage shown = harness->window->screen()->grabWindow(harness->window->winId()).toImage();
+        const QPoint centre = pointOf(harness->view->projection().toScreen(harness->view->camera()).value());
+        QVERIFY2(channelDistance(shown.pixel(centre), bandColourToward(yaw, 5.0, 60)) <= 2,
+                 qPrintable(QColor(shown.pixel(centre)).name()));
+    }
 }
 
 // Every frame of a drag shows each marker where the camera of that same
