@@ -9,6 +9,8 @@ find_package(PkgConfig REQUIRED)
 # Debian's CMake config for libzip wants its command-line tools installed; pkg-config does not.
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
+# the HTTP peer of the download tests and benchmark
+pkg_check_modules(CPPHTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 find_package(Threads REQUIRED)
 
 qt_standard_project_setup()
