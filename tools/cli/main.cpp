@@ -20,6 +20,9 @@ const Command kCommands[] = {
     {"import", "install .kavira packages into the viewer's library", &kavira::cli::importCommand},
     {"list", "list the properties in the viewer's library", &kavira::cli::listCommand},
     {"remove", "remove a property from the viewer's library", &kavira::cli::removeCommand},
+    {"link", "check an import link and show what it asks for", &kavira::cli::linkCommand},
+    {"download", "download a package as an import link does and install it", &kavira::cli::downloadCommand},
+    {"check-update", "ask the office for a newer version of an installed property", &kavira::cli::checkUpdateCommand},
 };
 
 void printUsage(FILE *stream)
@@ -28,7 +31,7 @@ void printUsage(FILE *stream)
                                   "       kavira --help | --version\n\n"
                                   "commands:\n");
     for (const Command &command : kCommands)
-        text += QStringLiteral("  %1 %2\n").arg(QString::fromUtf8(command.name), -10).arg(QString::fromUtf8(command.summary));
+        text += QStringLiteral("  %1 %2\n").arg(QString::fromUtf8(command.name), -13).arg(QString::fromUtf8(command.summary));
     text += QStringLiteral("\n`kavira <command> --help` describes a command.\n");
     std::fputs(text.toUtf8().constData(), stream);
 }
