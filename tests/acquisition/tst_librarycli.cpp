@@ -1,9 +1,9 @@
 #include "library/PlatformTesting.h"
+#include "support/CliRun.h"
 #include "support/PackageBuilder.h"
 #include "support/TourFixtures.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 using namespace kavira;
@@ -12,20 +12,11 @@ using kavira::test::PackageBuilder;
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Run = kavira::test::CliRun;
 
 QByteArray tourPackage(qint64 version)
 {
-    PackageBuilder builder = PackageBuilder::validTour();
-    Json project = test::validProjectJson();
-    project["project"]["version"] = version;
-    builder.setJsonFile(QStringLiteral("project.json"), project);
-    builder.setManifestField(QStringLiteral("projectVersion"), version);
-    return builder.build();
+    return PackageBuilder::validTour(version).build();
 }
 
 } // namespace
@@ -40,16 +31,9 @@ class LibraryCliTest : public QObject {
 
     Run kavira(const QStringList &args)
     {
-        QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path());
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(KAVIRA_CLI_PATH), args);
-        if (!process.waitForFinished(120000))
-            return {};
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2,
-                QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
-                QString::fromUtf8(process.readAllStandardError()).trimmed()};
+        return test::runCli(QStringLiteral(KAVIRA_CLI_PATH), args, env);
     }
 
     QString packageFile(const QString &name, const QByteArray &bytes)

@@ -15,6 +15,16 @@ PackageBuilder PackageBuilder::validTour()
     return builder;
 }
 
+PackageBuilder PackageBuilder::validTour(qint64 version)
+{
+    PackageBuilder builder = validTour();
+    Json project = validProjectJson();
+    project["project"]["version"] = version;
+    builder.setJsonFile(QStringLiteral("project.json"), project);
+    builder.setManifestField(QStringLiteral("projectVersion"), version);
+    return builder;
+}
+
 PackageBuilder PackageBuilder::empty()
 {
     return {};

@@ -39,6 +39,8 @@ struct PackageBuilder {
 
     // project.json, floors/ground.json, media/pano-1.jpg, media/pano-2.jpg.
     static PackageBuilder validTour();
+    // The same tour as version `version` of its project (prj-1, "Harbour Loft").
+    static PackageBuilder validTour(qint64 version);
     // An empty package: no files, an empty list, a manifest asking for project.json.
     static PackageBuilder empty();
 

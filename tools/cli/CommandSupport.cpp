@@ -70,6 +70,40 @@ void writeWholeFile(const QString &path, const QByteArray &bytes)
         throw Error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
 }
 
+Json jsonText(const QString &value)
+{
+    return value.toStdString();
+}
+
+Json jsonNullable(const std::optional<QString> &value)
+{
+    return value ? jsonText(*value) : Json(nullptr);
+}
+
+std::pair<QString, int> describeImportOutcome(const ImportOutcome &outcome, const QString &source)
+{
+    switch (outcome.status) {
+    case ImportOutcome::Status::Imported:
+        return {QStringLiteral("imported %1 v%2").arg(outcome.record->name).arg(outcome.record->version), 0};
+    case ImportOutcome::Status::Updated:
+        return {QStringLiteral("updated %1 v%2 → v%3")
+                    .arg(outcome.record->name)
+                    .arg(outcome.fromVersion)
+                    .arg(outcome.record->version),
+                0};
+    case ImportOutcome::Status::Invalid:
+        return {QStringLiteral("invalid: %1").arg(outcome.errors.value(0)), 1};
+    case ImportOutcome::Status::NeedsConfirmation:
+        break;
+    }
+    return {QStringLiteral("already installed: %1 v%2 (%3 has v%4); use --replace")
+                .arg(outcome.installed->name)
+                .arg(outcome.installed->version)
+                .arg(source)
+                .arg(outcome.incomingVersion),
+            3};
+}
+
 QCoro::Task<ViewerLibrary> openViewerLibrary()
 {
     ViewerLibrary library;

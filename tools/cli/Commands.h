@@ -1,5 +1,8 @@
 #pragma once
 
+#include "acquisition/ImportOutcome.h"
+#include "package/Json.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
@@ -45,6 +48,9 @@ QCoro::Task<int> removeCommand(QStringList args);
 QCoro::Task<int> syncCommand(QStringList args);
 QCoro::Task<int> leadsCommand(QStringList args);
 QCoro::Task<int> inspectCommand(QStringList args);
+QCoro::Task<int> linkCommand(QStringList args);
+QCoro::Task<int> downloadCommand(QStringList args);
+QCoro::Task<int> checkUpdateCommand(QStringList args);
 
 // Shared by the commands.
 
@@ -70,6 +76,19 @@ int usageError(const QString &command, const QString &message);
 // kavira::Error naming the file. Writing never leaves a partial file.
 QByteArray readWholeFile(const QString &path);
 void writeWholeFile(const QString &path, const QByteArray &bytes);
+
+// JSON values for --json output: a text, and a text or null.
+Json jsonText(const QString &value);
+Json jsonNullable(const std::optional<QString> &value);
+
+// The line that tells an import's outcome, and the exit status that goes
+// with it:
+//   imported {name} v{version}                                  0
+//   updated {name} v{from} → v{to}                              0
+//   invalid: {first message}                                    1
+//   already installed: {name} v{installed} ({source} has v{incoming}); use --replace   3
+// `source` names where the package came from ("the file").
+std::pair<QString, int> describeImportOutcome(const ImportOutcome &outcome, const QString &source);
 
 // The viewer's own library (the data folder the viewer uses), opened.
 struct ViewerLibrary {

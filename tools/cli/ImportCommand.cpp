@@ -44,30 +44,6 @@ int severity(int status)
     }
 }
 
-// The line for one file and its exit status.
-std::pair<QString, int> describe(const ImportOutcome &outcome)
-{
-    switch (outcome.status) {
-    case ImportOutcome::Status::Imported:
-        return {QStringLiteral("imported %1 v%2").arg(outcome.record->name).arg(outcome.record->version), 0};
-    case ImportOutcome::Status::Updated:
-        return {QStringLiteral("updated %1 v%2 → v%3")
-                    .arg(outcome.record->name)
-                    .arg(outcome.fromVersion)
-                    .arg(outcome.record->version),
-                0};
-    case ImportOutcome::Status::Invalid:
-        return {QStringLiteral("invalid: %1").arg(outcome.errors.value(0)), 1};
-    case ImportOutcome::Status::NeedsConfirmation:
-        break;
-    }
-    return {QStringLiteral("already installed: %1 v%2 (the file has v%3); use --replace")
-                .arg(outcome.installed->name)
-                .arg(outcome.installed->version)
-                .arg(outcome.incomingVersion),
-            3};
-}
-
 } // namespace
 
 QCoro::Task<int> importCommand(QStringList args)
@@ -102,7 +78,7 @@ QCoro::Task<int> importCommand(QStringList args)
             QByteArray bytes = co_await std::move(reading);
             QCoro::Task<ImportOutcome> importing = importPackage(platform, std::move(bytes), options);
             const ImportOutcome outcome = co_await std::move(importing);
-            const auto [line, code] = describe(outcome);
+            const auto [line, code] = describeImportOutcome(outcome, QStringLiteral("the file"));
             printOut(line);
             status = code;
         } catch (const Error &error) {

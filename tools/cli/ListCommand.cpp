@@ -26,33 +26,23 @@ const char kUsage[] =
     "\n"
     "Exit status: 0 listed, 2 wrong usage or an error.";
 
-Json text(const QString &value)
-{
-    return value.toStdString();
-}
-
-Json nullable(const std::optional<QString> &value)
-{
-    return value ? text(*value) : Json(nullptr);
-}
-
 // The record's fields in their own order, as a script reads them.
 Json toJson(const PropertyRecord &record)
 {
     Json object = Json::object();
-    object["projectId"] = text(record.projectId);
-    object["name"] = text(record.name);
-    object["address"] = nullable(record.address);
+    object["projectId"] = jsonText(record.projectId);
+    object["name"] = jsonText(record.name);
+    object["address"] = jsonNullable(record.address);
     object["version"] = record.version;
     object["assetCount"] = record.assetCount;
     object["totalSize"] = record.totalSize;
     object["floorsCount"] = record.floorsCount;
     object["positionsCount"] = record.positionsCount;
-    object["coverFile"] = nullable(record.coverFile);
-    object["dirName"] = text(record.dirName);
-    object["importedAt"] = text(record.importedAt);
-    object["sourceUrl"] = nullable(record.sourceUrl);
-    object["collection"] = nullable(record.collection);
+    object["coverFile"] = jsonNullable(record.coverFile);
+    object["dirName"] = jsonText(record.dirName);
+    object["importedAt"] = jsonText(record.importedAt);
+    object["sourceUrl"] = jsonNullable(record.sourceUrl);
+    object["collection"] = jsonNullable(record.collection);
     return object;
 }
 

@@ -23,6 +23,9 @@ const Command kCommands[] = {
     {"sync", "send pending leads and view events to the offices now", &kavira::cli::syncCommand},
     {"leads", "list or export the leads stored in the viewer's library", &kavira::cli::leadsCommand},
     {"inspect", "show a tour as the viewer assembles it, and its problems", &kavira::cli::inspectCommand},
+    {"link", "check an import link and show what it asks for", &kavira::cli::linkCommand},
+    {"download", "download a package as an import link does and install it", &kavira::cli::downloadCommand},
+    {"check-update", "ask the office for a newer version of an installed property", &kavira::cli::checkUpdateCommand},
 };
 
 void printUsage(FILE *stream)
@@ -31,7 +34,7 @@ void printUsage(FILE *stream)
                                   "       kavira --help | --version\n\n"
                                   "commands:\n");
     for (const Command &command : kCommands)
-        text += QStringLiteral("  %1 %2\n").arg(QString::fromUtf8(command.name), -10).arg(QString::fromUtf8(command.summary));
+        text += QStringLiteral("  %1 %2\n").arg(QString::fromUtf8(command.name), -13).arg(QString::fromUtf8(command.summary));
     text += QStringLiteral("\n`kavira <command> --help` describes a command.\n");
     std::fputs(text.toUtf8().constData(), stream);
 }
