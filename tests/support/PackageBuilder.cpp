@@ -50,6 +50,26 @@ PackageBuilder &PackageBuilder::setManifestField(const QString &key, const Json 
     return *this;
 }
 
+PackageBuilder &PackageBuilder::setProjectVersion(qint64 version)
+{
+    for (File &file : files) {
+        if (file.first == QStringLiteral("project.json")) {
+            Json project = Json::parse(file.second.toStdString());
+            project["project"]["version"] = version;
+            file.second = jsonBytes(project);
+        }
+    }
+    return setManifestField(QStringLiteral("projectVersion"), version);
+}
+
+QMap<QString, QByteArray> PackageBuilder::filesByPath() const
+{
+    QMap<QString, QByteArray> byPath;
+    for (const File &file : files)
+        byPath.insert(file.first, file.second);
+    return byPath;
+}
+
 PackageBuilder &PackageBuilder::removeManifestField(const QString &key)
 {
     manifestFields.erase(key.toStdString());
