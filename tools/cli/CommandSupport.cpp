@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "PausePoints.h"
 
 #include "library/DesktopPlatform.h"
 #include "library/LocalHostServices.h"
@@ -73,7 +74,7 @@ void writeWholeFile(const QString &path, const QByteArray &bytes)
 QCoro::Task<ViewerLibrary> openViewerLibrary()
 {
     ViewerLibrary library;
-    library.host = std::make_shared<LocalHostServices>(perUserDataDirectory());
+    library.host = libraryHostServices(perUserDataDirectory());
     library.platform = std::make_shared<DesktopPlatform>(library.host);
     QCoro::Task<> opening = library.platform->init();
     co_await std::move(opening);
