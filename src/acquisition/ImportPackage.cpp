@@ -46,14 +46,10 @@ PropertyRecord buildRecord(const PackageContents &contents, const std::optional<
 }
 
 // Best effort: the install already failed and reports that failure.
-QCoro::Task<> rollBack(Platform &platform, const QString &projectId)
+QCoro::Task<> discardStaged(Platform &platform, const QString &projectId)
 {
     try {
-        co_await platform.removePropertyDir(projectId);
-    } catch (const Error &) {
-    }
-    try {
-        co_await platform.deleteProperty(projectId);
+        co_await platform.discardStagedProperty(projectId);
     } catch (const Error &) {
     }
 }
@@ -87,12 +83,15 @@ QCoro::Task<PropertyRecord> installProperty(std::shared_ptr<Platform> platform,
                                             std::optional<QString> sourceUrl)
 {
     const QString projectId = contents->project.project.id;
-    co_await platform->removePropertyDir(projectId);
+    // A fresh start. The desktop store refuses an unsafe directory name
+    // here, before anything is written.
+    co_await platform->discardStagedProperty(projectId);
 
+    // The installed copy stays untouched until every new file is written.
     std::optional<Error> writeFailure;
     for (const auto &[path, bytes] : contents->files) {
         try {
-            co_await platform->writePropertyFile(projectId, path, bytes);
+            co_await platform->stagePropertyFile(projectId, path, bytes);
         } catch (const Error &error) {
             writeFailure = error;
         }
@@ -100,14 +99,25 @@ QCoro::Task<PropertyRecord> installProperty(std::shared_ptr<Platform> platform,
             break;
     }
     if (writeFailure) {
-        // Neither the old copy nor a part of the new one may stay behind.
-        co_await rollBack(*platform, projectId);
+        co_await discardStaged(*platform, projectId);
         throw Error(kSavingFailedMessage, *writeFailure);
     }
 
-    const std::optional<PropertyRecord> stored = co_await platform->getProperty(projectId);
+    std::optional<Error> readFailure;
+    std::optional<PropertyRecord> stored;
+    try {
+        stored = co_await platform->getProperty(projectId);
+    } catch (const Error &error) {
+        readFailure = error;
+    }
+    if (readFailure) {
+        co_await discardStaged(*platform, projectId);
+        throw *readFailure;
+    }
     PropertyRecord record = buildRecord(*contents, sourceUrl, stored ? stored->collection : std::nullopt);
-    co_await platform->upsertProperty(record);
+    // Swaps the files in and stores the record; the store undoes its own
+    // failure, so the installed copy and its record survive it.
+    co_await platform->commitStagedProperty(record);
     co_return record;
 }
 

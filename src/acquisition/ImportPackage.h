@@ -27,9 +27,10 @@ inline const QString kSavingFailedMessage =
 QCoro::Task<ImportOutcome> importPackage(std::shared_ptr<Platform> platform, QByteArray bytes,
                                          ImportOptions options = {});
 
-// Writes the package's files into the property's directory, after removing
-// whatever was there, and stores its record. A failed write removes the
-// directory and the record again and fails with kSavingFailedMessage.
+// Writes the package's files beside the installed copy, then puts them in
+// its place and stores the record in one step of the store. A failed write
+// drops only the new files and fails with kSavingFailedMessage: an
+// installed copy and its record stay as they were.
 // Returns the record as built, with the source URL passed in, even where the
 // store keeps an older one.
 QCoro::Task<PropertyRecord> installProperty(std::shared_ptr<Platform> platform,

@@ -136,6 +136,32 @@ QCoro::Task<> BrowserDemoPlatform::removePropertyDir(QString dirName)
     co_return;
 }
 
+QCoro::Task<> BrowserDemoPlatform::stagePropertyFile(QString dirName, QString relativePath, QByteArray data)
+{
+    m_staged[dirName].insert(relativePath, std::move(data));
+    co_return;
+}
+
+QCoro::Task<> BrowserDemoPlatform::commitStagedProperty(PropertyRecord record)
+{
+    const auto staged = m_staged.constFind(record.dirName);
+    if (staged == m_staged.constEnd())
+        throw Error(QStringLiteral("Nothing is staged for %1").arg(record.dirName));
+    const QHash<QString, QByteArray> files = *staged;
+    m_staged.erase(staged);
+    // Nothing here can fail half-way: memory has no crash to survive.
+    co_await removePropertyDir(record.dirName);
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+        m_files.insert(fileKey(record.dirName, file.key()), file.value());
+    co_await upsertProperty(std::move(record));
+}
+
+QCoro::Task<> BrowserDemoPlatform::discardStagedProperty(QString dirName)
+{
+    m_staged.remove(dirName);
+    co_return;
+}
+
 QCoro::Task<QString> BrowserDemoPlatform::fileUrl(QString dirName, QString relativePath)
 {
     const QString key = fileKey(dirName, relativePath);

@@ -27,6 +27,9 @@ public:
     QCoro::Task<> writePropertyFile(QString dirName, QString relativePath, QByteArray data) override;
     QCoro::Task<QByteArray> readPropertyFile(QString dirName, QString relativePath) override;
     QCoro::Task<> removePropertyDir(QString dirName) override;
+    QCoro::Task<> stagePropertyFile(QString dirName, QString relativePath, QByteArray data) override;
+    QCoro::Task<> commitStagedProperty(PropertyRecord record) override;
+    QCoro::Task<> discardStagedProperty(QString dirName) override;
     QCoro::Task<QString> fileUrl(QString dirName, QString relativePath) override;
 
     QCoro::Task<std::optional<PickedFile>> pickPackageFile() override;
@@ -53,6 +56,7 @@ private:
     QList<PropertyRecord> m_records;
     QHash<QString, QByteArray> m_files; // "{dirName}/{path}" -> bytes
     QHash<QString, QString> m_urls;     // same key -> locator
+    QHash<QString, QHash<QString, QByteArray>> m_staged; // dirName -> path -> bytes of the next copy
     QList<LeadRecord> m_leads;
     QList<ViewEvent> m_events;
 };

@@ -17,6 +17,17 @@ const QString kPackageFilterName = QStringLiteral("Kavira package");
 const QString kPackageExtension = QStringLiteral("kavira");
 const QString kFallbackPackageName = QStringLiteral("package.kavira");
 
+// WAL lets the viewer read while the command-line tool writes. FULL, not
+// NORMAL: a replaced property's files are swapped in before its record is
+// upserted, and the old copy is deleted once the upsert returns, so that
+// upsert must survive a power cut too; NORMAL in WAL mode only promises that
+// for a crash of the process. It costs one sync per statement that writes,
+// on the database's own thread.
+const QStringList kConnectionSettings = {
+    QStringLiteral("PRAGMA journal_mode=WAL"),
+    QStringLiteral("PRAGMA synchronous=FULL"),
+};
+
 const QString kCreateProperties = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS properties ("
     "project_id TEXT PRIMARY KEY, "
@@ -127,7 +138,10 @@ QCoro::Task<> DesktopPlatform::init()
     const QString properties = m_host->joinPath(components);
     if (!co_await m_host->fileExists(properties))
         co_await m_host->createDirectory(properties);
+    m_staging = std::make_unique<StagingArea>(m_host, m_dataDir);
     std::shared_ptr<Database> db = co_await m_host->openDatabase(kDatabaseName);
+    for (const QString &setting : kConnectionSettings)
+        co_await db->execute(setting);
     co_await db->execute(kCreateProperties);
     for (const QString &migration : kPropertyMigrations) {
         try {
@@ -139,6 +153,62 @@ QCoro::Task<> DesktopPlatform::init()
     co_await db->execute(kCreateLeads);
     co_await db->execute(kCreateEvents);
     m_db = std::move(db);
+
+    // Copies left by a process that stopped half-way: a crash, a kill, a
+    // power cut. Looking for them must not keep the library from opening;
+    // what cannot be done now is tried again at the next start.
+    QList<StagingArea::Copy> abandoned;
+    try {
+        abandoned = co_await m_staging->takeAbandoned();
+    } catch (const Error &) {
+    }
+    for (StagingArea::Copy &copy : abandoned)
+        co_await settleAndDiscard(std::move(copy));
+}
+
+StagingArea &DesktopPlatform::staging() const
+{
+    if (!m_staging)
+        throw Error(kNotOpen);
+    return *m_staging;
+}
+
+QCoro::Task<> DesktopPlatform::settleAndDiscard(StagingArea::Copy copy)
+{
+    bool settled = false;
+    try {
+        co_await settle(copy.folder);
+        settled = true;
+    } catch (const Error &) {
+    }
+    if (settled)
+        co_await staging().discard(std::move(copy));
+    else
+        co_await staging().abandon(std::move(copy));
+}
+
+QCoro::Task<> DesktopPlatform::settle(QString folder)
+{
+    const std::optional<StagingArea::Swap> swap = co_await staging().readSwap(folder);
+    if (!swap)
+        co_return; // the swap never began: the installed copy was not touched
+    const QString target = propertyPath(swap->dirName, QString());
+    // The record is the commit point. No two imports of a property share an
+    // importedAt, so finding the swap's own one means the swap is complete.
+    const std::optional<PropertyRecord> stored = co_await getProperty(swap->projectId);
+    if (stored && stored->importedAt == swap->importedAt && stored->dirName == swap->dirName)
+        co_return;
+    // Undo. The files folder is made with the copy and only the swap moves
+    // it, so when it is gone, what stands in the property's place is the new
+    // copy: it goes back, and the previous copy returns.
+    const QString files = staging().filesFolder(folder);
+    const QString previous = staging().previousFolder(folder);
+    const bool swappedIn = !co_await m_host->fileExists(files);
+    if (swappedIn && co_await m_host->fileExists(target))
+        co_await m_host->movePath(target, files);
+    const bool movedOut = co_await m_host->fileExists(previous);
+    if (movedOut && !co_await m_host->fileExists(target))
+        co_await m_host->movePath(previous, target);
 }
 
 Database &DesktopPlatform::db() const
@@ -219,8 +289,80 @@ QCoro::Task<QByteArray> DesktopPlatform::readPropertyFile(QString dirName, QStri
 QCoro::Task<> DesktopPlatform::removePropertyDir(QString dirName)
 {
     const QString path = propertyPath(dirName, QString());
-    if (co_await m_host->fileExists(path))
-        co_await m_host->removeRecursively(path);
+    if (!co_await m_host->fileExists(path))
+        co_return;
+    // Moved aside in one step before it is deleted, so a crash half-way
+    // through never leaves part of a property in its place.
+    StagingArea::Copy copy = co_await staging().create();
+    std::optional<Error> failure;
+    try {
+        co_await m_host->movePath(path, staging().previousFolder(copy.folder));
+    } catch (const Error &error) {
+        failure = error;
+    }
+    co_await staging().discard(std::move(copy));
+    if (failure)
+        throw *failure;
+}
+
+QCoro::Task<> DesktopPlatform::stagePropertyFile(QString dirName, QString relativePath, QByteArray data)
+{
+    // The same refusals as for the installed files, before anything is touched.
+    propertyPath(dirName, relativePath);
+    if (relativePath.isEmpty())
+        throw Error(QStringLiteral("Refused unsafe file path: %1").arg(relativePath));
+    if (!m_staged.contains(dirName)) {
+        StagingArea::Copy created = co_await staging().create();
+        if (m_staged.contains(dirName))
+            co_await staging().discard(std::move(created)); // another write started the copy meanwhile
+        else
+            m_staged.insert(dirName, std::move(created));
+    }
+    const QString path = staging().filePath(m_staged.value(dirName), relativePath);
+    const QString parent = parentOf(path);
+    if (!co_await m_host->fileExists(parent))
+        co_await m_host->createDirectory(parent);
+    co_await m_host->writeFile(path, std::move(data));
+}
+
+QCoro::Task<> DesktopPlatform::commitStagedProperty(PropertyRecord record)
+{
+    const QString target = propertyPath(record.dirName, QString());
+    const auto staged = m_staged.constFind(record.dirName);
+    if (staged == m_staged.constEnd())
+        throw Error(QStringLiteral("Nothing is staged for %1").arg(record.dirName));
+    StagingArea::Copy copy = *staged;
+    m_staged.erase(staged);
+
+    // Each step is one rename or one statement; swap.json tells the next
+    // start which of them happened should this process stop in between.
+    const StagingArea::Swap swap{record.projectId, record.dirName, record.importedAt};
+    std::optional<Error> failure;
+    try {
+        co_await staging().writeSwap(copy, swap);
+        if (co_await m_host->fileExists(target))
+            co_await m_host->movePath(target, staging().previousFolder(copy.folder));
+        co_await m_host->movePath(staging().filesFolder(copy.folder), target);
+        co_await upsertProperty(record);
+    } catch (const Error &error) {
+        failure = error;
+    }
+    if (failure) {
+        co_await settleAndDiscard(std::move(copy));
+        throw *failure;
+    }
+    co_await staging().discard(std::move(copy));
+}
+
+QCoro::Task<> DesktopPlatform::discardStagedProperty(QString dirName)
+{
+    propertyPath(dirName, QString());
+    const auto staged = m_staged.constFind(dirName);
+    if (staged == m_staged.constEnd())
+        co_return;
+    StagingArea::Copy copy = *staged;
+    m_staged.erase(staged);
+    co_await staging().discard(std::move(copy));
 }
 
 QCoro::Task<QString> DesktopPlatform::fileUrl(QString dirName, QString relativePath)

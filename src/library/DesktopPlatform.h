@@ -1,6 +1,9 @@
 #pragma once
 
 #include "library/Platform.h"
+#include "library/StagingArea.h"
+
+#include <QHash>
 
 #include <memory>
 
@@ -24,6 +27,9 @@ public:
     QCoro::Task<> writePropertyFile(QString dirName, QString relativePath, QByteArray data) override;
     QCoro::Task<QByteArray> readPropertyFile(QString dirName, QString relativePath) override;
     QCoro::Task<> removePropertyDir(QString dirName) override;
+    QCoro::Task<> stagePropertyFile(QString dirName, QString relativePath, QByteArray data) override;
+    QCoro::Task<> commitStagedProperty(PropertyRecord record) override;
+    QCoro::Task<> discardStagedProperty(QString dirName) override;
     QCoro::Task<QString> fileUrl(QString dirName, QString relativePath) override;
 
     QCoro::Task<std::optional<PickedFile>> pickPackageFile() override;
@@ -50,9 +56,19 @@ private:
     // One statement per id, all with the same time.
     QCoro::Task<> markSynced(QString statement, QStringList ids);
 
+    StagingArea &staging() const;
+    // Completes or undoes the swap a copy records, so the property is whole
+    // in its old or its new form, then removes the copy; a copy that cannot
+    // be settled stays for the next start.
+    QCoro::Task<> settleAndDiscard(StagingArea::Copy copy);
+    QCoro::Task<> settle(QString folder);
+
     std::shared_ptr<HostServices> m_host;
     QString m_dataDir;
     std::shared_ptr<Database> m_db;
+    std::unique_ptr<StagingArea> m_staging;
+    // The copy being staged for each directory name, until its commit or discard.
+    QHash<QString, StagingArea::Copy> m_staged;
 };
 
 } // namespace kavira

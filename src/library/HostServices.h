@@ -28,6 +28,9 @@ struct FileFilter {
 // Ends a subscription; calling it twice is harmless.
 using Unsubscribe = std::function<void()>;
 
+// A lock held for as long as any copy of it lives; empty when not taken.
+using HeldLock = std::shared_ptr<void>;
+
 // The machine services the application logic uses, and nothing else of the
 // host's. Every operation that touches the disk completes on a worker thread
 // and fails with kavira::Error carrying the system's message. File operations
@@ -46,6 +49,15 @@ public:
     virtual QCoro::Task<QByteArray> readFile(QString path) = 0;
     virtual QCoro::Task<> writeFile(QString path, QByteArray data) = 0; // create or truncate
     virtual QCoro::Task<> removeRecursively(QString path) = 0;
+    // Renames a file or folder in one step, both paths in the data
+    // directory (so on one file system); fails when `to` exists.
+    virtual QCoro::Task<> movePath(QString from, QString to) = 0;
+    // The names of a folder's entries, sorted; empty when it does not exist.
+    virtual QCoro::Task<QStringList> listDirectory(QString path) = 0;
+    // Takes the lock file at path, or gives an empty lock when a running
+    // process (this one included) holds it. A lock left by a process that
+    // died is taken over.
+    virtual QCoro::Task<HeldLock> tryLock(QString path) = 0;
 
     // Opens (creating when missing) the database of that name in the
     // per-user configuration directory.

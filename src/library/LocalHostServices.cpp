@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
@@ -120,7 +121,16 @@ QCoro::Task<> LocalHostServices::writeFile(QString path, QByteArray data)
         // Written beside the target and renamed over it, so a full disk
         // never leaves a truncated file behind.
         QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
+        bool ok = out.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        // A disk that fills up takes part of a write without complaint; only
+        // the write after it fails, with the system's reason ("No space left
+        // on device") instead of "Unknown error".
+        for (qint64 written = 0; ok && written < data.size();) {
+            const qint64 chunk = out.write(data.constData() + written, data.size() - written);
+            ok = chunk > 0;
+            written += chunk;
+        }
+        if (!ok || !out.commit())
             throw Error(QStringLiteral("Could not write %1: %2").arg(file, out.errorString()));
     });
     co_await job;
@@ -139,6 +149,51 @@ QCoro::Task<> LocalHostServices::removeRecursively(QString path)
             throw Error(QStringLiteral("Could not remove %1").arg(target));
     });
     co_await job;
+}
+
+QCoro::Task<> LocalHostServices::movePath(QString from, QString to)
+{
+    const QString source = confined(from, false);
+    const QString target = confined(to, false);
+    auto job = QtConcurrent::run([source, target] {
+        // rename() would quietly replace an empty folder or a file there.
+        const QFileInfo existing(target);
+        if (existing.exists() || existing.isSymLink())
+            throw Error(QStringLiteral("Could not move %1 to %2: the target exists").arg(source, target));
+        if (!QDir().rename(source, target))
+            throw Error(QStringLiteral("Could not move %1 to %2").arg(source, target));
+    });
+    co_await job;
+}
+
+QCoro::Task<QStringList> LocalHostServices::listDirectory(QString path)
+{
+    const QString dir = confined(path);
+    auto job = QtConcurrent::run([dir] {
+        return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                   QDir::Name);
+    });
+    co_return co_await job;
+}
+
+QCoro::Task<HeldLock> LocalHostServices::tryLock(QString path)
+{
+    const QString file = confined(path, false);
+    // A raw pointer comes back: a shared one would stay in the job's result
+    // for as long as the job lives, and hold the lock with it.
+    auto job = QtConcurrent::run([file]() -> QLockFile * {
+        auto lock = std::make_unique<QLockFile>(file);
+        // Only a holder that is no longer running gives its lock up: an
+        // install may hold one for minutes.
+        lock->setStaleLockTime(0);
+        if (lock->tryLock(0))
+            return lock.release();
+        if (lock->error() == QLockFile::LockFailedError)
+            return nullptr;
+        throw Error(QStringLiteral("Could not create the lock file %1").arg(file));
+    });
+    QLockFile *const taken = co_await job;
+    co_return HeldLock(taken, [](void *lock) { delete static_cast<QLockFile *>(lock); });
 }
 
 QCoro::Task<std::shared_ptr<Database>> LocalHostServices::openDatabase(QString relativeName)

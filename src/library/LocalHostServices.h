@@ -29,6 +29,9 @@ public:
     QCoro::Task<QByteArray> readFile(QString path) override;
     QCoro::Task<> writeFile(QString path, QByteArray data) override;
     QCoro::Task<> removeRecursively(QString path) override;
+    QCoro::Task<> movePath(QString from, QString to) override;
+    QCoro::Task<QStringList> listDirectory(QString path) override;
+    QCoro::Task<HeldLock> tryLock(QString path) override;
     QCoro::Task<std::shared_ptr<Database>> openDatabase(QString relativeName) override;
     QCoro::Task<QString> displayLocator(QString absolutePath) override;
 

@@ -42,6 +42,21 @@ public:
     virtual QCoro::Task<> writePropertyFile(QString dirName, QString relativePath, QByteArray data) = 0;
     virtual QCoro::Task<QByteArray> readPropertyFile(QString dirName, QString relativePath) = 0;
     virtual QCoro::Task<> removePropertyDir(QString dirName) = 0;
+
+    // Replacing a property's files without ever losing the installed copy:
+    // the files of the new copy are staged one by one, apart from the
+    // installed ones, which nothing touches until the commit. The first
+    // staged file after a commit or a discard starts a new copy.
+    virtual QCoro::Task<> stagePropertyFile(QString dirName, QString relativePath, QByteArray data) = 0;
+    // Puts the copy staged for record.dirName in place of the installed
+    // directory and upserts the record, as one step: a failure or a crash
+    // leaves either the old files with the old record (or neither, for a
+    // first install) or the new files with the new record. Fails when
+    // nothing is staged for that directory.
+    virtual QCoro::Task<> commitStagedProperty(PropertyRecord record) = 0;
+    // Drops the copy staged for that directory; nothing when there is none.
+    virtual QCoro::Task<> discardStagedProperty(QString dirName) = 0;
+
     // A locator the image, video and link loaders accept for that stored file.
     virtual QCoro::Task<QString> fileUrl(QString dirName, QString relativePath) = 0;
 

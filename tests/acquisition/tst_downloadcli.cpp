@@ -1,5 +1,5 @@
 #include "library/PlatformTesting.h"
-#include "support/CliRun.h"
+#include "support/CliProcess.h"
 #include "support/PackageBuilder.h"
 #include "support/ScriptedHttpServer.h"
 
@@ -28,7 +28,7 @@ const QString kBrokenMessage = QStringLiteral("The file is not a valid .kavira p
 
 QByteArray tourPackage(qint64 version)
 {
-    return PackageBuilder::validTour(version).build();
+    return PackageBuilder::validTour().setProjectVersion(version).build();
 }
 
 // JSON output compared by value, key order included.
@@ -54,15 +54,14 @@ class DownloadCliTest : public QObject {
 
     QProcessEnvironment environment() const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path());
+        QProcessEnvironment env = test::cliEnvironment(m_home.path());
         // Dates of the version list in a known format and zone.
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
         env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
         return env;
     }
 
-    CliRun kavira(const QStringList &args) { return test::runCli(QStringLiteral(KAVIRA_CLI_PATH), args, environment()); }
+    CliRun kavira(const QStringList &args) { return test::runCli(QStringLiteral(KAVIRA_CLI_PATH), environment(), args); }
 
     void install(qint64 version)
     {

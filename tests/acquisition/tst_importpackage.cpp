@@ -40,26 +40,6 @@ PackageBuilder withProject(PackageBuilder builder, const std::function<void(Json
     return builder;
 }
 
-// Every file of the package, as the property directory should hold them.
-QMap<QString, QByteArray> filesOf(const PackageBuilder &builder)
-{
-    QMap<QString, QByteArray> files;
-    for (const auto &[path, bytes] : builder.files)
-        files.insert(path, bytes);
-    return files;
-}
-
-QMap<QString, QByteArray> filesIn(const QString &dir)
-{
-    QMap<QString, QByteArray> files;
-    for (const QString &path : treeOf(dir)) {
-        QFile file(dir + QLatin1Char('/') + path);
-        if (QFileInfo(file).isFile() && file.open(QIODevice::ReadOnly))
-            files.insert(path, file.readAll());
-    }
-    return files;
-}
-
 // Fails every write into the library from the n-th one on, the way a full
 // disk does.
 class DiskFillsUp : public LocalHostServices {
@@ -113,7 +93,7 @@ private slots:
         QCOMPARE(record.collection, std::nullopt);
 
         QCOMPARE(await(library.platform->listProperties()), QList<PropertyRecord>{record});
-        QCOMPARE(filesIn(library.propertyDir(QStringLiteral("prj-1"))), filesOf(package));
+        QCOMPARE(filesIn(library.propertyDir(QStringLiteral("prj-1"))), package.filesByPath());
     }
 
     void anInstalledProjectAsksFirst_data()
@@ -148,7 +128,7 @@ private slots:
         // Declining drops the outcome: the installed copy stays as it was.
         outcome = {};
         QCOMPARE(await(library.platform->getProperty(QStringLiteral("prj-1"))), installed);
-        QCOMPARE(filesIn(library.propertyDir(QStringLiteral("prj-1"))), filesOf(installedPackage));
+        QCOMPARE(filesIn(library.propertyDir(QStringLiteral("prj-1"))), installedPackage.filesByPath());
     }
 
     void proceedingReplacesTheInstalledCopy()
@@ -172,7 +152,7 @@ private slots:
         QCOMPARE(outcome.fromVersion, 3);
         QCOMPARE(outcome.record->version, 5);
         QCOMPARE(await(library.platform->getProperty(QStringLiteral("prj-1"))), outcome.record);
-        QCOMPARE(filesIn(library.propertyDir(QStringLiteral("prj-1"))), filesOf(next));
+        QCOMPARE(filesIn(library.propertyDir(QStringLiteral("prj-1"))), next.filesByPath());
     }
 
     void autoReplaceNeverAsks_data()
@@ -314,29 +294,54 @@ private slots:
         QVERIFY(await(library.platform->listProperties()).isEmpty());
     }
 
-    void aFailedWriteLeavesNeitherCopy()
+    void aFailedWriteKeepsTheInstalledCopy_data()
     {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<int>("failingWrite");
+        QTest::newRow("update, first file") << true << 1;
+        QTest::newRow("update, third file") << true << 3;
+        QTest::newRow("update, last file") << true << 6;
+        QTest::newRow("first install, third file") << false << 3;
+    }
+
+    void aFailedWriteKeepsTheInstalledCopy()
+    {
+        QFETCH(bool, installed);
+        QFETCH(int, failingWrite);
         DiskLibrary<DiskFillsUp> library;
         await(library.platform->init());
-        await(importPackage(library.platform, tour(QStringLiteral("prj-1"), 3).build()));
-        QVERIFY(QFileInfo::exists(library.propertyDir(QStringLiteral("prj-1"))));
+        PackageBuilder old = tour(QStringLiteral("prj-1"), 3);
+        old.setFile(QStringLiteral("media/old-only.jpg"), test::fakeJpeg(400, 5));
+        if (installed)
+            await(importPackage(library.platform, old.build()));
+        const auto recordBefore = await(library.platform->getProperty(QStringLiteral("prj-1")));
+        PackageBuilder next = tour(QStringLiteral("prj-1"), 4);
+        next.setFile(QStringLiteral("media/new-1.jpg"), test::fakeJpeg(500, 8));
+        next.setFile(QStringLiteral("media/new-2.jpg"), test::fakeJpeg(600, 9));
+        QCOMPARE(next.files.size(), 6);
         library.host->writes = 0;
-        library.host->failFromWrite = 3;
+        library.host->failFromWrite = failingWrite;
 
-        QString message;
-        QString cause;
-        try {
-            await(importPackage(library.platform, tour(QStringLiteral("prj-1"), 4).build(), {std::nullopt, true}));
-        } catch (const Error &error) {
-            message = error.message();
-            cause = error.cause() ? error.cause()->message() : QString();
-        }
+        const auto outcome = test::runTask(importPackage(library.platform, next.build(), {std::nullopt, true}));
 
-        QCOMPARE(message, QStringLiteral("Saving the property failed — the disk may be full. Free some space and try again."));
-        QCOMPARE(cause, QStringLiteral("No space left on device"));
-        QCOMPARE(library.host->writes, 3);
-        QVERIFY(!QFileInfo::exists(library.propertyDir(QStringLiteral("prj-1"))));
-        QVERIFY(await(library.platform->listProperties()).isEmpty());
+        QVERIFY(outcome.error);
+        QCOMPARE(outcome.error->message(),
+                 QStringLiteral("Saving the property failed — the disk may be full. Free some space and try again."));
+        QVERIFY(outcome.error->cause());
+        QCOMPARE(outcome.error->cause()->message(), QStringLiteral("No space left on device"));
+        QCOMPARE(library.host->writes, failingWrite);
+        QCOMPARE(await(library.platform->getProperty(QStringLiteral("prj-1"))), recordBefore);
+        const QMap<QString, QByteArray> nothing;
+        QCOMPARE(filesIn(library.propertyDir(QStringLiteral("prj-1"))), installed ? old.filesByPath() : nothing);
+        QCOMPARE(QDir(library.dataDir + QStringLiteral("/properties")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 installed ? QStringList{QStringLiteral("prj-1")} : QStringList{});
+        QCOMPARE(treeOf(library.stagingDir()), QStringList{});
+
+        // Nothing of the failed attempt is in the way of the next one.
+        library.host->failFromWrite = 0;
+        const ImportOutcome retried = await(importPackage(library.platform, next.build(), {std::nullopt, true}));
+        QCOMPARE(retried.status, installed ? ImportOutcome::Status::Updated : ImportOutcome::Status::Imported);
+        QCOMPARE(filesIn(library.propertyDir(QStringLiteral("prj-1"))), next.filesByPath());
     }
 
     void anUnsafeProjectIdIsRefusedBeforeTheDiskIsTouched_data()
@@ -388,7 +393,7 @@ private slots:
         QCOMPARE(outcomes.at(0).status, ImportOutcome::Status::Imported);
         QCOMPARE(outcomes.at(1).status, ImportOutcome::Status::Updated);
         QCOMPARE(outcomes.at(1).fromVersion, 1);
-        QCOMPARE(filesIn(library.propertyDir(QStringLiteral("prj-1"))), filesOf(second));
+        QCOMPARE(filesIn(library.propertyDir(QStringLiteral("prj-1"))), second.filesByPath());
         QCOMPARE(await(library.platform->getProperty(QStringLiteral("prj-1")))->version, 2);
     }
 };

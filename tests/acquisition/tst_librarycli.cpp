@@ -1,22 +1,21 @@
 #include "library/PlatformTesting.h"
-#include "support/CliRun.h"
+#include "support/CliProcess.h"
 #include "support/PackageBuilder.h"
-#include "support/TourFixtures.h"
 
 #include <QFile>
 #include <QTest>
 
 using namespace kavira;
 using namespace kavira::testing;
+using kavira::test::CliRun;
 using kavira::test::PackageBuilder;
+using kavira::test::runCli;
 
 namespace {
 
-using Run = kavira::test::CliRun;
-
 QByteArray tourPackage(qint64 version)
 {
-    return PackageBuilder::validTour(version).build();
+    return PackageBuilder::validTour().setProjectVersion(version).build();
 }
 
 } // namespace
@@ -29,12 +28,7 @@ class LibraryCliTest : public QObject {
     QTemporaryDir m_home;
     QString m_dataDir;
 
-    Run kavira(const QStringList &args)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path());
-        return test::runCli(QStringLiteral(KAVIRA_CLI_PATH), args, env);
-    }
+    CliRun kavira(const QStringList &args) { return runCli(QStringLiteral(KAVIRA_CLI_PATH), m_home.path(), args); }
 
     QString packageFile(const QString &name, const QByteArray &bytes)
     {
@@ -72,7 +66,7 @@ private slots:
     void everyCommandAnswersHelp()
     {
         QFETCH(QString, command);
-        const Run run = kavira({command, QStringLiteral("--help")});
+        const CliRun run = kavira({command, QStringLiteral("--help")});
         QCOMPARE(run.status, 0);
         QVERIFY(run.out.startsWith(QStringLiteral("usage: kavira ") + command));
         QVERIFY(!QFileInfo::exists(m_dataDir));
@@ -110,7 +104,7 @@ private slots:
         if (replace)
             args << QStringLiteral("--replace");
 
-        const Run run = kavira(args);
+        const CliRun run = kavira(args);
 
         QCOMPARE(run.status, status);
         QCOMPARE(run.out, line);
@@ -121,7 +115,7 @@ private slots:
 
     void anUnreadableFileIsAnError()
     {
-        const Run run = kavira({QStringLiteral("import"), m_home.filePath(QStringLiteral("missing.kavira"))});
+        const CliRun run = kavira({QStringLiteral("import"), m_home.filePath(QStringLiteral("missing.kavira"))});
         QCOMPARE(run.status, 2);
         QVERIFY(run.out.isEmpty());
         QVERIFY2(run.err.contains(QStringLiteral("missing.kavira")), qPrintable(run.err));
@@ -132,14 +126,14 @@ private slots:
         QCOMPARE(kavira({QStringLiteral("import"), packageFile(QStringLiteral("a.kavira"), tourPackage(3))}).status, 0);
         await(openLibrary()->upsertProperty(makeRecord(QStringLiteral("older"), 1, QStringLiteral("2020-01-01T00:00:00.000Z"))));
 
-        const Run plain = kavira({QStringLiteral("list")});
+        const CliRun plain = kavira({QStringLiteral("list")});
         QCOMPARE(plain.status, 0);
         const QStringList lines = plain.out.split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 2);
         QVERIFY2(lines.at(0).startsWith(QStringLiteral("prj-1  Harbour Loft  v3  imported ")), qPrintable(lines.at(0)));
         QVERIFY2(lines.at(1).startsWith(QStringLiteral("older  Villa older  v1")), qPrintable(lines.at(1)));
 
-        const Run json = kavira({QStringLiteral("list"), QStringLiteral("--json")});
+        const CliRun json = kavira({QStringLiteral("list"), QStringLiteral("--json")});
         QCOMPARE(json.status, 0);
         const Json array = Json::parse(json.out.toStdString());
         QCOMPARE(array.size(), 2u);
@@ -160,7 +154,7 @@ private slots:
         await(openLibrary()->setCollection(QStringLiteral("prj-1"), QStringLiteral("Rentals")));
         const QString url = QStringLiteral("https://office.example/api/tour/t1/package");
 
-        const Run run = kavira({QStringLiteral("import"), QStringLiteral("--replace"), file, QStringLiteral("--source-url"), url});
+        const CliRun run = kavira({QStringLiteral("import"), QStringLiteral("--replace"), file, QStringLiteral("--source-url"), url});
 
         QCOMPARE(run.status, 0);
         QCOMPARE(run.out, QStringLiteral("updated Harbour Loft v3 → v3"));
@@ -179,17 +173,18 @@ private slots:
                                                   std::nullopt, std::nullopt, std::nullopt}));
         }
 
-        const Run run = kavira({QStringLiteral("remove"), QStringLiteral("prj-1")});
+        const CliRun run = kavira({QStringLiteral("remove"), QStringLiteral("prj-1")});
 
         QCOMPARE(run.status, 0);
         QCOMPARE(run.out, QStringLiteral("removed Harbour Loft"));
         QVERIFY(!QFileInfo::exists(m_dataDir + QStringLiteral("/properties/prj-1")));
+        QCOMPARE(treeOf(m_dataDir + QStringLiteral("/staging")), QStringList{});
         auto library = openLibrary();
         QVERIFY(await(library->listProperties()).isEmpty());
         QCOMPARE(await(library->listUnsyncedLeads()).size(), 1);
         QCOMPARE(await(library->listUnsyncedEvents()).size(), 1);
 
-        const Run again = kavira({QStringLiteral("remove"), QStringLiteral("prj-1")});
+        const CliRun again = kavira({QStringLiteral("remove"), QStringLiteral("prj-1")});
         QCOMPARE(again.status, 1);
         QCOMPARE(again.out, QStringLiteral("not installed: prj-1"));
     }

@@ -12,6 +12,8 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -52,6 +54,18 @@ inline QStringList treeOf(const QString &dir)
     return paths;
 }
 
+// Every file under dir with its bytes, by path relative to dir.
+inline QMap<QString, QByteArray> filesIn(const QString &dir)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &path : treeOf(dir)) {
+        QFile file(dir + QLatin1Char('/') + path);
+        if (QFileInfo(file).isFile() && file.open(QIODevice::ReadOnly))
+            files.insert(path, file.readAll());
+    }
+    return files;
+}
+
 // A library on disk: {root}/data holds properties/ and library.db.
 template <typename Host = LocalHostServices>
 struct DiskLibrary {
@@ -62,6 +76,7 @@ struct DiskLibrary {
 
     QString databasePath() const { return dataDir + QStringLiteral("/library.db"); }
     QString propertyDir(const QString &dirName) const { return dataDir + QStringLiteral("/properties/") + dirName; }
+    QString stagingDir() const { return dataDir + QStringLiteral("/staging"); }
 
     // A second connection to library.db, to look at the rows as stored.
     std::shared_ptr<SqliteDatabase> inspect() const { return await(SqliteDatabase::open(databasePath())); }

@@ -96,6 +96,34 @@ private slots:
         QVERIFY(!failureOf(demo.readPropertyFile(QStringLiteral("p1"), QStringLiteral("project.json"))).isEmpty());
     }
 
+    void stagedFilesReplaceTheDirectoryOnlyAtTheCommit()
+    {
+        BrowserDemoPlatform demo;
+        const QString p1 = QStringLiteral("p1");
+        await(demo.writePropertyFile(p1, QStringLiteral("project.json"), "old"));
+        await(demo.writePropertyFile(p1, QStringLiteral("media/old-only.jpg"), "old pixels"));
+        await(demo.writePropertyFile(QStringLiteral("p10"), QStringLiteral("project.json"), "neighbour"));
+        await(demo.upsertProperty(makeRecord(p1, 1)));
+
+        await(demo.stagePropertyFile(p1, QStringLiteral("project.json"), "new"));
+        QCOMPARE(await(demo.readPropertyFile(p1, QStringLiteral("project.json"))), QByteArray("old"));
+        await(demo.commitStagedProperty(makeRecord(p1, 2)));
+
+        QCOMPARE(await(demo.readPropertyFile(p1, QStringLiteral("project.json"))), QByteArray("new"));
+        QCOMPARE(failureOf(demo.readPropertyFile(p1, QStringLiteral("media/old-only.jpg"))),
+                 QStringLiteral("demo file missing: media/old-only.jpg"));
+        QCOMPARE(await(demo.readPropertyFile(QStringLiteral("p10"), QStringLiteral("project.json"))),
+                 QByteArray("neighbour"));
+        QCOMPARE(await(demo.getProperty(p1))->version, 2);
+
+        // A commit takes its copy; a discard drops one.
+        QCOMPARE(failureOf(demo.commitStagedProperty(makeRecord(p1, 3))), QStringLiteral("Nothing is staged for p1"));
+        await(demo.stagePropertyFile(p1, QStringLiteral("project.json"), "dropped"));
+        await(demo.discardStagedProperty(p1));
+        QCOMPARE(failureOf(demo.commitStagedProperty(makeRecord(p1, 3))), QStringLiteral("Nothing is staged for p1"));
+        QCOMPARE(await(demo.readPropertyFile(p1, QStringLiteral("project.json"))), QByteArray("new"));
+    }
+
     void theMachineIsOutOfReach()
     {
         BrowserDemoPlatform demo;

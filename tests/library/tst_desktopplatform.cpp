@@ -105,6 +105,39 @@ public:
     }
 };
 
+// Fails the n-th rename in the library, the way a folder that another
+// program keeps open refuses to move.
+class RenameRefused : public LocalHostServices {
+public:
+    using LocalHostServices::LocalHostServices;
+    int failingMove = 0; // 0: none
+    int moves = 0;
+
+    QCoro::Task<> movePath(QString from, QString to) override
+    {
+        if (++moves == failingMove)
+            throw Error(QStringLiteral("Permission denied"));
+        co_await LocalHostServices::movePath(from, to);
+    }
+};
+
+// A record to commit, stamped `minute` minutes past nine.
+PropertyRecord recordAt(const QString &projectId, qint64 version, int minute)
+{
+    return makeRecord(projectId, version, QStringLiteral("2024-05-01T09:%1:00.000Z").arg(minute, 2, 10, QLatin1Char('0')));
+}
+
+// Stages the files (path -> bytes) and commits them with the record.
+QCoro::Task<> install(Platform &platform, PropertyRecord record, QMap<QString, QByteArray> files)
+{
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+        co_await platform.stagePropertyFile(record.dirName, file.key(), file.value());
+    co_await platform.commitStagedProperty(std::move(record));
+}
+
+const QMap<QString, QByteArray> kOldFiles{{"project.json", "old project"}, {"media/old-only.jpg", "old pixels"}};
+const QMap<QString, QByteArray> kNewFiles{{"project.json", "new project"}, {"media/new/pano.jpg", "new pixels"}};
+
 } // namespace
 
 class DesktopPlatformTest : public QObject {
@@ -160,6 +193,14 @@ private slots:
         const auto stored = await(again.getProperty(QStringLiteral("p1")));
         QVERIFY(stored);
         QCOMPARE(stored->collection, std::optional<QString>(QStringLiteral("Rentals")));
+    }
+
+    void theDatabaseKeepsAWriteAheadLog()
+    {
+        DiskLibrary<> library;
+        await(library.platform->init());
+        const auto rows = await(library.inspect()->select(QStringLiteral("PRAGMA journal_mode")));
+        QCOMPARE(rows.value(0).value(QStringLiteral("journal_mode")).toString(), QStringLiteral("wal"));
     }
 
     void aLegacyDatabaseGainsTheNewColumnsAndKeepsItsRows()
@@ -527,6 +568,109 @@ private slots:
         QCOMPARE(await(platform.listUnsyncedEvents()).size(), 1);
     }
 
+    void stagedFilesReplaceTheInstalledOnesOnlyAtTheCommit()
+    {
+        DiskLibrary<> library;
+        await(library.platform->init());
+        await(install(*library.platform, recordAt(QStringLiteral("p1"), 1, 0), kOldFiles));
+        const PropertyRecord next = recordAt(QStringLiteral("p1"), 2, 1);
+
+        for (auto file = kNewFiles.cbegin(); file != kNewFiles.cend(); ++file)
+            await(library.platform->stagePropertyFile(QStringLiteral("p1"), file.key(), file.value()));
+
+        QCOMPARE(filesIn(library.propertyDir(QStringLiteral("p1"))), kOldFiles);
+        QCOMPARE(await(library.platform->getProperty(QStringLiteral("p1")))->version, 1);
+        QVERIFY(!treeOf(library.stagingDir()).isEmpty());
+
+        await(library.platform->commitStagedProperty(next));
+
+        QCOMPARE(filesIn(library.propertyDir(QStringLiteral("p1"))), kNewFiles);
+        QCOMPARE(await(library.platform->getProperty(QStringLiteral("p1"))), std::optional(next));
+        QCOMPARE(treeOf(library.stagingDir()), QStringList{});
+    }
+
+    void aFailedCommitLeavesTheInstalledCopy_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<int>("failingMove"); // 0: the renames succeed
+        QTest::addColumn<bool>("recordRefused");
+        QTest::addColumn<QString>("message");
+        const QString denied = QStringLiteral("Permission denied");
+        const QString refused = QStringLiteral("refused by the test");
+        QTest::newRow("update, moving the installed copy aside fails") << true << 1 << false << denied;
+        QTest::newRow("update, moving the new copy in fails") << true << 2 << false << denied;
+        QTest::newRow("update, the record is refused") << true << 0 << true << refused;
+        QTest::newRow("first install, moving the new copy in fails") << false << 1 << false << denied;
+        QTest::newRow("first install, the record is refused") << false << 0 << true << refused;
+    }
+
+    void aFailedCommitLeavesTheInstalledCopy()
+    {
+        QFETCH(bool, installed);
+        QFETCH(int, failingMove);
+        QFETCH(bool, recordRefused);
+        QFETCH(QString, message);
+        DiskLibrary<RenameRefused> library;
+        await(library.platform->init());
+        if (installed)
+            await(install(*library.platform, recordAt(QStringLiteral("p1"), 1, 0), kOldFiles));
+        const auto recordBefore = await(library.platform->getProperty(QStringLiteral("p1")));
+        if (recordRefused) {
+            // The real database refuses the statement, as a full or locked one would.
+            auto db = library.inspect();
+            for (const char *event : {"INSERT", "UPDATE"})
+                await(db->execute(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON properties "
+                                                 "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")
+                                      .arg(QLatin1String(event))));
+            await(db->close());
+        }
+        library.host->moves = 0;
+        library.host->failingMove = failingMove;
+
+        const QString failure = failureOf(install(*library.platform, recordAt(QStringLiteral("p1"), 2, 1), kNewFiles));
+
+        QVERIFY2(failure.contains(message), qPrintable(failure));
+        QCOMPARE(await(library.platform->getProperty(QStringLiteral("p1"))), recordBefore);
+        const QMap<QString, QByteArray> nothing;
+        QCOMPARE(filesIn(library.propertyDir(QStringLiteral("p1"))), installed ? kOldFiles : nothing);
+        QCOMPARE(treeOf(library.stagingDir()), QStringList{});
+    }
+
+    void discardingDropsOnlyTheStagedCopy()
+    {
+        DiskLibrary<> library;
+        await(library.platform->init());
+        await(install(*library.platform, recordAt(QStringLiteral("p1"), 1, 0), kOldFiles));
+        await(library.platform->stagePropertyFile(QStringLiteral("p1"), QStringLiteral("project.json"), "new"));
+
+        await(library.platform->discardStagedProperty(QStringLiteral("p1")));
+        await(library.platform->discardStagedProperty(QStringLiteral("p1")));
+
+        QCOMPARE(treeOf(library.stagingDir()), QStringList{});
+        QCOMPARE(filesIn(library.propertyDir(QStringLiteral("p1"))), kOldFiles);
+        QCOMPARE(failureOf(library.platform->commitStagedProperty(recordAt(QStringLiteral("p1"), 2, 1))),
+                 QStringLiteral("Nothing is staged for p1"));
+        QCOMPARE(await(library.platform->getProperty(QStringLiteral("p1")))->version, 1);
+    }
+
+    void aStartMeanwhileLeavesAStagedCopyAlone()
+    {
+        DiskLibrary<> library;
+        await(library.platform->init());
+        for (auto file = kNewFiles.cbegin(); file != kNewFiles.cend(); ++file)
+            await(library.platform->stagePropertyFile(QStringLiteral("p1"), file.key(), file.value()));
+        const QStringList staged = treeOf(library.stagingDir());
+
+        // Another opening of the same library, as the command-line tool's
+        // beside the viewer: it clears only what nobody works on.
+        DesktopPlatform other(library.host);
+        await(other.init());
+
+        QCOMPARE(treeOf(library.stagingDir()), staged);
+        await(library.platform->commitStagedProperty(recordAt(QStringLiteral("p1"), 1, 0)));
+        QCOMPARE(filesIn(library.propertyDir(QStringLiteral("p1"))), kNewFiles);
+    }
+
     void writingCreatesTheParentFolders()
     {
         DiskLibrary<> library;
@@ -553,6 +697,7 @@ private slots:
 
         QCOMPARE(treeOf(library.dataDir + QStringLiteral("/properties")),
                  (QStringList{"p10", "p10/media", "p10/media/a.jpg"}));
+        QCOMPARE(treeOf(library.stagingDir()), QStringList{});
     }
 
     void theFileLocatorOpensTheStoredFile()
@@ -666,10 +811,16 @@ private slots:
         const QStringList before = treeOf(library.root.path());
 
         QVERIFY(!failureOf(library.platform->writePropertyFile(dirName, relativePath, "evil")).isEmpty());
+        QVERIFY(!failureOf(library.platform->stagePropertyFile(dirName, relativePath, "evil")).isEmpty());
         QVERIFY(!failureOf(library.platform->readPropertyFile(dirName, relativePath)).isEmpty());
         QVERIFY(!failureOf(library.platform->fileUrl(dirName, relativePath)).isEmpty());
-        if (dirName != QStringLiteral("p1"))
+        if (dirName != QStringLiteral("p1")) {
             QVERIFY(!failureOf(library.platform->removePropertyDir(dirName)).isEmpty());
+            QVERIFY(!failureOf(library.platform->discardStagedProperty(dirName)).isEmpty());
+            PropertyRecord record = makeRecord(QStringLiteral("p1"));
+            record.dirName = dirName;
+            QVERIFY(!failureOf(library.platform->commitStagedProperty(record)).isEmpty());
+        }
 
         QCOMPARE(treeOf(library.root.path()), before);
         QCOMPARE(await(library.platform->readPropertyFile(QStringLiteral("p2"), QStringLiteral("project.json"))),

@@ -87,11 +87,64 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(kavira::Error, await(services.fileExists(path)));
         QVERIFY_THROWS_EXCEPTION(kavira::Error, await(services.createDirectory(path + QStringLiteral("-dir"))));
         QVERIFY_THROWS_EXCEPTION(kavira::Error, await(services.displayLocator(path)));
+        QVERIFY_THROWS_EXCEPTION(kavira::Error, await(services.listDirectory(path)));
+        QVERIFY_THROWS_EXCEPTION(kavira::Error, await(services.tryLock(path + QStringLiteral(".lock"))));
+        const QString inside = m_data + QStringLiteral("/inside.txt");
+        writeRaw(inside, "inside");
+        QVERIFY_THROWS_EXCEPTION(kavira::Error, await(services.movePath(inside, path + QStringLiteral("-moved"))));
+        QVERIFY_THROWS_EXCEPTION(kavira::Error, await(services.movePath(path, m_data + QStringLiteral("/taken"))));
+        QVERIFY(QFile::exists(inside));
+        QVERIFY(!QFile::exists(m_data + QStringLiteral("/taken")));
 
         QFile secret(m_outside + QStringLiteral("/secret.txt"));
         QVERIFY(secret.open(QIODevice::ReadOnly));
         QCOMPARE(secret.readAll(), QByteArray("secret"));
         QVERIFY(!QFile::exists(m_root.filePath(QStringLiteral("data-other"))));
+    }
+
+    void aMoveNeverReplacesWhatIsThere_data()
+    {
+        QTest::addColumn<bool>("targetIsFolder");
+        QTest::newRow("an empty folder") << true;
+        QTest::newRow("a file") << false;
+    }
+
+    void aMoveNeverReplacesWhatIsThere()
+    {
+        QFETCH(bool, targetIsFolder);
+        LocalHostServices services(m_data);
+        const QString source = m_data + QStringLiteral("/source");
+        const QString target = m_data + QStringLiteral("/target");
+        QVERIFY(QDir().mkpath(source + QStringLiteral("/media")));
+        writeRaw(source + QStringLiteral("/media/a.jpg"), "a");
+        if (targetIsFolder)
+            QVERIFY(QDir().mkpath(target));
+        else
+            writeRaw(target, "keep");
+
+        QVERIFY_THROWS_EXCEPTION(kavira::Error, await(services.movePath(source, target)));
+
+        QVERIFY(QFile::exists(source + QStringLiteral("/media/a.jpg")));
+        QCOMPARE(QFileInfo(target).isDir(), targetIsFolder);
+        QDir().rmdir(target);
+        QFile::remove(target);
+        await(services.movePath(source, target));
+        QCOMPARE(QDir(m_data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("link-out"), QStringLiteral("target")}));
+        QVERIFY(QFile::exists(target + QStringLiteral("/media/a.jpg")));
+    }
+
+    void aLockIsHeldUntilItsLastCopyGoes()
+    {
+        LocalHostServices services(m_data);
+        const QString path = m_data + QStringLiteral("/copy.lock");
+
+        kavira::HeldLock first = await(services.tryLock(path));
+        QVERIFY(first);
+        QVERIFY(!await(services.tryLock(path)));
+        first.reset();
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(await(services.tryLock(path)));
     }
 
     void theDataDirectoryItselfCannotBeRemoved()

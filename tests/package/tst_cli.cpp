@@ -4,6 +4,7 @@
 #include "package/Json.h"
 #include "package/PackageContents.h"
 #include "package/Sha256.h"
+#include "support/CliProcess.h"
 #include "support/PackageBuilder.h"
 #include "support/TourFixtures.h"
 
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QImageReader>
 #include <QBuffer>
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,20 +21,9 @@ using namespace kavira::test;
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Run runKavira(const QStringList &args)
+CliRun runKavira(const QStringList &args)
 {
-    QProcess process;
-    process.start(QStringLiteral(KAVIRA_CLI_PATH), args);
-    if (!process.waitForFinished(120000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    return runCli(QStringLiteral(KAVIRA_CLI_PATH), QProcessEnvironment::systemEnvironment(), args);
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -68,17 +57,17 @@ class TestCli : public QObject {
 private slots:
     void helpAndVersion()
     {
-        const Run help = runKavira({QStringLiteral("--help")});
+        const CliRun help = runKavira({QStringLiteral("--help")});
         QCOMPARE(help.status, 0);
         for (const char *command : {"verify", "pack", "sample"})
-            QVERIFY(help.out.contains(QLatin1String(command)));
-        const Run version = runKavira({QStringLiteral("--version")});
+            QVERIFY(QString::fromUtf8(help.written).contains(QLatin1String(command)));
+        const CliRun version = runKavira({QStringLiteral("--version")});
         QCOMPARE(version.status, 0);
-        QCOMPARE(version.out, QStringLiteral("kavira 0.1.0\n"));
+        QCOMPARE(QString::fromUtf8(version.written), QStringLiteral("kavira 0.1.0\n"));
         for (const char *command : {"verify", "pack", "sample"}) {
-            const Run commandHelp = runKavira({QLatin1String(command), QStringLiteral("--help")});
+            const CliRun commandHelp = runKavira({QLatin1String(command), QStringLiteral("--help")});
             QCOMPARE(commandHelp.status, 0);
-            QVERIFY(commandHelp.out.startsWith(QStringLiteral("usage: kavira %1").arg(QLatin1String(command))));
+            QVERIFY(QString::fromUtf8(commandHelp.written).startsWith(QStringLiteral("usage: kavira %1").arg(QLatin1String(command))));
         }
         QCOMPARE(runKavira({}).status, 2);
         QCOMPARE(runKavira({QStringLiteral("frobnicate")}).status, 2);
@@ -134,8 +123,8 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, report);
         const QString file = put(QStringLiteral("%1.kavira").arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')), bytes);
-        const Run run = runKavira({QStringLiteral("verify"), file});
-        QCOMPARE(run.out, file + QStringLiteral(": ") + report);
+        const CliRun run = runKavira({QStringLiteral("verify"), file});
+        QCOMPARE(QString::fromUtf8(run.written), file + QStringLiteral(": ") + report);
         QCOMPARE(run.status, status);
     }
 
@@ -146,9 +135,9 @@ private slots:
         const QString missing = m_dir.filePath(QStringLiteral("many/missing.kavira"));
         QCOMPARE(runKavira({QStringLiteral("verify"), ok, ok}).status, 0);
         QCOMPARE(runKavira({QStringLiteral("verify"), ok, bad}).status, 1);
-        const Run withError = runKavira({QStringLiteral("verify"), bad, missing, ok});
+        const CliRun withError = runKavira({QStringLiteral("verify"), bad, missing, ok});
         QCOMPARE(withError.status, 2);
-        const QStringList lines = withError.out.split(u'\n', Qt::SkipEmptyParts);
+        const QStringList lines = QString::fromUtf8(withError.written).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 4);
         QVERIFY(lines[2].startsWith(missing + QStringLiteral(": error: ")));
         QVERIFY(lines[3].startsWith(ok + QStringLiteral(": ok")));
@@ -159,9 +148,9 @@ private slots:
         const QString ok = put(QStringLiteral("json/ok.kavira"), PackageBuilder::validTour().build());
         const QString bad = put(QStringLiteral("json/bad.kavira"), QByteArray());
         const QString missing = m_dir.filePath(QStringLiteral("json/missing.kavira"));
-        const Run run = runKavira({QStringLiteral("verify"), QStringLiteral("--json"), ok, bad, missing});
+        const CliRun run = runKavira({QStringLiteral("verify"), QStringLiteral("--json"), ok, bad, missing});
         QCOMPARE(run.status, 2);
-        const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+        const QStringList lines = QString::fromUtf8(run.written).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
         const Json first = Json::parse(lines[0].toStdString());
         QCOMPARE(QString::fromStdString(first["file"]), ok);
@@ -193,9 +182,9 @@ private slots:
         writeFile(folder + QStringLiteral("/manifest.json"), "an old manifest: replaced");
 
         const QString out = m_dir.filePath(QStringLiteral("packed.kavira"));
-        const Run pack = runKavira({QStringLiteral("pack"), folder, QStringLiteral("-o"), out});
+        const CliRun pack = runKavira({QStringLiteral("pack"), folder, QStringLiteral("-o"), out});
         QCOMPARE(pack.status, 0);
-        QCOMPARE(pack.out, out + QStringLiteral(": packed Harbour Loft v3, 5 files, %1 bytes\n").arg(QFileInfo(out).size()));
+        QCOMPARE(QString::fromUtf8(pack.written), out + QStringLiteral(": packed Harbour Loft v3, 5 files, %1 bytes\n").arg(QFileInfo(out).size()));
         QCOMPARE(runKavira({QStringLiteral("verify"), out}).status, 0);
 
         // Every file of the folder comes back, byte for byte; the list starts with the documents.
@@ -231,7 +220,7 @@ private slots:
         floor["positions"][0]["orientationDegrees"] = 360;
         writeFile(folder + QStringLiteral("/floors/ground.json"), jsonBytes(floor));
         const QString out = m_dir.filePath(QStringLiteral("bad.kavira"));
-        const Run pack = runKavira({QStringLiteral("pack"), folder, QStringLiteral("-o"), out});
+        const CliRun pack = runKavira({QStringLiteral("pack"), folder, QStringLiteral("-o"), out});
         QCOMPARE(pack.status, 1);
         QVERIFY(pack.err.contains(QLatin1String("floors/ground.json has an unsupported structure")));
         QVERIFY(!QFile::exists(out));
@@ -243,11 +232,11 @@ private slots:
     void sampleVerifies()
     {
         const QString out = m_dir.filePath(QStringLiteral("sample.kavira"));
-        const Run sample = runKavira({QStringLiteral("sample"), QStringLiteral("-o"), out});
+        const CliRun sample = runKavira({QStringLiteral("sample"), QStringLiteral("-o"), out});
         QCOMPARE(sample.status, 0);
-        const Run verify = runKavira({QStringLiteral("verify"), out});
+        const CliRun verify = runKavira({QStringLiteral("verify"), out});
         QCOMPARE(verify.status, 0);
-        QCOMPARE(verify.out, out + QStringLiteral(": ok — 14 Cedar Lane (sample tour) v1, 2 floors, 6 positions, 20 files\n"));
+        QCOMPARE(QString::fromUtf8(verify.written), out + QStringLiteral(": ok — 14 Cedar Lane (sample tour) v1, 2 floors, 6 positions, 20 files\n"));
 
         const LoadResult loaded = loadPackageBlocking(readFile(out));
         QVERIFY(loaded.ok());

@@ -15,16 +15,6 @@ PackageBuilder PackageBuilder::validTour()
     return builder;
 }
 
-PackageBuilder PackageBuilder::validTour(qint64 version)
-{
-    PackageBuilder builder = validTour();
-    Json project = validProjectJson();
-    project["project"]["version"] = version;
-    builder.setJsonFile(QStringLiteral("project.json"), project);
-    builder.setManifestField(QStringLiteral("projectVersion"), version);
-    return builder;
-}
-
 PackageBuilder PackageBuilder::empty()
 {
     return {};
@@ -58,6 +48,26 @@ PackageBuilder &PackageBuilder::setManifestField(const QString &key, const Json 
     manifestFields[key.toStdString()] = value;
     manifestRemovals.removeAll(key);
     return *this;
+}
+
+PackageBuilder &PackageBuilder::setProjectVersion(qint64 version)
+{
+    for (File &file : files) {
+        if (file.first == QStringLiteral("project.json")) {
+            Json project = Json::parse(file.second.toStdString());
+            project["project"]["version"] = version;
+            file.second = jsonBytes(project);
+        }
+    }
+    return setManifestField(QStringLiteral("projectVersion"), version);
+}
+
+QMap<QString, QByteArray> PackageBuilder::filesByPath() const
+{
+    QMap<QString, QByteArray> byPath;
+    for (const File &file : files)
+        byPath.insert(file.first, file.second);
+    return byPath;
 }
 
 PackageBuilder &PackageBuilder::removeManifestField(const QString &key)

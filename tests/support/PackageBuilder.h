@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -39,8 +40,6 @@ struct PackageBuilder {
 
     // project.json, floors/ground.json, media/pano-1.jpg, media/pano-2.jpg.
     static PackageBuilder validTour();
-    // The same tour as version `version` of its project (prj-1, "Harbour Loft").
-    static PackageBuilder validTour(qint64 version);
     // An empty package: no files, an empty list, a manifest asking for project.json.
     static PackageBuilder empty();
 
@@ -49,8 +48,12 @@ struct PackageBuilder {
     PackageBuilder &setJsonFile(const QString &path, const Json &value);
     PackageBuilder &removeFile(const QString &path);
     PackageBuilder &setManifestField(const QString &key, const Json &value);
+    // The project's published version, in project.json and in the manifest.
+    PackageBuilder &setProjectVersion(qint64 version);
     PackageBuilder &removeManifestField(const QString &key);
 
+    // The content files by path, as an installed property's folder holds them.
+    QMap<QString, QByteArray> filesByPath() const;
     // The list as it will be written (explicit or computed).
     QList<Listed> effectiveChecksumList() const;
     // The manifest as it will be written.

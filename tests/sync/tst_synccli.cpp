@@ -1,9 +1,9 @@
 #include "PendingItems.h"
 
 #include "package/Json.h"
+#include "support/CliProcess.h"
 #include "support/RecordingOffice.h"
 
-#include <QProcess>
 #include <QTest>
 
 using namespace kavira;
@@ -13,12 +13,6 @@ using kavira::test::RecordedRequest;
 using kavira::test::RecordingOffice;
 
 namespace {
-
-struct Run {
-    int status = -1;
-    QByteArray out; // as written
-    QString err;
-};
 
 Json parsed(const QByteArray &text)
 {
@@ -35,17 +29,9 @@ class SyncCliTest : public QObject {
     QTemporaryDir m_home;
     QString m_dataDir;
 
-    Run kavira(const QStringList &args)
+    test::CliRun kavira(const QStringList &args)
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path());
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(KAVIRA_CLI_PATH), args);
-        if (!process.waitForFinished(120000))
-            return {};
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2,
-                process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError()).trimmed()};
+        return test::runCli(QStringLiteral(KAVIRA_CLI_PATH), m_home.path(), args);
     }
 
     // The viewer's library, created as the viewer does, and a second
@@ -113,14 +99,14 @@ private slots:
             addEvent(*db, PendingEvent{QStringLiteral("e3"), QStringLiteral("p-a"), QStringLiteral("s-1"), 6});
         }
 
-        const Run run = kavira(args);
+        const test::CliRun run = kavira(args);
 
         QCOMPARE(run.status, 0);
         QCOMPARE(run.err, QString());
         if (args.contains(QStringLiteral("--json")))
-            QCOMPARE(QByteArray::fromStdString(parsed(run.out).dump()), out);
+            QCOMPARE(QByteArray::fromStdString(parsed(run.written).dump()), out);
         else
-            QCOMPARE(run.out, out);
+            QCOMPARE(run.written, out);
         QStringList targets;
         for (const RecordedRequest &request : office.requests())
             targets.append(QString::fromUtf8(request.target));
@@ -136,10 +122,10 @@ private slots:
         // A folder where the database file should be: the library cannot open.
         QVERIFY(QDir().mkpath(m_dataDir + QStringLiteral("/library.db")));
 
-        const Run run = kavira({QStringLiteral("sync"), QStringLiteral("--json")});
+        const test::CliRun run = kavira({QStringLiteral("sync"), QStringLiteral("--json")});
 
         QCOMPARE(run.status, 2);
-        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(run.written, QByteArray());
         QVERIFY2(run.err.startsWith(QStringLiteral("kavira sync: error: ")), qPrintable(run.err));
         QVERIFY2(run.err.contains(QStringLiteral("library.db")), qPrintable(run.err));
     }
@@ -170,10 +156,10 @@ private slots:
         QFETCH(QString, out);
         QFETCH(QString, err);
 
-        const Run run = kavira(args);
+        const test::CliRun run = kavira(args);
 
         QCOMPARE(run.status, status);
-        QCOMPARE(QString::fromUtf8(run.out).section(QLatin1Char('\n'), 0, 0), out);
+        QCOMPARE(QString::fromUtf8(run.written).section(QLatin1Char('\n'), 0, 0), out);
         QCOMPARE(run.err.section(QLatin1Char('\n'), 0, 0), err);
         QVERIFY(!QFileInfo::exists(m_dataDir + QStringLiteral("/library.db")));
     }
@@ -182,7 +168,7 @@ private slots:
     {
         addExportLeads();
 
-        const Run run = kavira({QStringLiteral("leads"), QStringLiteral("--csv")});
+        const test::CliRun run = kavira({QStringLiteral("leads"), QStringLiteral("--csv")});
 
         QCOMPARE(run.status, 0);
         const QByteArray expected = QStringLiteral(
@@ -192,8 +178,8 @@ private slots:
             "lead-2,p-a,\"Villa, Sea \"\"View\"\"\",דנה לוי,,'@dana,'-1 for parking,2024-05-01T00:02:00.000Z,\r\n"
             "lead-3,p-gone,,\"'=HYPERLINK(\"\"http://evil.example\"\",\"\"click\"\")\",,,,2024-05-01T00:03:00.000Z,\r\n")
                                        .toUtf8();
-        QCOMPARE(QString::fromUtf8(run.out), QString::fromUtf8(expected));
-        QCOMPARE(run.out, expected);
+        QCOMPARE(QString::fromUtf8(run.written), QString::fromUtf8(expected));
+        QCOMPARE(run.written, expected);
     }
 
     void leadsAreListedOldestFirstAndFiltered_data()
@@ -214,10 +200,10 @@ private slots:
         QFETCH(QStringList, ids);
         addExportLeads();
 
-        const Run run = kavira(QStringList{QStringLiteral("leads"), QStringLiteral("--json")} + filters);
+        const test::CliRun run = kavira(QStringList{QStringLiteral("leads"), QStringLiteral("--json")} + filters);
 
         QCOMPARE(run.status, 0);
-        const Json leads = parsed(run.out);
+        const Json leads = parsed(run.written);
         QStringList listed;
         for (const Json &lead : leads)
             listed.append(jsonString(lead["id"]));
@@ -250,13 +236,13 @@ private slots:
         QFETCH(QByteArray, out);
         addExportLeads();
 
-        const Run run = kavira(args);
+        const test::CliRun run = kavira(args);
 
         QCOMPARE(run.status, 0);
         if (args.contains(QStringLiteral("--json")))
-            QCOMPARE(QString::fromStdString(parsed(run.out).dump()), QString::fromUtf8(out));
+            QCOMPARE(QString::fromStdString(parsed(run.written).dump()), QString::fromUtf8(out));
         else
-            QCOMPARE(QString::fromUtf8(run.out), QString::fromUtf8(out));
+            QCOMPARE(QString::fromUtf8(run.written), QString::fromUtf8(out));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "PausePoints.h"
 
 #include "library/DesktopPlatform.h"
 #include "library/LocalHostServices.h"
@@ -107,7 +108,7 @@ std::pair<QString, int> describeImportOutcome(const ImportOutcome &outcome, cons
 QCoro::Task<ViewerLibrary> openViewerLibrary()
 {
     ViewerLibrary library;
-    library.host = std::make_shared<LocalHostServices>(perUserDataDirectory());
+    library.host = libraryHostServices(perUserDataDirectory());
     library.platform = std::make_shared<DesktopPlatform>(library.host);
     QCoro::Task<> opening = library.platform->init();
     co_await std::move(opening);

@@ -1,9 +1,9 @@
 #include "package/Json.h"
+#include "support/CliProcess.h"
 #include "support/PackageBuilder.h"
 #include "support/TourFixtures.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -11,12 +11,6 @@ using namespace kavira;
 using kavira::test::PackageBuilder;
 
 namespace {
-
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
 
 QByteArray editedJson(Json value, const std::function<void(Json &)> &edit)
 {
@@ -88,18 +82,9 @@ class InspectCliTest : public QObject {
     QTemporaryDir m_home;
     QString m_sample;
 
-    Run kavira(const QStringList &args)
+    test::CliRun kavira(const QStringList &args)
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path());
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(KAVIRA_CLI_PATH), args);
-        if (!process.waitForFinished(300000))
-            return {};
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2,
-                QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
-                QString::fromUtf8(process.readAllStandardError()).trimmed()};
+        return test::runCli(QStringLiteral(KAVIRA_CLI_PATH), m_home.path(), args);
     }
 
     QString packageFile(const QString &name, const QByteArray &bytes)
@@ -127,13 +112,13 @@ private slots:
     void initTestCase()
     {
         m_sample = m_home.filePath(QStringLiteral("sample.kavira"));
-        const Run run = kavira({QStringLiteral("sample"), QStringLiteral("-o"), m_sample});
+        const test::CliRun run = kavira({QStringLiteral("sample"), QStringLiteral("-o"), m_sample});
         QVERIFY2(run.status == 0, qPrintable(run.err));
     }
 
     void theSampleAsTheViewerSeesIt()
     {
-        const Run run = kavira({QStringLiteral("inspect"), QStringLiteral("--json"), m_sample});
+        const test::CliRun run = kavira({QStringLiteral("inspect"), QStringLiteral("--json"), m_sample});
 
         QVERIFY2(run.status == 0, qPrintable(run.err));
         const Json report = Json::parse(run.out.toStdString());
@@ -165,7 +150,7 @@ private slots:
 
     void theSampleInWords()
     {
-        const Run run = kavira({QStringLiteral("inspect"), m_sample});
+        const test::CliRun run = kavira({QStringLiteral("inspect"), m_sample});
 
         QVERIFY2(run.status == 0, qPrintable(run.err));
         const QStringList lines = run.out.split(QLatin1Char('\n'));
@@ -231,14 +216,14 @@ private slots:
         QFETCH(QStringList, problems);
         const QString file = tourFile(projectText, floorText);
 
-        const Run run = kavira({QStringLiteral("inspect"), QStringLiteral("--json"), file});
+        const test::CliRun run = kavira({QStringLiteral("inspect"), QStringLiteral("--json"), file});
 
         QVERIFY2(run.status == (problems.isEmpty() ? 0 : 1), qPrintable(run.err));
         const Json report = Json::parse(run.out.toStdString());
         QCOMPARE(texts(report["problems"]), problems);
         QVERIFY(report["start"] == "pos-1");
 
-        const Run words = kavira({QStringLiteral("inspect"), file});
+        const test::CliRun words = kavira({QStringLiteral("inspect"), file});
         QCOMPARE(words.status, run.status);
         for (const QString &problem : problems)
             QVERIFY2(words.out.contains(QStringLiteral("\n  ") + problem), qPrintable(words.out));
@@ -249,8 +234,8 @@ private slots:
         const QString file = tourFile({}, floor([](Json &f) { f["positions"].push_back(position("pos-3", "pano-2", "Attic")); }));
         QCOMPARE(kavira({QStringLiteral("import"), file}).status, 0);
 
-        const Run installed = kavira({QStringLiteral("inspect"), QStringLiteral("--json"), QStringLiteral("prj-1")});
-        const Run packaged = kavira({QStringLiteral("inspect"), QStringLiteral("--json"), file});
+        const test::CliRun installed = kavira({QStringLiteral("inspect"), QStringLiteral("--json"), QStringLiteral("prj-1")});
+        const test::CliRun packaged = kavira({QStringLiteral("inspect"), QStringLiteral("--json"), file});
 
         QCOMPARE(installed.status, 1);
         QCOMPARE(installed.out, packaged.out);
@@ -287,7 +272,7 @@ private slots:
         for (const QString &arg : args)
             arguments << (arg.endsWith(QLatin1String(".kavira")) ? m_home.filePath(arg) : arg);
 
-        const Run run = kavira(arguments);
+        const test::CliRun run = kavira(arguments);
 
         QCOMPARE(run.status, status);
         QVERIFY(run.out.isEmpty());
@@ -296,7 +281,7 @@ private slots:
 
     void helpDescribesTheCommand()
     {
-        const Run run = kavira({QStringLiteral("inspect"), QStringLiteral("--help")});
+        const test::CliRun run = kavira({QStringLiteral("inspect"), QStringLiteral("--help")});
         QCOMPARE(run.status, 0);
         QVERIFY(run.out.startsWith(QStringLiteral("usage: kavira inspect [--json] FILE.kavira | PROJECT_ID")));
     }

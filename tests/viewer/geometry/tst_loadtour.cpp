@@ -136,6 +136,18 @@ public:
     {
         return m_inner->listUnsyncedEventsOf(std::move(projectIds));
     }
+    QCoro::Task<> stagePropertyFile(QString dirName, QString relativePath, QByteArray data) override
+    {
+        return m_inner->stagePropertyFile(std::move(dirName), std::move(relativePath), std::move(data));
+    }
+    QCoro::Task<> commitStagedProperty(PropertyRecord record) override
+    {
+        return m_inner->commitStagedProperty(std::move(record));
+    }
+    QCoro::Task<> discardStagedProperty(QString dirName) override
+    {
+        return m_inner->discardStagedProperty(std::move(dirName));
+    }
     QCoro::Task<> markLeadsSynced(QStringList ids) override { return m_inner->markLeadsSynced(ids); }
     QCoro::Task<> markEventsSynced(QStringList ids) override { return m_inner->markEventsSynced(ids); }
 
