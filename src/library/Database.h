@@ -19,6 +19,10 @@ public:
 
     // Runs a statement and completes with the number of rows it changed.
     virtual QCoro::Task<qint64> execute(QString sql, QVariantList params = {}) = 0;
+    // Runs a statement once for each set of parameters, all in one
+    // transaction: every run takes effect or, when one fails, none does.
+    // Completes with the number of rows changed in all.
+    virtual QCoro::Task<qint64> executeEach(QString sql, QList<QVariantList> paramSets) = 0;
     // Runs a query and completes with its rows.
     virtual QCoro::Task<QList<Row>> select(QString sql, QVariantList params = {}) = 0;
     virtual QCoro::Task<> close() = 0;

@@ -487,10 +487,11 @@ QCoro::Task<> DesktopPlatform::markEventsSynced(QStringList ids)
 QCoro::Task<> DesktopPlatform::markSynced(QString statement, QStringList ids)
 {
     const QString now = currentTimestamp();
-    for (const QString &id : ids) {
-        const QVariantList params{now, id};
-        co_await db().execute(statement, params);
-    }
+    QList<QVariantList> paramSets;
+    for (const QString &id : ids)
+        paramSets.append({now, id});
+    if (!paramSets.isEmpty())
+        co_await db().executeEach(statement, paramSets);
 }
 
 } // namespace kavira

@@ -53,7 +53,7 @@ private:
     // relative path); throws before anything is touched when the name or
     // the path could leave the property's directory.
     QString propertyPath(const QString &dirName, const QString &relativePath) const;
-    // One statement per id, all with the same time.
+    // One statement per id, all with the same time, committed together.
     QCoro::Task<> markSynced(QString statement, QStringList ids);
 
     StagingArea &staging() const;

@@ -45,6 +45,13 @@ public:
         }
     }
 
+    // Makes the statement ready to run again with other parameters.
+    void reset()
+    {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+
     // Advances one row; false when the statement is done.
     bool step()
     {
@@ -171,6 +178,34 @@ QCoro::Task<qint64> SqliteDatabase::execute(QString sql, QVariantList params)
         while (statement.step()) {
         }
         return qint64(sqlite3_changes64(m_db));
+    });
+    const qint64 changed = co_await job;
+    co_return changed;
+}
+
+QCoro::Task<qint64> SqliteDatabase::executeEach(QString sql, QList<QVariantList> paramSets)
+{
+    auto job = QtConcurrent::run(&m_thread, [this, sql, paramSets] {
+        if (!m_db)
+            throw Error(QStringLiteral("The database %1 is closed").arg(m_path));
+        // One commit for all: a commit waits for the disk, a statement does not.
+        Statement(m_db, QStringLiteral("BEGIN IMMEDIATE")).step();
+        try {
+            Statement statement(m_db, sql);
+            qint64 changed = 0;
+            for (const QVariantList &params : paramSets) {
+                statement.reset();
+                statement.bind(params);
+                while (statement.step()) {
+                }
+                changed += sqlite3_changes64(m_db);
+            }
+            Statement(m_db, QStringLiteral("COMMIT")).step();
+            return changed;
+        } catch (...) {
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
     });
     const qint64 changed = co_await job;
     co_return changed;

@@ -20,6 +20,7 @@ public:
     ~SqliteDatabase() override;
 
     QCoro::Task<qint64> execute(QString sql, QVariantList params = {}) override;
+    QCoro::Task<qint64> executeEach(QString sql, QList<QVariantList> paramSets) override;
     QCoro::Task<QList<Row>> select(QString sql, QVariantList params = {}) override;
     QCoro::Task<> close() override;
 

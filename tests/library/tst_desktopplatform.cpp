@@ -80,6 +80,13 @@ public:
         QCoro::Task<qint64> running = m_inner->execute(sql, params);
         co_return co_await std::move(running);
     }
+    QCoro::Task<qint64> executeEach(QString sql, QList<QVariantList> paramSets) override
+    {
+        for (qsizetype i = 0; i < paramSets.size(); ++i)
+            statements.append(sql);
+        QCoro::Task<qint64> running = m_inner->executeEach(sql, paramSets);
+        co_return co_await std::move(running);
+    }
     QCoro::Task<QList<Row>> select(QString sql, QVariantList params) override
     {
         statements.append(sql);

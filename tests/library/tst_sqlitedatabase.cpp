@@ -69,6 +69,30 @@ private slots:
         }
     }
 
+    // All runs of a statement take effect together, or none does, and the
+    // connection goes on working after a failed set.
+    void eachSetRunsInOneTransaction()
+    {
+        auto db = await(SqliteDatabase::open(m_dir.filePath(QStringLiteral("each.db"))));
+        await(db->execute(QStringLiteral("CREATE TABLE t (a TEXT PRIMARY KEY, n INTEGER)")));
+        const QString insert = QStringLiteral("INSERT INTO t (a, n) VALUES ($1, $2)");
+        QCOMPARE(await(db->executeEach(insert, {{QStringLiteral("x"), 1}, {QStringLiteral("y"), 2}})), 2);
+
+        // the third set breaks the key: the first two must not stay either
+        QVERIFY_THROWS_EXCEPTION(kavira::Error,
+                                 await(db->executeEach(insert, {{QStringLiteral("p"), 3},
+                                                                {QStringLiteral("q"), 4},
+                                                                {QStringLiteral("x"), 5}})));
+        const auto rows = await(db->select(QStringLiteral("SELECT a FROM t ORDER BY a")));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[1][QStringLiteral("a")].toString(), QStringLiteral("y"));
+
+        QCOMPARE(await(db->executeEach(QStringLiteral("UPDATE t SET n = $1 WHERE a = $2"),
+                                       {{10, QStringLiteral("x")}, {20, QStringLiteral("none")}})),
+                 1);
+        QCOMPARE(await(db->select(QStringLiteral("SELECT n FROM t WHERE a = 'x'")))[0][QStringLiteral("n")].toInt(), 10);
+    }
+
     void aFileThatIsNotADatabaseFailsWithoutACrash()
     {
         const QString path = m_dir.filePath(QStringLiteral("damaged.db"));

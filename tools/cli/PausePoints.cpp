@@ -53,6 +53,11 @@ public:
         co_return changed;
     }
 
+    QCoro::Task<qint64> executeEach(QString sql, QList<QVariantList> paramSets) override
+    {
+        return m_inner->executeEach(std::move(sql), std::move(paramSets));
+    }
+
     QCoro::Task<QList<Row>> select(QString sql, QVariantList params) override
     {
         return m_inner->select(std::move(sql), std::move(params));
