@@ -29,6 +29,7 @@ Rectangle {
 
     Text {
         id: message
+        objectName: "bannerText"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter

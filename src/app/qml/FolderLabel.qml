@@ -21,6 +21,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
     }
     Text {
+        objectName: "folderName"
         text: label.name
         textFormat: Text.PlainText
         color: label.colour

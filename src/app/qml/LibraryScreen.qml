@@ -36,10 +36,11 @@ Rectangle {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: screen.app.cards
-        // The cells hold a card and the gap after it; the last column's gap
-        // lies in the margin at the end.
-        leftMargin: grid.effectiveLayoutDirection === Qt.RightToLeft ? screen.side - screen.cardGap : screen.side
-        rightMargin: grid.effectiveLayoutDirection === Qt.RightToLeft ? screen.side : screen.side - screen.cardGap
+        // The cells hold a card and the gap after it, on its right in both
+        // directions: left to right the last gap lies in the right margin,
+        // right to left the grid starts its first cell in that margin.
+        leftMargin: screen.side
+        rightMargin: screen.side - screen.cardGap
         topMargin: screen.verticalPadding
         bottomMargin: screen.verticalPadding - screen.cardGap
         cellWidth: (screen.columnWidth + screen.cardGap) / screen.columns
@@ -49,22 +50,30 @@ Rectangle {
             objectName: "gridScrollBar"
         }
 
-        header: Column {
-            width: screen.columnWidth
-            spacing: screen.blockGap
-            bottomPadding: screen.blockGap
-            LibraryHeader {
-                width: parent.width
-                app: screen.app
-            }
-            Banner {
-                width: parent.width
-                app: screen.app
-            }
-            EmptyState {
-                width: parent.width
-                visible: screen.app.cards.count === 0
-                message: screen.app.emptyText
+        // as wide as a row of cells, the column on the left of it (x is
+        // never mirrored) wherever the grid puts it
+        header: Item {
+            width: screen.columnWidth + screen.cardGap
+            height: blocks.height
+            Column {
+                id: blocks
+                x: 0
+                width: screen.columnWidth
+                spacing: screen.blockGap
+                bottomPadding: screen.blockGap
+                LibraryHeader {
+                    width: parent.width
+                    app: screen.app
+                }
+                Banner {
+                    width: parent.width
+                    app: screen.app
+                }
+                EmptyState {
+                    width: parent.width
+                    visible: screen.app.cards.count === 0
+                    message: screen.app.emptyText
+                }
             }
         }
 
@@ -88,9 +97,10 @@ Rectangle {
             height: grid.cellHeight
 
             PropertyCard {
-                anchors.fill: parent
-                anchors.rightMargin: screen.cardGap
-                anchors.bottomMargin: screen.cardGap
+                x: 0
+                y: 0
+                width: grid.cellWidth - screen.cardGap
+                height: grid.cellHeight - screen.cardGap
                 app: screen.app
                 pageColour: screen.pageColour
                 projectId: cell.projectId
@@ -115,6 +125,7 @@ Rectangle {
     // children take no room in its layout.)
     PropertyCard {
         id: sizer
+        objectName: "cardSizer"
         x: -10 * screen.width - screen.minCardWidth
         enabled: false
         Accessible.ignored: true
