@@ -11,6 +11,8 @@
 #include "package/Error.h"
 #include "viewer/geometry/LoadTour.h"
 
+#include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
@@ -20,6 +22,8 @@ namespace kavira {
 namespace {
 
 const QString kDemoKind = QStringLiteral("browser-demo");
+// The longest the cover listing holds the UI thread before letting it draw.
+constexpr qint64 kCoverSliceMs = 8;
 const QString kLeadSubmitted = QStringLiteral("lead-submitted");
 
 std::shared_ptr<PlatformProvider> providerFor(const LibraryApp::Setup &setup)
@@ -148,7 +152,17 @@ QCoro::Task<> LibraryApp::refreshLibrary()
     setProperties(properties);
 
     QHash<QString, QString> covers;
+    QElapsedTimer slice;
+    slice.start();
     for (const PropertyRecord &record : properties) {
+        // A store that answers at once would otherwise keep the UI thread
+        // for a thousand covers in a row; the cards are drawn in between.
+        if (slice.elapsed() >= kCoverSliceMs) {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            if (!self)
+                co_return;
+            slice.restart();
+        }
         if (!record.coverFile)
             continue;
         try {

@@ -421,7 +421,7 @@ private slots:
 
     void theCardsDateFollowsTheSystemNotTheLanguage()
     {
-        // run with LC_ALL=en_GB.UTF-8 and TZ=Asia/Jerusalem (UTC+3 in May)
+        // en_GB writes dd/MM/yyyy; Jerusalem is UTC+3 in May
         AppFixture fixture;
         fixture.start();
         LibraryApp &app = *fixture.app;
@@ -696,5 +696,14 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(LibraryAppTest)
+// The cards' dates follow the system's regional settings and time zone, so
+// the test fixes both before anything reads them.
+int main(int argc, char **argv)
+{
+    qputenv("LC_ALL", "en_GB.UTF-8");
+    qputenv("TZ", "Asia/Jerusalem");
+    QCoreApplication application(argc, argv);
+    LibraryAppTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_libraryapp.moc"

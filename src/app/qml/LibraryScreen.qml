@@ -46,6 +46,9 @@ Rectangle {
         cellWidth: (screen.columnWidth + screen.cardGap) / screen.columns
         cellHeight: (grid.cellWidth - screen.cardGap) / 2 + sizer.bodyHeight + screen.cardGap
         cacheBuffer: grid.cellHeight
+        // Cards leaving the view are kept and given the next property to show:
+        // making a card costs far more than filling one.
+        reuseItems: true
         ScrollBar.vertical: ScrollBar {
             objectName: "gridScrollBar"
         }
