@@ -105,12 +105,14 @@ QCoro::Task<int> seed(QString dataDir, int count)
                                 .arg(i / 3600, 2, 10, QLatin1Char('0'))
                                 .arg(i / 60 % 60, 2, 10, QLatin1Char('0'))
                                 .arg(i % 60, 2, 10, QLatin1Char('0'));
-        if (i % 4 == 0)
-            record.collection = QString::fromLatin1("Rentals");
         QCoro::Task<> writing = platform->writePropertyFile(record.dirName, *record.coverFile, covers.at(i % kDistinctCovers));
         co_await std::move(writing);
         QCoro::Task<> storing = platform->upsertProperty(record);
         co_await std::move(storing);
+        if (i % 4 == 0) {
+            QCoro::Task<> collecting = platform->setCollection(record.projectId, QString::fromLatin1("Rentals"));
+            co_await std::move(collecting);
+        }
     }
     co_return 0;
 }

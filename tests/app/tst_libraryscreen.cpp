@@ -384,6 +384,30 @@ private slots:
         QVERIFY(screen.item(QStringLiteral("banner"))->isVisible());
     }
 
+    void aBannerThatAppearsAtTheTopIsInView()
+    {
+        LibraryWindow screen;
+        for (int i = 0; i < 12; ++i)
+            screen.install(spec(QStringLiteral("p%1").arg(i), QStringLiteral("Loft %1").arg(i)));
+        QQuickItem *header = screen.item(QStringLiteral("libraryHeader"));
+        QQuickItem *banner = screen.item(QStringLiteral("banner"));
+        // importing an installed package clears the banner and asks instead
+        screen.install(spec(QStringLiteral("p0"), QStringLiteral("Loft 0")));
+        QVERIFY(screen.app->state().pendingConfirmation);
+        QTRY_VERIFY(!banner->isVisible());
+        QVERIFY(QQuickTest::qWaitForPolish(screen.window));
+        QTRY_COMPARE(header->mapToScene({}).y(), 32.0);
+
+        // a tour that cannot be opened: the error shows at the top of the page
+        QVERIFY(QFile::remove(screen.dataDir + QStringLiteral("/properties/p11/project.json")));
+        screen.click(findItem(cardItem(screen, {}), QStringLiteral("openButton")));
+        QTRY_COMPARE(screen.app->bannerKind(), QStringLiteral("error"));
+        QTRY_VERIFY(banner->isVisible());
+        QVERIFY(QQuickTest::qWaitForPolish(screen.window));
+        QTRY_COMPARE(header->mapToScene({}).y(), 32.0);
+        QVERIFY(banner->mapToScene({}).y() > header->mapToScene({}).y());
+    }
+
     void theGridKeepsItsPlaceAcrossATour()
     {
         LibraryWindow screen;
@@ -391,11 +415,13 @@ private slots:
             screen.install(spec(QStringLiteral("p%1").arg(i), QStringLiteral("Loft %1").arg(i)));
         QQuickItem *grid = screen.item(QStringLiteral("cardGrid"));
         QTRY_VERIFY(grid->property("contentHeight").toReal() > grid->height());
+        QVERIFY(QQuickTest::qWaitForPolish(screen.window));
+        const qreal top = grid->property("contentY").toReal();
         const QPointF at(600, 500);
         QWheelEvent wheel(at, screen.window->mapToGlobal(at), QPoint(), QPoint(0, -360), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(screen.window, &wheel);
-        QTRY_VERIFY(grid->property("contentY").toReal() > 0);
+        QTRY_VERIFY(grid->property("contentY").toReal() > top + 100);
         QTRY_VERIFY(!grid->property("moving").toBool());
         const qreal place = grid->property("contentY").toReal();
 

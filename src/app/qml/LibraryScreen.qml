@@ -31,6 +31,13 @@ Rectangle {
 
     GridView {
         id: grid
+
+        // Whether the top of the page is in view. A banner that comes or
+        // goes changes the header's height, and the grid would keep its
+        // cards in place and push the header out of sight; at the top of
+        // the page the header stays in view instead.
+        property bool atTop: true
+
         objectName: "cardGrid"
         anchors.fill: parent
         clip: true
@@ -49,6 +56,11 @@ Rectangle {
         // Cards leaving the view are kept and given the next property to show:
         // making a card costs far more than filling one.
         reuseItems: true
+        onContentYChanged: grid.atTop = grid.contentY <= grid.originY - grid.topMargin + 0.5
+        onOriginYChanged: {
+            if (grid.atTop)
+                grid.contentY = grid.originY - grid.topMargin;
+        }
         ScrollBar.vertical: ScrollBar {
             objectName: "gridScrollBar"
         }
