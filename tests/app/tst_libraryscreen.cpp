@@ -356,6 +356,12 @@ private slots:
         QTRY_VERIFY((choice = choiceNamed(screen.window->contentItem(), QStringLiteral("Rentals"))));
         screen.click(choice);
         QTRY_COMPARE(screen.app->collectionFilter(), QStringLiteral("Rentals"));
+        // a collection that sorts before it does not change what is chosen
+        await(screen.app->state().platform->setCollection(QStringLiteral("p7"), QStringLiteral("Attic rooms")));
+        await(screen.app->refreshLibrary());
+        QTRY_COMPARE(screen.app->collectionChoices().size(), 2);
+        QTRY_COMPARE(screen.item(QStringLiteral("collectionSelector"))->property("currentText"),
+                     QVariant(QStringLiteral("Rentals")));
 
         // type into the search box
         screen.click(screen.item(QStringLiteral("searchBox")));
