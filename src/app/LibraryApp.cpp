@@ -110,7 +110,6 @@ QCoro::Task<> LibraryApp::start()
     if (!self)
         co_return;
     m_state.platform = platform;
-    emit platformChanged();
     emit subtitleChanged();
 
     try {
@@ -558,7 +557,6 @@ void LibraryApp::setProperties(QList<PropertyRecord> properties)
     QStringList names = kavira::collectionNames(m_state.properties);
     if (names != m_collectionNames) {
         m_collectionNames = std::move(names);
-        emit collectionNamesChanged();
         emit collectionChoicesChanged();
     }
     m_librarySize = kavira::librarySize(m_state.properties);

@@ -34,14 +34,11 @@ class LibraryApp : public QObject {
 
     // every fixed text of the current language by key, and `dir`
     Q_PROPERTY(QVariantMap strings READ strings NOTIFY localeChanged)
-    Q_PROPERTY(QString locale READ locale NOTIFY localeChanged)
-    Q_PROPERTY(bool demoMode READ isDemoMode NOTIFY platformChanged)
     // tagline, then the library's size and the demo note where they apply
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitleChanged)
 
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(QString collectionFilter READ collectionFilter WRITE setCollectionFilter NOTIFY collectionFilterChanged)
-    Q_PROPERTY(QStringList collectionNames READ collectionNames NOTIFY collectionNamesChanged)
     // The selector's choices after "all collections": the collection names,
     // and the chosen collection while it is chosen even when no property is
     // left in it, so the user can always choose all collections again. No
@@ -69,7 +66,6 @@ class LibraryApp : public QObject {
     Q_PROPERTY(bool syncOffered READ isSyncOffered CONSTANT)
     Q_PROPERTY(bool updateCheckOffered READ isUpdateCheckOffered CONSTANT)
     Q_PROPERTY(bool downloading READ isDownloading NOTIFY downloadChanged)
-    Q_PROPERTY(int presentationIndex READ presentationIndex NOTIFY presentationChanged) // -1: not presenting
 
 public:
     struct Setup {
@@ -149,7 +145,7 @@ public:
     bool isSyncOffered() const { return false; }
     bool isUpdateCheckOffered() const { return false; }
     bool isDownloading() const { return m_state.download.has_value(); }
-    int presentationIndex() const { return m_state.presentationIndex.value_or(-1); }
+    int presentationIndex() const { return m_state.presentationIndex.value_or(-1); } // -1: not presenting
 
     // The controls of the screens.
     Q_INVOKABLE void languageClicked();
@@ -163,11 +159,9 @@ public:
 
 signals:
     void localeChanged();
-    void platformChanged();
     void subtitleChanged();
     void searchTextChanged();
     void collectionFilterChanged();
-    void collectionNamesChanged();
     void collectionChoicesChanged();
     void cardsChanged();
     void emptyTextChanged();
@@ -176,6 +170,7 @@ signals:
     void screenChanged();
     void syncChanged();
     void downloadChanged();
+    // presentationIndex was set or cleared
     void presentationChanged();
     // A dialog's field was set or cleared (pendingConfirmation,
     // collectionTarget, removeTarget).
