@@ -30,8 +30,6 @@ public:
     // A database statement that contains this text fails, with this message.
     QString failingStatement;
     QString failureMessage = QStringLiteral("disk I/O error");
-    // Removing a property's folder fails.
-    bool removalFails = false;
     // Writing into the library fails, the way a full disk does.
     bool writesFail = false;
     // Files that cannot be read, and every package file read, in order.
@@ -66,14 +64,6 @@ public:
             throw Error(QStringLiteral("No space left on device"));
         QCoro::Task<> writing = LocalHostServices::writeFile(path, data);
         co_await std::move(writing);
-    }
-
-    QCoro::Task<> removeRecursively(QString path) override
-    {
-        if (removalFails)
-            throw Error(QStringLiteral("Could not remove %1").arg(path));
-        QCoro::Task<> removing = LocalHostServices::removeRecursively(path);
-        co_await std::move(removing);
     }
 
     QCoro::Task<std::shared_ptr<Database>> openDatabase(QString relativeName) override

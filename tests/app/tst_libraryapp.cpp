@@ -504,17 +504,22 @@ private slots:
         await(app.removeProperty()); // nothing chosen: nothing happens
         QCOMPARE(app.cards()->rowCount(), 1);
 
+        // the files go, but the record cannot be deleted
         app.deleteClicked(QStringLiteral("prj-1"));
-        fixture.host->removalFails = true;
+        fixture.host->failingStatement = QStringLiteral("DELETE FROM properties");
         const QString banner = app.bannerText();
         Recorder busy(&app, &LibraryApp::busyChanged, [&app] { return app.busyLabel(); });
         await(app.removeProperty());
         QCOMPARE(busy.values, QStringList({QStringLiteral("Removing Harbour Loft…"), QString()}));
         QVERIFY(app.state().removeTarget); // the confirmation stays open
         QCOMPARE(app.bannerText(), banner);
+        // the card stays, and opening it tells that its files are damaged
+        await(app.refreshLibrary());
         QCOMPARE(app.cards()->rowCount(), 1);
+        await(app.openProperty(app.state().properties.first()));
+        QCOMPARE(app.bannerText(), english().couldNotOpen(QStringLiteral("Harbour Loft")));
 
-        fixture.host->removalFails = false;
+        fixture.host->failingStatement.clear();
         await(app.removeProperty());
         QVERIFY(!app.state().removeTarget);
         QCOMPARE(app.bannerKind(), QStringLiteral("ok"));
