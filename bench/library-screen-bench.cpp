@@ -8,6 +8,7 @@
 //     first_cards_ms (from main() to the first frame drawn with cards in it),
 //     first_covers_ms (… with the first card's cover in it),
 //     first_cards_from_start_ms (from LibraryApp::start() to the first cards),
+//     listed_ms (from main() to the cards' model holding the library),
 //     stall_ms (the longest the UI thread's event loop went without turning
 //     while scrolling, by a 1 ms probe timer), busy_ms (the most CPU time the
 //     UI thread spent between two turns), scroll_ms, cards, peak_rss_mb and
@@ -155,8 +156,6 @@ int measure(const QString &dataDir)
     auto preferences = std::make_shared<QSettings>(preferencesDir.filePath(QString::fromLatin1("p.ini")),
                                                    QSettings::IniFormat);
     LibraryApp app(LibraryApp::Setup{services, false, preferences, QString::fromLatin1("en-US")});
-    const double startMs = milliseconds(sinceMain);
-    QCoro::Task<> starting = app.start();
     MainWindow main(engine, &app);
     services->attachWindow(&main);
     QQuickWindow *window = main.window();
@@ -181,7 +180,16 @@ int measure(const QString &dataDir)
             firstCovers = milliseconds(sinceMain);
     }, Qt::DirectConnection);
 
+    double listed = -1;
+    QObject::connect(app.cards(), &QAbstractItemModel::modelReset, [&] {
+        if (listed < 0 && app.cards()->rowCount() > 0)
+            listed = milliseconds(sinceMain);
+    });
+
+    // in the viewer's order: the window, then the library application
     main.show();
+    const double startMs = milliseconds(sinceMain);
+    QCoro::Task<> starting = app.start();
 
     QElapsedTimer waiting;
     waiting.start();
@@ -254,6 +262,7 @@ int measure(const QString &dataDir)
     print("first_cards_ms", firstCards);
     print("first_covers_ms", firstCovers);
     print("first_cards_from_start_ms", firstCards - startMs);
+    print("listed_ms", listed);
     print("stall_ms", longest);
     print("busy_ms", longestBusy);
     print("scroll_ms", scrollMs);
