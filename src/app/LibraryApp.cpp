@@ -1,39 +1,606 @@
 #include "app/LibraryApp.h"
 
+#include "acquisition/ImportPackage.h"
+#include "app/CoverImageProvider.h"
+#include "app/DroppedFiles.h"
+#include "app/LibraryView.h"
+#include "i18n/FormatSize.h"
+#include "i18n/LanguageChoice.h"
 #include "library/HostServices.h"
-#include "library/ProductInfo.h"
+#include "library/Stamps.h"
 #include "package/Error.h"
+#include "viewer/geometry/LoadTour.h"
+
+#include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
 
 namespace kavira {
 
 namespace {
 
-PlatformProvider providerFor(std::shared_ptr<HostServices> services, bool demoMode)
+const QString kDemoKind = QStringLiteral("browser-demo");
+// The longest the cover listing holds the UI thread before letting it draw.
+constexpr qint64 kCoverSliceMs = 8;
+const QString kLeadSubmitted = QStringLiteral("lead-submitted");
+
+std::shared_ptr<PlatformProvider> providerFor(const LibraryApp::Setup &setup)
 {
-    if (!demoMode)
-        return PlatformProvider(std::move(services));
-    return PlatformProvider(nullptr, [services](FileFilter filter) { return services->pickFile(std::move(filter)); });
+    if (!setup.demoMode)
+        return std::make_shared<PlatformProvider>(setup.services);
+    // The demo store keeps nothing of the machine's but its open-file dialog.
+    auto services = setup.services;
+    return std::make_shared<PlatformProvider>(nullptr, [services](FileFilter filter) {
+        return services->pickFile(std::move(filter));
+    });
+}
+
+QString logDirectory(const LibraryApp::Setup &setup)
+{
+    if (setup.demoMode || !setup.services)
+        return {};
+    return setup.services->dataDirectory() + QStringLiteral("/logs");
+}
+
+QString chosenLanguage(const LibraryApp::Setup &setup)
+{
+    if (setup.preferences)
+        return chooseLanguage(*setup.preferences, setup.systemLanguageTag);
+    return languageOfSystemTag(setup.systemLanguageTag);
+}
+
+// The event's metadata object as compact JSON text; null without one.
+std::optional<QString> metadataText(const TourEvent &event)
+{
+    if (!event.action)
+        return std::nullopt;
+    const QJsonObject metadata{{QStringLiteral("action"), *event.action}};
+    return QString::fromUtf8(QJsonDocument(metadata).toJson(QJsonDocument::Compact));
+}
+
+QString failureText(const std::exception &failure)
+{
+    if (const auto *error = dynamic_cast<const Error *>(&failure))
+        return error->message();
+    return QString::fromUtf8(failure.what());
 }
 
 } // namespace
 
-LibraryApp::LibraryApp(std::shared_ptr<HostServices> services, bool demoMode, QObject *parent)
-    : QObject(parent), m_platforms(providerFor(std::move(services), demoMode))
+LibraryApp::LibraryApp(Setup setup, QObject *parent)
+    : QObject(parent), m_setup(std::move(setup)), m_platforms(providerFor(m_setup)), m_log(logDirectory(m_setup))
 {
+    m_state.locale = chosenLanguage(m_setup);
+    m_state.sessionId = newUuid();
+    m_cards.setStrings(currentStrings());
 }
 
-QString LibraryApp::productName() const
+LibraryApp::~LibraryApp()
 {
-    return kProductName;
+    if (m_unsubscribeDrops)
+        m_unsubscribeDrops();
+}
+
+const LibraryStrings &LibraryApp::currentStrings() const
+{
+    return libraryStrings(m_state.locale);
+}
+
+QQuickImageProvider *LibraryApp::createCoverProvider() const
+{
+    const bool onDisk = !m_setup.demoMode && m_setup.services;
+    return new CoverImageProvider(onDisk ? m_setup.services->dataDirectory() : QString());
 }
 
 QCoro::Task<> LibraryApp::start()
 {
+    QPointer<LibraryApp> self(this);
+    // Held by this frame too, so a window closed during start-up leaves the
+    // provider's own work something to finish on.
+    const std::shared_ptr<PlatformProvider> provider = m_platforms;
+    std::shared_ptr<Platform> platform;
     try {
-        m_platform = co_await m_platforms.platform();
-    } catch (const Error &) {
-        m_platform.reset();
+        QCoro::Task<std::shared_ptr<Platform>> obtaining = provider->platform();
+        platform = co_await std::move(obtaining);
+    } catch (const std::exception &) {
+        co_return;
     }
+    if (!self)
+        co_return;
+    m_state.platform = platform;
+    emit subtitleChanged();
+
+    try {
+        QCoro::Task<> listing = refreshLibrary();
+        co_await std::move(listing);
+    } catch (const std::exception &) {
+        co_return;
+    }
+    if (!self)
+        co_return;
+    m_unsubscribeDrops = platform->onFileDrop([this](const QStringList &paths) { handleDrop(paths); });
+}
+
+QCoro::Task<> LibraryApp::handleDrop(QStringList paths)
+{
+    const std::shared_ptr<Platform> platform = m_state.platform;
+    QPointer<LibraryApp> self(this);
+    FileReader read = [platform](QString path) { return platform->readAbsoluteFile(std::move(path)); };
+    FileImporter import = [self](QByteArray bytes, QString name) -> QCoro::Task<> {
+        if (self) {
+            QCoro::Task<> importing = self->importFile(std::move(bytes), std::move(name));
+            co_await std::move(importing);
+        }
+    };
+    QCoro::Task<> handling = importFilesInTurn(std::move(paths), std::move(read), std::move(import));
+    co_await std::move(handling);
+}
+
+QCoro::Task<> LibraryApp::refreshLibrary()
+{
+    const std::shared_ptr<Platform> platform = m_state.platform;
+    if (!platform)
+        co_return;
+    QPointer<LibraryApp> self(this);
+    QCoro::Task<QList<PropertyRecord>> listing = platform->listProperties();
+    const QList<PropertyRecord> properties = co_await std::move(listing);
+    if (!self)
+        co_return;
+    setProperties(properties);
+
+    QHash<QString, QString> covers;
+    QElapsedTimer slice;
+    slice.start();
+    for (const PropertyRecord &record : properties) {
+        // A store that answers at once would otherwise keep the UI thread
+        // for a thousand covers in a row; the cards are drawn in between.
+        if (slice.elapsed() >= kCoverSliceMs) {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            if (!self)
+                co_return;
+            slice.restart();
+        }
+        if (!record.coverFile)
+            continue;
+        try {
+            QCoro::Task<QString> locating = platform->fileUrl(record.dirName, *record.coverFile);
+            const QString locator = co_await std::move(locating);
+            covers.insert(record.projectId, locator);
+        } catch (const std::exception &) {
+            // the card shows the house instead
+        }
+        if (!self)
+            co_return;
+    }
+    m_state.covers = covers;
+    m_cards.setCovers(covers);
+}
+
+QCoro::Task<> LibraryApp::showImportOutcome(ImportOutcome outcome)
+{
+    const LibraryStrings &strings = currentStrings();
+    switch (outcome.status) {
+    case ImportOutcome::Status::Invalid:
+        setBanner(Banner{Banner::Kind::Error, strings.damagedPackage(outcome.errors.value(0))});
+        co_return;
+    case ImportOutcome::Status::NeedsConfirmation:
+        // A later question replaces an earlier one.
+        m_state.pendingConfirmation = std::move(outcome);
+        emit dialogsChanged();
+        co_return;
+    case ImportOutcome::Status::Updated:
+        setBanner(Banner{Banner::Kind::Ok,
+                         strings.updatedBanner(outcome.record->name, QString::number(outcome.fromVersion),
+                                               QString::number(outcome.record->version))});
+        break;
+    case ImportOutcome::Status::Imported:
+        setBanner(Banner{Banner::Kind::Ok,
+                         strings.importedBanner(outcome.record->name, QString::number(outcome.record->version))});
+        break;
+    }
+    QCoro::Task<> listing = refreshLibrary();
+    co_await std::move(listing);
+}
+
+QCoro::Task<> LibraryApp::importFile(QByteArray bytes, QString name)
+{
+    const std::shared_ptr<Platform> platform = m_state.platform;
+    if (!platform)
+        co_return;
+    QPointer<LibraryApp> self(this);
+    setBusyLabel(currentStrings().importing(name));
+    setBanner(std::nullopt);
+
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<ImportOutcome> importing = importPackage(platform, std::move(bytes));
+        ImportOutcome outcome = co_await std::move(importing);
+        if (!self)
+            co_return;
+        QCoro::Task<> showing = showImportOutcome(std::move(outcome));
+        co_await std::move(showing);
+    } catch (const std::exception &error) {
+        failure = failureText(error);
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        setBanner(Banner{Banner::Kind::Error, failure->isEmpty() ? currentStrings().text.importFailed : *failure});
+    setBusyLabel(std::nullopt);
+}
+
+QCoro::Task<> LibraryApp::importFromDialog()
+{
+    const std::shared_ptr<Platform> platform = m_state.platform;
+    if (!platform)
+        co_return;
+    QPointer<LibraryApp> self(this);
+    std::optional<PickedFile> picked;
+    try {
+        QCoro::Task<std::optional<PickedFile>> picking = platform->pickPackageFile();
+        picked = co_await std::move(picking);
+    } catch (const std::exception &) {
+        // a chosen file that cannot be read shows nothing
+        co_return;
+    }
+    if (!self || !picked)
+        co_return;
+    QCoro::Task<> importing = importFile(std::move(picked->data), std::move(picked->name));
+    co_await std::move(importing);
+}
+
+QCoro::Task<> LibraryApp::demoImport(QByteArray bytes, QString name)
+{
+    if (!m_state.platform || m_state.platform->kind() != kDemoKind)
+        co_return;
+    QCoro::Task<> importing = importFile(std::move(bytes), std::move(name));
+    co_await std::move(importing);
+}
+
+QCoro::Task<> LibraryApp::openProperty(PropertyRecord record)
+{
+    const std::shared_ptr<Platform> platform = m_state.platform;
+    if (!platform)
+        co_return;
+    QPointer<LibraryApp> self(this);
+    setBusyLabel(currentStrings().opening(record.name));
+
+    std::optional<TourData> data;
+    QString failure;
+    try {
+        QCoro::Task<TourData> loading = loadTour(platform, record);
+        data = co_await std::move(loading);
+    } catch (const std::exception &error) {
+        failure = failureText(error);
+    }
+    if (!self)
+        co_return;
+    if (data) {
+        setScreen(Screen{Screen::Kind::Viewer, record, std::move(data)});
+        setBusyLabel(std::nullopt);
+        co_return;
+    }
+    // The banner stays when the user comes back from a tour, so opening
+    // never clears it; only a failure replaces it.
+    setBanner(Banner{Banner::Kind::Error, currentStrings().couldNotOpen(record.name)});
+    setBusyLabel(std::nullopt);
+    QCoro::Task<> logging = m_log.append(QStringLiteral("could not open \"%1\" (project %2, folder %3): %4")
+                                             .arg(record.name, record.projectId, record.dirName, failure));
+    co_await std::move(logging);
+}
+
+QCoro::Task<> LibraryApp::removeProperty()
+{
+    const std::shared_ptr<Platform> platform = m_state.platform;
+    if (!platform || !m_state.removeTarget)
+        co_return;
+    QPointer<LibraryApp> self(this);
+    const PropertyRecord target = *m_state.removeTarget;
+    setBusyLabel(currentStrings().removing(target.name));
+
+    bool removed = false;
+    try {
+        QCoro::Task<> removingFiles = platform->removePropertyDir(target.dirName);
+        co_await std::move(removingFiles);
+        QCoro::Task<> deleting = platform->deleteProperty(target.projectId);
+        co_await std::move(deleting);
+        removed = true;
+    } catch (const std::exception &) {
+        // the confirmation stays open; nothing is shown
+    }
+    if (!self)
+        co_return;
+    if (removed) {
+        m_state.removeTarget.reset();
+        emit dialogsChanged();
+        setBanner(Banner{Banner::Kind::Ok, currentStrings().removedFromDevice(target.name)});
+        try {
+            QCoro::Task<> listing = refreshLibrary();
+            co_await std::move(listing);
+        } catch (const std::exception &) {
+            // the list stays as it was; the removal itself succeeded
+        }
+        if (!self)
+            co_return;
+    }
+    setBusyLabel(std::nullopt);
+}
+
+QCoro::Task<> LibraryApp::recordEvent(QString projectId, TourEvent event)
+{
+    const std::shared_ptr<Platform> platform = m_state.platform;
+    if (!platform)
+        co_return;
+    QPointer<LibraryApp> self(this);
+    NewViewEvent stored{projectId,       m_state.sessionId, event.type, event.positionId,
+                        event.hotspotId, metadataText(event)};
+    try {
+        QCoro::Task<> saving = platform->saveEvent(std::move(stored));
+        co_await std::move(saving);
+    } catch (const std::exception &) {
+        // a lost view event is not worth troubling the visitor with
+        co_return;
+    }
+    if (!self)
+        co_return;
+    QCoro::Task<> counting = refreshPendingCount();
+    co_await std::move(counting);
+}
+
+QCoro::Task<> LibraryApp::submitLead(QString projectId, LeadSubmission lead)
+{
+    const std::shared_ptr<Platform> platform = m_state.platform;
+    if (!platform)
+        throw Error(QStringLiteral("The library is not open."));
+    QPointer<LibraryApp> self(this);
+    const QString sessionId = m_state.sessionId;
+    QCoro::Task<> savingLead =
+        platform->saveLead(NewLead{projectId, lead.name, lead.phone, lead.email, lead.message});
+    co_await std::move(savingLead);
+    QCoro::Task<> savingEvent = platform->saveEvent(
+        NewViewEvent{projectId, sessionId, kLeadSubmitted, std::nullopt, std::nullopt, std::nullopt});
+    co_await std::move(savingEvent);
+    if (!self)
+        co_return;
+    QCoro::Task<> counting = refreshPendingCount();
+    co_await std::move(counting);
+}
+
+QCoro::Task<> LibraryApp::refreshPendingCount()
+{
+    const std::shared_ptr<Platform> platform = m_state.platform;
+    if (!platform)
+        co_return;
+    QPointer<LibraryApp> self(this);
+    qint64 pending = 0;
+    try {
+        QCoro::Task<QList<LeadRecord>> listingLeads = platform->listUnsyncedLeads();
+        const QList<LeadRecord> leads = co_await std::move(listingLeads);
+        QCoro::Task<QList<ViewEvent>> listingEvents = platform->listUnsyncedEvents();
+        const QList<ViewEvent> events = co_await std::move(listingEvents);
+        pending = leads.size() + events.size();
+    } catch (const std::exception &) {
+        co_return;
+    }
+    if (!self || pending == m_state.pendingSyncCount)
+        co_return;
+    m_state.pendingSyncCount = pending;
+    emit syncChanged();
+}
+
+QVariantMap LibraryApp::strings() const
+{
+    return currentStrings().textMap();
+}
+
+bool LibraryApp::isDemoMode() const
+{
+    return m_state.platform && m_state.platform->kind() == kDemoKind;
+}
+
+QString LibraryApp::subtitle() const
+{
+    const LibraryStrings &strings = currentStrings();
+    QString line = strings.text.tagline;
+    if (!m_state.properties.isEmpty())
+        line += QStringLiteral(" · ") + strings.onThisDevice(formatSize(m_librarySize));
+    if (isDemoMode())
+        line += QLatin1Char(' ') + strings.text.demoMode;
+    return line;
+}
+
+void LibraryApp::setSearchText(const QString &text)
+{
+    if (text == m_state.searchText)
+        return;
+    m_state.searchText = text;
+    emit searchTextChanged();
+    updateShown();
+}
+
+void LibraryApp::setCollectionFilter(const QString &collection)
+{
+    if (collection == m_state.collectionFilter)
+        return;
+    m_state.collectionFilter = collection;
+    emit collectionFilterChanged();
+    emit collectionChoicesChanged();
+    updateShown();
+}
+
+QStringList LibraryApp::collectionChoices() const
+{
+    QStringList choices = m_collectionNames;
+    if (!m_state.collectionFilter.isEmpty() && !choices.contains(m_state.collectionFilter)) {
+        choices.append(m_state.collectionFilter);
+        std::sort(choices.begin(), choices.end());
+    }
+    return choices;
+}
+
+QString LibraryApp::syncBadgeText() const
+{
+    return currentStrings().pendingSync(m_state.pendingSyncCount);
+}
+
+QString LibraryApp::emptyText() const
+{
+    const LibraryStrings &strings = currentStrings();
+    return m_state.properties.isEmpty() ? strings.text.emptyNoProperties : strings.text.emptyNoMatch;
+}
+
+bool LibraryApp::anyAddressShown() const
+{
+    const QList<PropertyRecord> &shown = m_cards.records();
+    return std::any_of(shown.begin(), shown.end(),
+                       [](const PropertyRecord &record) { return !record.address.value_or(QString()).isEmpty(); });
+}
+
+QString LibraryApp::bannerKind() const
+{
+    if (!m_state.banner)
+        return {};
+    return m_state.banner->kind == Banner::Kind::Error ? QStringLiteral("error") : QStringLiteral("ok");
+}
+
+QString LibraryApp::bannerText() const
+{
+    return m_state.banner ? m_state.banner->text : QString();
+}
+
+QString LibraryApp::screenName() const
+{
+    return m_state.screen.kind == Screen::Kind::Viewer ? QStringLiteral("viewer") : QStringLiteral("library");
+}
+
+QString LibraryApp::viewedName() const
+{
+    return m_state.screen.record ? m_state.screen.record->name : QString();
+}
+
+void LibraryApp::languageClicked()
+{
+    // Demo mode keeps even the language choice to the run.
+    if (m_setup.preferences && !m_setup.demoMode)
+        m_state.locale = switchLanguage(m_state.locale, *m_setup.preferences);
+    else
+        m_state.locale = otherLanguage(m_state.locale);
+    // Banners and busy labels keep the language they were made in.
+    m_cards.setStrings(currentStrings());
+    emit localeChanged();
+    emit subtitleChanged();
+    emit emptyTextChanged();
+    emit syncChanged();
+}
+
+void LibraryApp::importClicked()
+{
+    if (isBusy())
+        return;
+    importFromDialog();
+}
+
+void LibraryApp::presentClicked()
+{
+    if (isBusy() || m_cards.records().isEmpty())
+        return;
+    m_state.presentationIndex = 0;
+    emit presentationChanged();
+}
+
+void LibraryApp::coverClicked(const QString &projectId)
+{
+    // The cover opens the tour even while the screen is busy.
+    if (const auto record = shownRecord(projectId))
+        openProperty(*record);
+}
+
+void LibraryApp::openClicked(const QString &projectId)
+{
+    if (isBusy())
+        return;
+    if (const auto record = shownRecord(projectId))
+        openProperty(*record);
+}
+
+void LibraryApp::collectionLinkClicked(const QString &projectId)
+{
+    if (const auto record = shownRecord(projectId)) {
+        m_state.collectionTarget = record;
+        emit dialogsChanged();
+    }
+}
+
+void LibraryApp::deleteClicked(const QString &projectId)
+{
+    if (isBusy())
+        return;
+    if (const auto record = shownRecord(projectId)) {
+        m_state.removeTarget = record;
+        emit dialogsChanged();
+    }
+}
+
+void LibraryApp::backClicked()
+{
+    if (m_state.screen.kind == Screen::Kind::Library)
+        return;
+    setScreen(Screen{});
+}
+
+void LibraryApp::setProperties(QList<PropertyRecord> properties)
+{
+    const bool wasEmpty = m_state.properties.isEmpty();
+    m_state.properties = std::move(properties);
+    QStringList names = kavira::collectionNames(m_state.properties);
+    if (names != m_collectionNames) {
+        m_collectionNames = std::move(names);
+        emit collectionChoicesChanged();
+    }
+    m_librarySize = kavira::librarySize(m_state.properties);
+    emit subtitleChanged();
+    if (wasEmpty != m_state.properties.isEmpty())
+        emit emptyTextChanged();
+    updateShown();
+}
+
+void LibraryApp::updateShown()
+{
+    m_cards.setRecords(filterProperties(m_state.properties, m_state.searchText, m_state.collectionFilter));
+    emit cardsChanged();
+}
+
+void LibraryApp::setBusyLabel(std::optional<QString> label)
+{
+    if (label == m_state.busyLabel)
+        return;
+    m_state.busyLabel = std::move(label);
+    emit busyChanged();
+}
+
+void LibraryApp::setBanner(std::optional<Banner> banner)
+{
+    if (banner == m_state.banner)
+        return;
+    m_state.banner = std::move(banner);
+    emit bannerChanged();
+}
+
+void LibraryApp::setScreen(Screen screen)
+{
+    m_state.screen = std::move(screen);
+    emit screenChanged();
+}
+
+std::optional<PropertyRecord> LibraryApp::shownRecord(const QString &projectId) const
+{
+    for (const PropertyRecord &record : m_cards.records()) {
+        if (record.projectId == projectId)
+            return record;
+    }
+    return std::nullopt;
 }
 
 } // namespace kavira

@@ -1,38 +1,200 @@
 #pragma once
 
+#include "app/DiagnosticLog.h"
+#include "app/LibraryState.h"
+#include "app/PropertyCards.h"
+#include "i18n/LibraryStrings.h"
 #include "library/PlatformProvider.h"
+#include "viewer/geometry/LeadSubmission.h"
+#include "viewer/geometry/TourEvent.h"
 
 #include <QObject>
+#include <QSettings>
+#include <QStringList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+
+class QQuickImageProvider;
 
 namespace kavira {
 
 class HostServices;
 
-// The root of the user interface. It owns the one Platform of the run and
-// all the state the screens show (LibraryRoot.qml binds to it); for now the
-// screen is the product's welcome view.
+// The root of the user interface: it owns the one Platform of the run and
+// every piece of state the screens show (LibraryState), and runs the
+// operations behind their controls. The logic is plain C++ that tests drive
+// without a window; QML (LibraryRoot.qml) only binds to the properties below
+// and calls the *Clicked functions, which start the operations.
 class LibraryApp : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The host makes the one LibraryApp of the run.")
-    Q_PROPERTY(QString productName READ productName CONSTANT)
+
+    // every fixed text of the current language by key, and `dir`
+    Q_PROPERTY(QVariantMap strings READ strings NOTIFY localeChanged)
+    // tagline, then the library's size and the demo note where they apply
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitleChanged)
+
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(QString collectionFilter READ collectionFilter WRITE setCollectionFilter NOTIFY collectionFilterChanged)
+    // The selector's choices after "all collections": the collection names,
+    // and the chosen collection while it is chosen even when no property is
+    // left in it, so the user can always choose all collections again. No
+    // choice: no selector.
+    Q_PROPERTY(QStringList collectionChoices READ collectionChoices NOTIFY collectionChoicesChanged)
+    Q_PROPERTY(kavira::PropertyCards *cards READ cards CONSTANT)
+    // emptyNoProperties or emptyNoMatch, for when no card is shown
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY emptyTextChanged)
+    // Whether a shown card has an address line; the grid's rows make room for one.
+    Q_PROPERTY(bool anyAddressShown READ anyAddressShown NOTIFY cardsChanged)
+
+    Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
+    Q_PROPERTY(QString busyLabel READ busyLabel NOTIFY busyChanged)
+    Q_PROPERTY(QString bannerKind READ bannerKind NOTIFY bannerChanged) // "", "ok" or "error"
+    Q_PROPERTY(QString bannerText READ bannerText NOTIFY bannerChanged)
+
+    Q_PROPERTY(QString screen READ screenName NOTIFY screenChanged) // "library" or "viewer"
+    Q_PROPERTY(QString viewedName READ viewedName NOTIFY screenChanged)
+
+    Q_PROPERTY(int pendingSyncCount READ pendingSyncCount NOTIFY syncChanged)
+    Q_PROPERTY(bool syncing READ isSyncing NOTIFY syncChanged)
+    Q_PROPERTY(QString syncBadgeText READ syncBadgeText NOTIFY syncChanged)
+    // The badge and the ⟳ button start office syncs and update checks, which
+    // join the application in later steps; until then they are not offered.
+    Q_PROPERTY(bool syncOffered READ isSyncOffered CONSTANT)
+    Q_PROPERTY(bool updateCheckOffered READ isUpdateCheckOffered CONSTANT)
+    Q_PROPERTY(bool downloading READ isDownloading NOTIFY downloadChanged)
+
 public:
-    // In demo mode everything is kept in memory; the host's services still
-    // show the open-file dialog.
-    LibraryApp(std::shared_ptr<HostServices> services, bool demoMode, QObject *parent = nullptr);
+    struct Setup {
+        // The machine's services; their data directory also holds logs/.
+        std::shared_ptr<HostServices> services;
+        // Everything in memory: the demo store, no log, no stored language.
+        bool demoMode = false;
+        // Where the language choice is kept between runs.
+        std::shared_ptr<QSettings> preferences;
+        // The operating system's user-interface language tag ("he-IL").
+        QString systemLanguageTag;
+    };
 
-    QString productName() const;
+    explicit LibraryApp(Setup setup, QObject *parent = nullptr);
+    ~LibraryApp() override;
 
-    // Opens the library: obtains and initialises the Platform. A library
-    // that cannot be opened leaves the application running without one.
+    const LibraryState &state() const { return m_state; }
+    const QList<PropertyRecord> &filteredProperties() const { return m_cards.records(); }
+    const LibraryStrings &currentStrings() const;
+    QString logFilePath() const { return m_log.filePath(); }
+    // Serves the cards' covers to the QML engine, which takes ownership.
+    QQuickImageProvider *createCoverProvider() const;
+
+    // Start-up: obtains the Platform, lists the library and subscribes to
+    // file drops. Without a Platform the screen stays empty and every
+    // operation that needs one does nothing.
     QCoro::Task<> start();
 
+    // Lists the library again, then asks for every cover's locator. Fails
+    // when the listing fails; a cover that cannot be found is left out.
+    QCoro::Task<> refreshLibrary();
+    // What the screen does with an import's outcome (banner, confirmation,
+    // listing again).
+    QCoro::Task<> showImportOutcome(ImportOutcome outcome);
+    // Imports package bytes under a display name; its failures end in the banner.
+    QCoro::Task<> importFile(QByteArray bytes, QString name);
+    QCoro::Task<> importFromDialog();
+    // The demo store's import entry: does what importFile does, in demo mode only.
+    QCoro::Task<> demoImport(QByteArray bytes, QString name);
+    // Assembles the tour and shows it; a failure is logged and shown in the banner.
+    QCoro::Task<> openProperty(PropertyRecord record);
+    // Removes the property waiting in removeTarget.
+    QCoro::Task<> removeProperty();
+
+    // What the tour viewer of a property reports. An event is stored with
+    // this run's session id; a failure to store it is ignored.
+    QCoro::Task<> recordEvent(QString projectId, TourEvent event);
+    // Stores the lead and its "lead-submitted" event; fails when either
+    // cannot be stored, which the lead form shows.
+    QCoro::Task<> submitLead(QString projectId, LeadSubmission lead);
+    // Counts the leads and events not yet sent to the office.
+    QCoro::Task<> refreshPendingCount();
+
+    QVariantMap strings() const;
+    QString locale() const { return m_state.locale; }
+    bool isDemoMode() const;
+    QString subtitle() const;
+    QString searchText() const { return m_state.searchText; }
+    void setSearchText(const QString &text);
+    QString collectionFilter() const { return m_state.collectionFilter; }
+    void setCollectionFilter(const QString &collection);
+    QStringList collectionNames() const { return m_collectionNames; }
+    QStringList collectionChoices() const;
+    qint64 librarySize() const { return m_librarySize; }
+    PropertyCards *cards() { return &m_cards; }
+    QString emptyText() const;
+    bool anyAddressShown() const;
+    bool isBusy() const { return m_state.busyLabel.has_value(); }
+    QString busyLabel() const { return m_state.busyLabel.value_or(QString()); }
+    QString bannerKind() const;
+    QString bannerText() const;
+    QString screenName() const;
+    QString viewedName() const;
+    int pendingSyncCount() const { return int(m_state.pendingSyncCount); }
+    bool isSyncing() const { return m_state.syncing; }
+    QString syncBadgeText() const;
+    bool isSyncOffered() const { return false; }
+    bool isUpdateCheckOffered() const { return false; }
+    bool isDownloading() const { return m_state.download.has_value(); }
+    int presentationIndex() const { return m_state.presentationIndex.value_or(-1); } // -1: not presenting
+
+    // The controls of the screens.
+    Q_INVOKABLE void languageClicked();
+    Q_INVOKABLE void importClicked();
+    Q_INVOKABLE void presentClicked();
+    Q_INVOKABLE void coverClicked(const QString &projectId);
+    Q_INVOKABLE void openClicked(const QString &projectId);
+    Q_INVOKABLE void collectionLinkClicked(const QString &projectId);
+    Q_INVOKABLE void deleteClicked(const QString &projectId);
+    Q_INVOKABLE void backClicked();
+
+signals:
+    void localeChanged();
+    void subtitleChanged();
+    void searchTextChanged();
+    void collectionFilterChanged();
+    void collectionChoicesChanged();
+    void cardsChanged();
+    void emptyTextChanged();
+    void busyChanged();
+    void bannerChanged();
+    void screenChanged();
+    void syncChanged();
+    void downloadChanged();
+    // presentationIndex was set or cleared
+    void presentationChanged();
+    // A dialog's field was set or cleared (pendingConfirmation,
+    // collectionTarget, removeTarget).
+    void dialogsChanged();
+
 private:
-    PlatformProvider m_platforms;
-    std::shared_ptr<Platform> m_platform;
+    void setProperties(QList<PropertyRecord> properties);
+    void updateShown();
+    void setBusyLabel(std::optional<QString> label);
+    void setBanner(std::optional<Banner> banner);
+    void setScreen(Screen screen);
+    std::optional<PropertyRecord> shownRecord(const QString &projectId) const;
+    QCoro::Task<> handleDrop(QStringList paths);
+
+    Setup m_setup;
+    std::shared_ptr<PlatformProvider> m_platforms;
+    DiagnosticLog m_log;
+    LibraryState m_state;
+    Unsubscribe m_unsubscribeDrops;
+
+    // derived from properties, searchText and collectionFilter only
+    QStringList m_collectionNames;
+    qint64 m_librarySize = 0;
+    PropertyCards m_cards;
 };
 
 } // namespace kavira

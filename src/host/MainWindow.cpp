@@ -1,5 +1,6 @@
 #include "host/MainWindow.h"
 
+#include "app/CoverImageProvider.h"
 #include "app/LibraryApp.h"
 #include "library/ProductInfo.h"
 #include "package/Error.h"
@@ -31,6 +32,8 @@ QStringList droppedPaths(const QMimeData *mime)
 
 MainWindow::MainWindow(QQmlEngine &engine, LibraryApp *app)
 {
+    if (app)
+        engine.addImageProvider(CoverImageProvider::kProviderId, app->createCoverProvider());
     QObject *created = createFromQml(engine, kWindow, {{QStringLiteral("app"), QVariant::fromValue(app)}},
                                      QStringLiteral("The main window"));
     m_window.reset(qobject_cast<QQuickWindow *>(created));

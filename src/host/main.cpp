@@ -1,10 +1,13 @@
 #include "app/LibraryApp.h"
+#include "host/CommandLine.h"
+#include "host/DemoImports.h"
 #include "host/DesktopHostServices.h"
 #include "host/LinkRule.h"
 #include "host/MainWindow.h"
 #include "host/QmlPlugins.h"
 #include "host/SingleInstance.h"
 #include "library/ProductInfo.h"
+#include "i18n/LanguageChoice.h"
 #include "package/Error.h"
 #include "viewer/renderer/GraphicsSetup.h"
 #include "viewer/renderer/QmlSupport.h"
@@ -18,7 +21,17 @@
 
 namespace {
 
-const QString kDemoOption = QStringLiteral("--demo");
+// The library opens first; in demo mode the files of the command line follow.
+QCoro::Task<> startLibrary(kavira::LibraryApp *app, kavira::DesktopHostServices *services,
+                           kavira::StartOptions options)
+{
+    QCoro::Task<> starting = app->start();
+    co_await std::move(starting);
+    if (options.demoMode && !options.demoFiles.isEmpty()) {
+        QCoro::Task<> importing = kavira::importIntoDemo(app, services, options.demoFiles);
+        co_await std::move(importing);
+    }
+}
 
 int run(int argc, char **argv)
 {
@@ -42,15 +55,19 @@ int run(int argc, char **argv)
         break;
     }
 
-    const bool demoMode = arguments == QStringList{kDemoOption};
-    auto services = std::make_shared<kavira::DesktopHostServices>(kavira::perUserDataDirectory(),
-                                                                  kavira::linkFromArguments(arguments));
+    const kavira::StartOptions options = kavira::parseCommandLine(arguments);
+    auto services = std::make_shared<kavira::DesktopHostServices>(kavira::perUserDataDirectory(), options.link);
     kavira::chooseGraphicsApi();
     QQmlEngine engine;
     kavira::addQmlImportPath(engine);
-    kavira::LibraryApp libraryApp(services, demoMode);
+    kavira::LibraryApp libraryApp({services, options.demoMode,
+                                   std::shared_ptr<QSettings>(kavira::userPreferences(kavira::kApplicationId)),
+                                   kavira::systemLanguageTag()});
     kavira::MainWindow window(engine, &libraryApp);
     services->attachWindow(&window);
+    kavira::Unsubscribe demoDrops;
+    if (options.demoMode)
+        demoDrops = kavira::importDropsIntoDemo(&libraryApp, services.get());
 
     QObject::connect(&instance, &kavira::SingleInstance::handedOver,
                      [&](const QString &, const QStringList &handedArguments) {
@@ -61,8 +78,11 @@ int run(int argc, char **argv)
 
     window.show();
     // Runs on by itself; it reports through the user interface, not here.
-    libraryApp.start();
-    return QApplication::exec();
+    startLibrary(&libraryApp, services.get(), options);
+    const int status = QApplication::exec();
+    if (demoDrops)
+        demoDrops();
+    return status;
 }
 
 } // namespace

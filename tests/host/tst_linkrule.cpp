@@ -1,8 +1,10 @@
+#include "host/CommandLine.h"
 #include "host/LinkRule.h"
 
 #include <QTest>
 
 using kavira::linkFromArguments;
+using kavira::parseCommandLine;
 
 class LinkRuleTest : public QObject {
     Q_OBJECT
@@ -35,6 +37,41 @@ private slots:
         QCOMPARE(link.has_value(), !expectedLink.isNull());
         if (link)
             QCOMPARE(*link, expectedLink);
+    }
+
+    void demoCommandLines_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("demoMode");
+        QTest::addColumn<QStringList>("demoFiles");
+        QTest::addColumn<QString>("expectedLink"); // null: no link
+
+        const QString link = QStringLiteral("kavira://import?url=x");
+        QTest::newRow("nothing") << QStringList{} << false << QStringList{} << QString();
+        QTest::newRow("a link alone") << QStringList{link} << false << QStringList{} << link;
+        QTest::newRow("demo alone") << QStringList{QStringLiteral("--demo")} << true << QStringList{} << QString();
+        QTest::newRow("demo with files")
+            << QStringList{QStringLiteral("--demo"), QStringLiteral("a.kavira"), QStringLiteral("/tmp/b.zip")} << true
+            << QStringList{QStringLiteral("a.kavira"), QStringLiteral("/tmp/b.zip")} << QString();
+        // what follows --demo is a file to import, never a link
+        QTest::newRow("demo and a link") << QStringList{QStringLiteral("--demo"), link} << true << QStringList{link}
+                                         << QString();
+        QTest::newRow("demo second is not demo")
+            << QStringList{QStringLiteral("a.kavira"), QStringLiteral("--demo")} << false << QStringList{} << QString();
+    }
+
+    void demoCommandLines()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, demoMode);
+        QFETCH(QStringList, demoFiles);
+        QFETCH(QString, expectedLink);
+        const kavira::StartOptions options = parseCommandLine(arguments);
+        QCOMPARE(options.demoMode, demoMode);
+        QCOMPARE(options.demoFiles, demoFiles);
+        QCOMPARE(options.link.has_value(), !expectedLink.isNull());
+        if (options.link)
+            QCOMPARE(*options.link, expectedLink);
     }
 };
 

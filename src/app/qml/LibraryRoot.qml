@@ -1,36 +1,29 @@
 import QtQuick
 import Kavira.App
 
-// What the library application shows in the main window; for now the
-// product's welcome view with the mark.
-Rectangle {
+// Everything the library application shows in the main window: the library
+// screen, or the viewer screen of one property. Both take the writing
+// direction of the current language.
+Item {
     id: root
 
     required property LibraryApp app
 
-    readonly property color background: "#0f172a"
-    readonly property color titleColour: "#e2e8f0"
-    // the mark's 880 × 1280 proportions
-    readonly property size markSize: Qt.size(88, 128)
-
     objectName: "libraryRoot"
-    color: background
+    LayoutMirroring.enabled: root.app.strings.dir === "rtl"
+    LayoutMirroring.childrenInherit: true
 
-    Column {
-        anchors.centerIn: parent
-        spacing: 16
+    // Kept while the viewer shows, so the search, the filter and the place
+    // in the list are as the user left them.
+    LibraryScreen {
+        anchors.fill: parent
+        app: root.app
+        visible: root.app.screen === "library"
+    }
 
-        Image {
-            anchors.horizontalCenter: parent.horizontalCenter
-            source: "qrc:/kavira/kavira-mark.svg"
-            sourceSize: root.markSize
-            Accessible.ignored: true
-        }
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: root.app ? root.app.productName : ""
-            color: root.titleColour
-            font.pixelSize: 28
-        }
+    ViewerScreen {
+        anchors.fill: parent
+        app: root.app
+        visible: root.app.screen === "viewer"
     }
 }

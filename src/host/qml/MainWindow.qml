@@ -15,8 +15,11 @@ ApplicationWindow {
     background: null
     color: "#0f172a"
 
-    LibraryRoot {
+    Loader {
         anchors.fill: parent
-        app: window.app
+        active: window.app !== null
+        sourceComponent: LibraryRoot {
+            app: window.app
+        }
     }
 }

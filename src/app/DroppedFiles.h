@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace kavira {
+
+using FileReader = std::function<QCoro::Task<QByteArray>(QString path)>;
+using FileImporter = std::function<QCoro::Task<>(QByteArray bytes, QString name)>;
+
+// The file name a path ends in: the text after its last `\` or `/`.
+QString lastPathComponent(const QString &path);
+
+// Imports the files of one drop one after another: each is read, then
+// imported under its file name, and the next is read only when that import
+// has ended. A file that cannot be read ends the handling of the drop; the
+// files after it are not imported and nothing is shown.
+QCoro::Task<> importFilesInTurn(QStringList paths, FileReader read, FileImporter import);
+
+} // namespace kavira

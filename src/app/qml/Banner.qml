@@ -1,0 +1,45 @@
+import QtQuick
+import Kavira.App
+
+// The one message line under the toolbar: green for success, red for an
+// error. It has no close control; the next message replaces it.
+Rectangle {
+    id: banner
+
+    required property LibraryApp app
+
+    readonly property bool isError: banner.app.bannerKind === "error"
+    readonly property color errorFill: "#fef2f2"
+    readonly property color errorText: "#b91c1c"
+    readonly property color errorBorder: "#fecaca"
+    readonly property color okFill: "#f0fdf4"
+    readonly property color okText: "#15803d"
+    readonly property color okBorder: "#bbf7d0"
+
+    objectName: "banner"
+    visible: banner.app.bannerKind !== ""
+    implicitHeight: message.implicitHeight + 20
+    radius: 10
+    color: banner.isError ? banner.errorFill : banner.okFill
+    border.width: 1
+    border.color: banner.isError ? banner.errorBorder : banner.okBorder
+    // an error is an alert; a success a status message
+    Accessible.role: banner.isError ? Accessible.AlertMessage : Accessible.StatusBar
+    Accessible.name: banner.app.bannerText
+
+    Text {
+        id: message
+        objectName: "bannerText"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.leftMargin: 14
+        anchors.rightMargin: 14
+        text: banner.app.bannerText
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignLeft
+        color: banner.isError ? banner.errorText : banner.okText
+        font.pixelSize: 14
+    }
+}

@@ -1,0 +1,96 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Kavira.App
+
+// Narrows the list to one collection; its first choice shows them all.
+ComboBox {
+    id: selector
+
+    required property LibraryApp app
+
+    readonly property color fill: "#ffffff"
+    readonly property color hoverFill: "#f1f5f9"
+    readonly property color border: "#cbd5e1"
+    readonly property color textColour: "#334155"
+    readonly property int textSize: 14
+
+    objectName: "collectionSelector"
+    // the empty value first: every collection
+    model: [""].concat(selector.app.collectionChoices)
+    currentIndex: Math.max(0, selector.model.indexOf(selector.app.collectionFilter))
+    implicitHeight: 36
+    implicitWidth: Math.max(160, labelMetrics.advanceWidth + 72)
+    hoverEnabled: true
+    font.pixelSize: selector.textSize
+    Accessible.name: selector.app.strings.filterByCollection
+    onActivated: index => selector.app.collectionFilter = selector.model[index]
+
+    TextMetrics {
+        id: labelMetrics
+        font.pixelSize: selector.textSize
+        text: selector.app.strings.allCollections
+    }
+
+    background: Rectangle {
+        radius: 10
+        color: selector.hovered ? selector.hoverFill : selector.fill
+        border.width: 1
+        border.color: selector.border
+    }
+
+    contentItem: Item {
+        implicitHeight: 20
+        Loader {
+            anchors.left: parent.left
+            anchors.leftMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            sourceComponent: selector.currentIndex > 0 ? folderChoice : allChoice
+        }
+        Component {
+            id: allChoice
+            Text {
+                text: selector.app.strings.allCollections
+                color: selector.textColour
+                font.pixelSize: selector.textSize
+            }
+        }
+        Component {
+            id: folderChoice
+            FolderLabel {
+                name: selector.model[selector.currentIndex]
+                colour: selector.textColour
+                textSize: selector.textSize
+            }
+        }
+    }
+
+    delegate: ItemDelegate {
+        id: choice
+
+        required property int index
+        required property string modelData
+
+        width: selector.popup.width
+        highlighted: selector.highlightedIndex === choice.index
+        Accessible.name: choice.index === 0 ? selector.app.strings.allCollections : choice.modelData
+        contentItem: Item {
+            implicitHeight: 20
+            Text {
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                visible: choice.index === 0
+                text: selector.app.strings.allCollections
+                color: selector.textColour
+                font.pixelSize: selector.textSize
+            }
+            FolderLabel {
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                visible: choice.index > 0
+                name: choice.modelData
+                colour: selector.textColour
+                textSize: selector.textSize
+            }
+        }
+    }
+}

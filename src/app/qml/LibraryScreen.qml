@@ -1,0 +1,163 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Kavira.App
+
+// The library: header, banner, then the empty state or the grid of cards,
+// in one column at most 72rem wide that scrolls as a whole. The grid keeps
+// only the cards in view (and a little around them) alive, so a library of a
+// thousand properties starts and scrolls as fast as one of ten.
+Rectangle {
+    id: screen
+
+    required property LibraryApp app
+
+    readonly property color pageColour: "#f8fafc"
+    readonly property color textColour: "#0f172a"
+    readonly property int rem: 16
+    readonly property real maxColumnWidth: 72 * screen.rem
+    readonly property real sidePadding: 1.5 * screen.rem
+    readonly property real verticalPadding: 2 * screen.rem
+    readonly property real blockGap: 1.25 * screen.rem
+    readonly property int minCardWidth: 280
+    readonly property int cardGap: 16
+
+    readonly property real columnWidth: Math.max(0, Math.min(screen.maxColumnWidth, screen.width - 2 * screen.sidePadding))
+    readonly property int columns: Math.max(1, Math.floor((screen.columnWidth + screen.cardGap)
+                                                          / (screen.minCardWidth + screen.cardGap)))
+    readonly property real side: (screen.width - screen.columnWidth) / 2
+
+    objectName: "libraryScreen"
+    color: screen.pageColour
+
+    GridView {
+        id: grid
+
+        // Whether the top of the page is in view. A banner that comes or
+        // goes changes the header's height, and the grid would keep its
+        // cards in place and push the header out of sight; at the top of
+        // the page the header stays in view instead.
+        property bool atTop: true
+
+        objectName: "cardGrid"
+        anchors.fill: parent
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: screen.app.cards
+        // The cells hold a card and the gap after it, on its right in both
+        // directions: left to right the last gap lies in the right margin,
+        // right to left the grid starts its first cell in that margin.
+        leftMargin: screen.side
+        rightMargin: screen.side - screen.cardGap
+        topMargin: screen.verticalPadding
+        bottomMargin: screen.verticalPadding - screen.cardGap
+        cellWidth: (screen.columnWidth + screen.cardGap) / screen.columns
+        cellHeight: (grid.cellWidth - screen.cardGap) / 2 + sizer.bodyHeight + screen.cardGap
+        cacheBuffer: grid.cellHeight
+        // Cards leaving the view are kept and given the next property to show:
+        // making a card costs far more than filling one.
+        reuseItems: true
+        onContentYChanged: grid.atTop = grid.contentY <= grid.originY - grid.topMargin + 0.5
+        onOriginYChanged: {
+            if (grid.atTop)
+                grid.contentY = grid.originY - grid.topMargin;
+        }
+        ScrollBar.vertical: ScrollBar {
+            objectName: "gridScrollBar"
+        }
+
+        // as wide as a row of cells, the column on the left of it (x is
+        // never mirrored) wherever the grid puts it
+        header: Item {
+            width: screen.columnWidth + screen.cardGap
+            height: blocks.height
+            Column {
+                id: blocks
+                x: 0
+                width: screen.columnWidth
+                spacing: screen.blockGap
+                bottomPadding: screen.blockGap
+                LibraryHeader {
+                    width: parent.width
+                    app: screen.app
+                }
+                Banner {
+                    width: parent.width
+                    app: screen.app
+                }
+                EmptyState {
+                    width: parent.width
+                    visible: screen.app.cards.count === 0
+                    message: screen.app.emptyText
+                }
+            }
+        }
+
+        delegate: Item {
+            id: cell
+
+            required property string projectId
+            required property string name
+            required property string address
+            required property string version
+            required property string floors
+            required property string positions
+            required property string size
+            required property string importedOn
+            required property string collection
+            required property bool hasSourceUrl
+            required property string coverSource
+            required property string coverAlt
+
+            width: grid.cellWidth
+            height: grid.cellHeight
+
+            PropertyCard {
+                x: 0
+                y: 0
+                width: grid.cellWidth - screen.cardGap
+                height: grid.cellHeight - screen.cardGap
+                app: screen.app
+                pageColour: screen.pageColour
+                projectId: cell.projectId
+                name: cell.name
+                address: cell.address
+                version: cell.version
+                floors: cell.floors
+                positions: cell.positions
+                size: cell.size
+                importedOn: cell.importedOn
+                collection: cell.collection
+                hasSourceUrl: cell.hasSourceUrl
+                coverSource: cell.coverSource
+                coverAlt: cell.coverAlt
+            }
+        }
+    }
+
+    // Measures a card's body once, so every row is as tall as a card: with
+    // an address line when any card shown has one.
+    // (Visible, but out of sight and unreachable: an invisible item's
+    // children take no room in its layout.)
+    PropertyCard {
+        id: sizer
+        objectName: "cardSizer"
+        x: -10 * screen.width - screen.minCardWidth
+        enabled: false
+        Accessible.ignored: true
+        width: screen.minCardWidth
+        app: screen.app
+        pageColour: screen.pageColour
+        projectId: ""
+        name: "Name"
+        address: screen.app.anyAddressShown ? "Address" : ""
+        version: "v1"
+        floors: "1"
+        positions: "1"
+        size: "1 KB"
+        importedOn: "1"
+        collection: "1"
+        hasSourceUrl: false
+        coverSource: ""
+        coverAlt: ""
+    }
+}

@@ -1,0 +1,209 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Kavira.App
+
+// One installed property in the grid: its cover, name, address, facts,
+// import date and collection, and the buttons that act on it.
+Rectangle {
+    id: card
+
+    required property LibraryApp app
+    required property string projectId
+    required property string name
+    required property string address
+    required property string version
+    required property string floors
+    required property string positions
+    required property string size
+    required property string importedOn
+    required property string collection
+    required property bool hasSourceUrl
+    required property string coverSource
+    required property string coverAlt
+    required property color pageColour
+
+    readonly property color border: "#e2e8f0"
+    readonly property color addressColour: "#64748b"
+    readonly property color factsColour: "#94a3b8"
+    readonly property color linkColour: "#64748b"
+    readonly property color deleteBorder: "#fecaca"
+    readonly property color deleteText: "#dc2626"
+    readonly property int cornerRadius: 16
+    readonly property int verticalPadding: 12
+    readonly property int horizontalPadding: 14
+    readonly property int lineGap: 6
+    // The height below the cover, which the grid needs before any card exists.
+    readonly property real bodyHeight: 2 * card.verticalPadding + details.implicitHeight + card.lineGap
+                                       + actions.implicitHeight
+
+    objectName: "propertyCard"
+    color: "#ffffff"
+    radius: card.cornerRadius
+    Accessible.role: Accessible.Grouping
+    Accessible.name: card.name
+
+    CardCover {
+        id: cover
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: width / 2
+        source: card.coverSource
+        alternative: card.coverAlt
+        tip: card.app.strings.openTour
+        pageColour: card.pageColour
+        onClicked: card.app.coverClicked(card.projectId)
+    }
+
+    Column {
+        id: details
+        anchors.top: cover.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.topMargin: card.verticalPadding
+        anchors.leftMargin: card.horizontalPadding
+        anchors.rightMargin: card.horizontalPadding
+        spacing: card.lineGap
+
+        Text {
+            objectName: "cardName"
+            width: parent.width
+            text: card.name
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
+            font.pixelSize: 15
+            font.bold: true
+            color: "#0f172a"
+        }
+        Text {
+            objectName: "cardAddress"
+            width: parent.width
+            visible: card.address !== ""
+            text: card.address
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
+            font.pixelSize: 13
+            color: card.addressColour
+        }
+        // The version and the size read left to right in every language.
+        Row {
+            objectName: "cardFacts"
+            // full width, so that right to left it starts at the right edge
+            width: parent.width
+            Text {
+                objectName: "cardVersion"
+                text: card.version
+                textFormat: Text.PlainText
+                LayoutMirroring.enabled: false
+                font.pixelSize: 12
+                color: card.factsColour
+            }
+            Text { text: " · "; font.pixelSize: 12; color: card.factsColour }
+            Text {
+                objectName: "cardFloors"
+                text: card.floors
+                textFormat: Text.PlainText
+                font.pixelSize: 12
+                color: card.factsColour
+            }
+            Text { text: " · "; font.pixelSize: 12; color: card.factsColour }
+            Text {
+                objectName: "cardPositions"
+                text: card.positions
+                textFormat: Text.PlainText
+                font.pixelSize: 12
+                color: card.factsColour
+            }
+            Text { text: " · "; font.pixelSize: 12; color: card.factsColour }
+            Text {
+                objectName: "cardSize"
+                text: card.size
+                textFormat: Text.PlainText
+                LayoutMirroring.enabled: false
+                font.pixelSize: 12
+                color: card.factsColour
+            }
+        }
+        Text {
+            objectName: "cardImportedOn"
+            width: parent.width
+            text: card.importedOn
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
+            font.pixelSize: 12
+            color: card.factsColour
+        }
+        Item {
+            width: parent.width
+            height: collectionLink.implicitHeight
+            AbstractButton {
+            id: collectionLink
+            objectName: "collectionLink"
+            anchors.left: parent.left
+            hoverEnabled: true
+            implicitWidth: folder.implicitWidth
+            implicitHeight: folder.implicitHeight
+            Accessible.role: Accessible.Link
+            Accessible.name: card.collection
+            onClicked: card.app.collectionLinkClicked(card.projectId)
+            contentItem: FolderLabel {
+                id: folder
+                name: card.collection
+                colour: card.linkColour
+                textSize: 12
+                underline: true
+            }
+        }
+        }
+    }
+
+    Row {
+        id: actions
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: card.horizontalPadding
+        anchors.rightMargin: card.horizontalPadding
+        anchors.bottomMargin: card.verticalPadding
+        spacing: 8
+
+        CardButton {
+            objectName: "openButton"
+            width: actions.width - (update.visible ? update.width + actions.spacing : 0) - remove.width
+                   - actions.spacing
+            filled: true
+            text: card.app.strings.open
+            enabled: !card.app.busy
+            onClicked: card.app.openClicked(card.projectId)
+        }
+        CardButton {
+            id: update
+            objectName: "updateButton"
+            visible: card.hasSourceUrl && card.app.updateCheckOffered
+            text: "⟳"
+            tip: card.app.strings.checkUpdateTooltip
+            enabled: !card.app.busy && !card.app.downloading
+        }
+        CardButton {
+            id: remove
+            objectName: "deleteButton"
+            text: card.app.strings.delete
+            borderColour: card.deleteBorder
+            textColour: card.deleteText
+            enabled: !card.app.busy
+            onClicked: card.app.deleteClicked(card.projectId)
+        }
+    }
+
+    // the outline over the cover's edges
+    Rectangle {
+        anchors.fill: parent
+        radius: card.cornerRadius
+        color: "transparent"
+        border.width: 1
+        border.color: card.border
+    }
+}

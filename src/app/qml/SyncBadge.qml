@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Kavira.App
+
+// The pill after the subtitle that counts what waits to be sent to the
+// office; a click sends it now.
+Button {
+    id: badge
+
+    required property LibraryApp app
+
+    readonly property color fill: "#fef3c7"
+    readonly property color textColour: "#92400e"
+
+    objectName: "syncBadge"
+    visible: badge.app.syncOffered && badge.app.pendingSyncCount > 0
+    enabled: !badge.app.syncing
+    text: badge.app.syncing ? badge.app.strings.syncing : badge.app.syncBadgeText
+    implicitHeight: 22
+    leftPadding: 9
+    rightPadding: 9
+    topPadding: 2
+    bottomPadding: 2
+    hoverEnabled: true
+    Accessible.name: badge.text
+    ToolTip.visible: badge.hovered
+    ToolTip.text: badge.app.strings.syncTooltip
+    ToolTip.delay: 500
+
+    background: Rectangle {
+        radius: 99
+        color: badge.fill
+    }
+    contentItem: Text {
+        text: badge.text
+        textFormat: Text.PlainText
+        color: badge.textColour
+        font.pixelSize: 12
+        font.weight: Font.DemiBold
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+}

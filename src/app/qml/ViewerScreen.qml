@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Kavira.App
+
+// One property's tour, with the way back to the library and the property's
+// name floating above the viewer and all its layers.
+Item {
+    id: screen
+
+    required property LibraryApp app
+
+    readonly property color backText: "#e2e8f0"
+    readonly property color backFill: Qt.rgba(15 / 255, 23 / 255, 42 / 255, 0.85)
+    readonly property color nameText: "#cbd5e1"
+    readonly property color nameFill: Qt.rgba(15 / 255, 23 / 255, 42 / 255, 0.6)
+    readonly property int edge: 12
+    readonly property int nameOffset: 110
+    // above the viewer and every layer it draws
+    readonly property int controlsLayer: 40
+
+    objectName: "viewerScreen"
+
+    Button {
+        id: back
+        objectName: "backButton"
+        z: screen.controlsLayer
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.topMargin: screen.edge
+        anchors.leftMargin: screen.edge
+        text: screen.app.strings.backToLibrary
+        leftPadding: 12
+        rightPadding: 12
+        topPadding: 7
+        bottomPadding: 7
+        Accessible.name: back.text
+        onClicked: screen.app.backClicked()
+        background: Rectangle {
+            radius: 10
+            color: screen.backFill
+        }
+        contentItem: Text {
+            text: back.text
+            textFormat: Text.PlainText
+            color: screen.backText
+            font.pixelSize: 14
+            verticalAlignment: Text.AlignVCenter
+        }
+    }
+
+    Rectangle {
+        objectName: "viewedName"
+        z: screen.controlsLayer
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.topMargin: screen.edge
+        anchors.leftMargin: screen.nameOffset
+        width: nameText.implicitWidth + 24
+        height: back.height
+        radius: 10
+        color: screen.nameFill
+        Accessible.role: Accessible.StaticText
+        Accessible.name: screen.app.viewedName
+        Text {
+            id: nameText
+            anchors.centerIn: parent
+            text: screen.app.viewedName
+            textFormat: Text.PlainText
+            color: screen.nameText
+            font.pixelSize: 14
+        }
+    }
+}

@@ -1,0 +1,66 @@
+#include "host/DemoImports.h"
+
+#include "app/DroppedFiles.h"
+#include "app/LibraryApp.h"
+#include "host/DesktopHostServices.h"
+
+#include "package/Error.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+namespace kavira {
+
+namespace {
+
+// The files the demo store's own file chooser offers.
+bool isPackageFile(const QString &path)
+{
+    const QString lower = path.toLower();
+    return lower.endsWith(QStringLiteral(".kavira")) || lower.endsWith(QStringLiteral(".zip"));
+}
+
+} // namespace
+
+QCoro::Task<> importIntoDemo(LibraryApp *app, DesktopHostServices *services, QStringList paths)
+{
+    QStringList absolute;
+    for (const QString &path : paths) {
+        absolute.append(QFileInfo(path).absoluteFilePath());
+        // named by the user, so readable wherever it lies
+        services->allowReading(absolute.last());
+    }
+    QPointer<DesktopHostServices> host(services);
+    QPointer<LibraryApp> library(app);
+    FileReader read = [host](QString path) -> QCoro::Task<QByteArray> {
+        if (!host)
+            throw Error(QStringLiteral("The window has closed."));
+        QCoro::Task<QByteArray> reading = host->readFile(std::move(path));
+        co_return co_await std::move(reading);
+    };
+    FileImporter import = [library](QByteArray bytes, QString name) -> QCoro::Task<> {
+        if (library) {
+            QCoro::Task<> importing = library->demoImport(std::move(bytes), std::move(name));
+            co_await std::move(importing);
+        }
+    };
+    QCoro::Task<> importing = importFilesInTurn(std::move(absolute), std::move(read), std::move(import));
+    co_await std::move(importing);
+}
+
+Unsubscribe importDropsIntoDemo(LibraryApp *app, DesktopHostServices *services)
+{
+    return services->subscribeDrops([app, services](const DropEvent &event) {
+        if (event.type != DropEvent::Type::Drop)
+            return;
+        QStringList packages;
+        for (const QString &path : event.paths) {
+            if (isPackageFile(path))
+                packages.append(path);
+        }
+        if (!packages.isEmpty())
+            importIntoDemo(app, services, packages);
+    });
+}
+
+} // namespace kavira

@@ -1,0 +1,163 @@
+#pragma once
+
+// The machine as the LibraryApp tests drive it: the real files and SQLite
+// database of a library in a temporary folder, with the test in the place of
+// the window (it answers the open-file dialog and drops files) and failures
+// injected where a case needs one.
+
+#include "app/LibraryApp.h"
+#include "library/LocalHostServices.h"
+#include "library/SqliteDatabase.h"
+#include "package/Error.h"
+#include "support/PackageBuilder.h"
+#include "support/TaskOutcome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace kavira::testing {
+
+using kavira::test::await;
+
+class TestHost : public LocalHostServices {
+public:
+    using LocalHostServices::LocalHostServices;
+
+    // A database statement that contains this text fails, with this message.
+    QString failingStatement;
+    QString failureMessage = QStringLiteral("disk I/O error");
+    // Writing into the library fails, the way a full disk does.
+    bool writesFail = false;
+    // Files that cannot be read, and every package file read, in order.
+    QStringList unreadable;
+    QStringList packageReads;
+    // What the open-file dialog answers: a path, or nothing (cancelled).
+    std::optional<QString> dialogAnswer;
+
+    void drop(const QStringList &paths)
+    {
+        for (const QString &path : paths)
+            allowReading(path);
+        const auto callbacks = m_dropCallbacks;
+        for (const auto &callback : callbacks)
+            callback(DropEvent{DropEvent::Type::Drop, paths});
+    }
+    qsizetype dropSubscribers() const { return m_dropCallbacks.size(); }
+
+    QCoro::Task<QByteArray> readFile(QString path) override
+    {
+        if (path.endsWith(QStringLiteral(".kavira")))
+            packageReads.append(path);
+        if (unreadable.contains(path))
+            throw Error(QStringLiteral("Could not read %1").arg(path));
+        QCoro::Task<QByteArray> reading = LocalHostServices::readFile(path);
+        co_return co_await std::move(reading);
+    }
+
+    QCoro::Task<> writeFile(QString path, QByteArray data) override
+    {
+        if (writesFail)
+            throw Error(QStringLiteral("No space left on device"));
+        QCoro::Task<> writing = LocalHostServices::writeFile(path, data);
+        co_await std::move(writing);
+    }
+
+    QCoro::Task<std::shared_ptr<Database>> openDatabase(QString relativeName) override
+    {
+        QCoro::Task<std::shared_ptr<Database>> opening = LocalHostServices::openDatabase(relativeName);
+        std::shared_ptr<Database> real = co_await std::move(opening);
+        co_return std::make_shared<FaultyDatabase>(std::move(real), this);
+    }
+
+    QCoro::Task<std::optional<QString>> pickFile(FileFilter) override
+    {
+        if (dialogAnswer)
+            allowReading(*dialogAnswer);
+        co_return dialogAnswer;
+    }
+
+    Unsubscribe subscribeDrops(std::function<void(const DropEvent &)> callback) override
+    {
+        const int key = m_nextKey++;
+        m_dropCallbacks.insert(key, std::move(callback));
+        return [this, key] { m_dropCallbacks.remove(key); };
+    }
+
+private:
+    class FaultyDatabase : public Database {
+    public:
+        FaultyDatabase(std::shared_ptr<Database> real, TestHost *host) : m_real(std::move(real)), m_host(host) {}
+
+        QCoro::Task<qint64> execute(QString sql, QVariantList params) override
+        {
+            failIfAsked(sql);
+            QCoro::Task<qint64> running = m_real->execute(sql, params);
+            co_return co_await std::move(running);
+        }
+        QCoro::Task<QList<Row>> select(QString sql, QVariantList params) override
+        {
+            failIfAsked(sql);
+            QCoro::Task<QList<Row>> running = m_real->select(sql, params);
+            co_return co_await std::move(running);
+        }
+        QCoro::Task<> close() override
+        {
+            QCoro::Task<> closing = m_real->close();
+            co_await std::move(closing);
+        }
+
+    private:
+        void failIfAsked(const QString &sql) const
+        {
+            if (!m_host->failingStatement.isEmpty() && sql.contains(m_host->failingStatement))
+                throw Error(m_host->failureMessage);
+        }
+
+        std::shared_ptr<Database> m_real;
+        TestHost *m_host;
+    };
+
+    QMap<int, std::function<void(const DropEvent &)>> m_dropCallbacks;
+    int m_nextKey = 0;
+};
+
+// A LibraryApp on a TestHost, with its preferences in a file of its own.
+struct AppFixture {
+    QTemporaryDir root;
+    QString dataDir = root.filePath(QStringLiteral("data"));
+    QString downloads = root.filePath(QStringLiteral("Downloads"));
+    std::shared_ptr<TestHost> host = std::make_shared<TestHost>(dataDir);
+    std::shared_ptr<QSettings> preferences =
+        std::make_shared<QSettings>(root.filePath(QStringLiteral("preferences.ini")), QSettings::IniFormat);
+    std::unique_ptr<LibraryApp> app;
+
+    explicit AppFixture(bool demoMode = false, const QString &systemLanguage = QStringLiteral("en-US"))
+    {
+        QDir().mkpath(downloads);
+        app = std::make_unique<LibraryApp>(LibraryApp::Setup{host, demoMode, preferences, systemLanguage});
+    }
+
+    void start() { await(app->start()); }
+
+    // Writes the package where a user keeps downloads and gives its path.
+    QString save(const QString &fileName, const QByteArray &bytes) const
+    {
+        const QString path = downloads + QLatin1Char('/') + fileName;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            throw Error(QStringLiteral("cannot write the fixture %1").arg(path));
+        return path;
+    }
+
+    // A second connection to library.db, to look at the rows as stored.
+    std::shared_ptr<SqliteDatabase> inspect() const
+    {
+        return await(SqliteDatabase::open(dataDir + QStringLiteral("/library.db")));
+    }
+};
+
+} // namespace kavira::testing

@@ -1,0 +1,453 @@
+// The library screen in the real main window under Xvfb, on a real library:
+// imports through the real open-file dialog and by drops on the window, what
+// a card shows and draws, the language switch and the mirrored layout, and
+// the way to a tour and back.
+#include "app/LibraryApp.h"
+#include "host/DesktopHostServices.h"
+#include "host/MainWindow.h"
+#include "host/QmlPlugins.h"
+#include "i18n/FormatSize.h"
+#include "support/PropertyPackages.h"
+#include "support/TaskOutcome.h"
+#include "viewer/renderer/GraphicsSetup.h"
+#include "viewer/renderer/QmlSupport.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQuickTest/quicktest.h>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <cmath>
+
+using namespace kavira;
+using kavira::test::await;
+using kavira::test::PropertySpec;
+using kavira::test::propertyPackage;
+
+namespace {
+
+const QColor kPage(0xf8, 0xfa, 0xfc);
+
+int channelDistance(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+PropertySpec spec(const QString &id, const QString &name, const QColor &cover = Qt::red)
+{
+    PropertySpec property;
+    property.projectId = id;
+    property.name = name;
+    property.cover = cover;
+    return property;
+}
+
+// Answers the open-file dialog once it is up, as the user would.
+void answerDialogWith(const QString &choice)
+{
+    QTimer::singleShot(20, [choice] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            answerDialogWith(choice);
+            return;
+        }
+        dialog->selectFile(choice);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+}
+
+// The viewer as it starts: the main window with the library application in
+// it, on a library in a temporary folder.
+struct LibraryWindow {
+    QTemporaryDir root;
+    QString dataDir = root.filePath(QStringLiteral("data"));
+    QString downloads = root.filePath(QStringLiteral("Downloads"));
+    std::shared_ptr<DesktopHostServices> services = std::make_shared<DesktopHostServices>(dataDir, std::nullopt);
+    std::shared_ptr<QSettings> preferences =
+        std::make_shared<QSettings>(root.filePath(QStringLiteral("preferences.ini")), QSettings::IniFormat);
+    QQmlEngine engine;
+    std::unique_ptr<LibraryApp> app;
+    std::unique_ptr<MainWindow> main;
+    QQuickWindow *window = nullptr;
+
+    LibraryWindow()
+    {
+        QDir().mkpath(downloads);
+        chooseGraphicsApi();
+        addQmlImportPath(engine);
+        app = std::make_unique<LibraryApp>(LibraryApp::Setup{services, false, preferences, QStringLiteral("en-US")});
+        main = std::make_unique<MainWindow>(engine, app.get());
+        services->attachWindow(main.get());
+        window = main->window();
+        main->show();
+        if (!QTest::qWaitForWindowExposed(window))
+            qFatal("the main window did not show");
+        await(app->start());
+    }
+
+    QString save(const QString &fileName, const PropertySpec &property) const
+    {
+        const QString path = downloads + QLatin1Char('/') + fileName;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write the fixture");
+        file.write(propertyPackage(property).build());
+        return path;
+    }
+
+    void install(const PropertySpec &property)
+    {
+        await(app->importFile(propertyPackage(property).build(), property.projectId + QStringLiteral(".kavira")));
+    }
+
+    QQuickItem *item(const QString &name) const { return findItem(window->contentItem(), name); }
+
+    // The items of that name the window holds, depth first.
+    QList<QQuickItem *> items(const QString &name) const
+    {
+        QList<QQuickItem *> found;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *parent) {
+            for (QQuickItem *child : parent->childItems()) {
+                if (child->objectName() == name && child->isVisible())
+                    found.append(child);
+                walk(child);
+            }
+        };
+        walk(window->contentItem());
+        return found;
+    }
+
+    static QPointF centre(QQuickItem *item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)); }
+
+    // Clicks the item where it stands once the scene has been laid out, so a
+    // layout still pending cannot move it between press and release.
+    void click(QQuickItem *item) const
+    {
+        QVERIFY(item);
+        QVERIFY(QQuickTest::qWaitForPolish(window));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(item).toPoint());
+    }
+
+    void drop(const QStringList &paths) const
+    {
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const QString &path : paths)
+            urls.append(QUrl::fromLocalFile(path));
+        mime.setUrls(urls);
+        const QPoint at(400, 400);
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &drop);
+    }
+
+    QString text(const QString &name) const
+    {
+        QQuickItem *found = item(name);
+        return found ? found->property("text").toString() : QStringLiteral("<no %1>").arg(name);
+    }
+};
+
+// The first card's item of that name, found inside the first card.
+QQuickItem *cardItem(const LibraryWindow &screen, const QString &name, int card = 0)
+{
+    const QList<QQuickItem *> cards = screen.items(QStringLiteral("propertyCard"));
+    if (card >= cards.size())
+        return nullptr;
+    return name.isEmpty() ? cards.at(card) : findItem(cards.at(card), name);
+}
+
+// The shown entry of the collection selector's list for that collection.
+QQuickItem *choiceNamed(QQuickItem *root, const QString &collection)
+{
+    for (QQuickItem *child : root->childItems()) {
+        if (child->isVisible() && child->property("modelData").toString() == collection)
+            return child;
+        if (QQuickItem *found = choiceNamed(child, collection))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class LibraryScreenTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
+
+    void anEmptyLibrary()
+    {
+        LibraryWindow screen;
+        QTRY_VERIFY(screen.item(QStringLiteral("emptyState")) && screen.item(QStringLiteral("emptyState"))->isVisible());
+        QCOMPARE(screen.text(QStringLiteral("emptyMessage")),
+                 QStringLiteral("No properties yet. Import a .kavira file — or drag one onto this window."));
+        QCOMPARE(screen.text(QStringLiteral("subtitle")), QStringLiteral("Offline property library"));
+        QVERIFY(!screen.item(QStringLiteral("collectionSelector"))->isVisible());
+        QVERIFY(!screen.item(QStringLiteral("presentButton"))->isVisible());
+        QVERIFY(!screen.item(QStringLiteral("banner"))->isVisible());
+        QVERIFY(!screen.item(QStringLiteral("syncBadge"))->isVisible());
+        QVERIFY(screen.items(QStringLiteral("propertyCard")).isEmpty());
+        QCOMPARE(screen.text(QStringLiteral("importButton")), QStringLiteral("+ Import .kavira"));
+    }
+
+    void importingThroughTheOpenFileDialog()
+    {
+        LibraryWindow screen;
+        const QString package = screen.save(QStringLiteral("Harbour Loft.kavira"), spec(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
+
+        answerDialogWith(package);
+        screen.click(screen.item(QStringLiteral("importButton")));
+
+        QTRY_COMPARE(screen.items(QStringLiteral("propertyCard")).size(), 1);
+        QTRY_VERIFY(screen.item(QStringLiteral("banner"))->isVisible());
+        QCOMPARE(screen.text(QStringLiteral("bannerText")), QStringLiteral("\"Harbour Loft\" imported (v3)"));
+        QCOMPARE(cardItem(screen, QStringLiteral("cardName"))->property("text"), QVariant(QStringLiteral("Harbour Loft")));
+        QVERIFY(!screen.item(QStringLiteral("emptyState"))->isVisible());
+        QVERIFY(screen.item(QStringLiteral("presentButton"))->isVisible());
+    }
+
+    void droppedPackagesAreImportedAndAnInstalledOneAsks()
+    {
+        LibraryWindow screen;
+        const QString loft = screen.save(QStringLiteral("loft.kavira"), spec(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
+        const QString cabin = screen.save(QStringLiteral("cabin.kavira"), spec(QStringLiteral("prj-2"), QStringLiteral("Cabin"), Qt::blue));
+        screen.install(spec(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
+
+        screen.drop({cabin, loft});
+
+        QTRY_COMPARE(screen.items(QStringLiteral("propertyCard")).size(), 2);
+        QTRY_VERIFY(screen.app->state().pendingConfirmation.has_value());
+        QCOMPARE(screen.app->state().pendingConfirmation->installed->projectId, QStringLiteral("prj-1"));
+        QCOMPARE(cardItem(screen, QStringLiteral("cardName"))->property("text"), QVariant(QStringLiteral("Cabin")));
+    }
+
+    void aCardShowsItsPropertyAndItsCover()
+    {
+        LibraryWindow screen;
+        screen.install(spec(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
+        // a downloaded property in a collection
+        PropertyRecord record = screen.app->state().properties.first();
+        record.sourceUrl = QStringLiteral("https://office.example/api/tour/t-1/package");
+        await(screen.app->state().platform->upsertProperty(record));
+        await(screen.app->state().platform->setCollection(record.projectId, QStringLiteral("Rentals")));
+        await(screen.app->refreshLibrary());
+        QTRY_COMPARE(screen.items(QStringLiteral("propertyCard")).size(), 1);
+        QQuickItem *card = cardItem(screen, {});
+
+        QCOMPARE(findItem(card, QStringLiteral("cardName"))->property("text"), QVariant(QStringLiteral("Harbour Loft")));
+        QCOMPARE(findItem(card, QStringLiteral("cardAddress"))->property("text"), QVariant(QStringLiteral("12 Quay Street")));
+        QCOMPARE(findItem(card, QStringLiteral("cardVersion"))->property("text"), QVariant(QStringLiteral("v3")));
+        QCOMPARE(findItem(card, QStringLiteral("cardFloors"))->property("text"), QVariant(QStringLiteral("1 floor")));
+        QCOMPARE(findItem(card, QStringLiteral("cardPositions"))->property("text"), QVariant(QStringLiteral("2 positions")));
+        QCOMPARE(findItem(card, QStringLiteral("cardSize"))->property("text"), QVariant(formatSize(record.totalSize)));
+        QCOMPARE(findItem(card, QStringLiteral("cardImportedOn"))->property("text"),
+                 QVariant(QStringLiteral("Imported %1 · ✓ available offline")
+                              .arg(QLocale::system().toString(
+                                  QDateTime::fromString(record.importedAt, Qt::ISODateWithMs).toLocalTime().date(),
+                                  QLocale::ShortFormat))));
+        QCOMPARE(findItem(findItem(card, QStringLiteral("collectionLink")), QStringLiteral("folderName"))->property("text"),
+                 QVariant(QStringLiteral("Rentals")));
+        // the facts in order, left to right
+        QVERIFY(findItem(card, QStringLiteral("cardVersion"))->x() < findItem(card, QStringLiteral("cardFloors"))->x());
+        QVERIFY(findItem(card, QStringLiteral("cardFloors"))->x() < findItem(card, QStringLiteral("cardSize"))->x());
+        // update checks come with downloads, in a later step
+        QVERIFY(!findItem(card, QStringLiteral("updateButton"))->isVisible());
+
+        // three columns of at least 280 px share 1152 px with 16 px gaps,
+        // centred in the window
+        QCOMPARE(card->width(), (1152.0 + 16) / 3 - 16);
+        QCOMPARE(card->mapToScene({}).x(), (screen.window->width() - 1152) / 2.0);
+        QQuickItem *cover = findItem(card, QStringLiteral("cardCover"));
+        QCOMPARE(cover->height(), cover->width() / 2);
+        QQuickItem *image = findItem(card, QStringLiteral("coverImage"));
+        QTRY_COMPARE(image->property("status").toInt(), 1); // Image.Ready
+        // decoded at the size it is shown, a step of 40 px up
+        QCOMPARE(image->property("sourceSize").toSize(),
+                 QSize(int(std::ceil(cover->width() / 40)) * 40, int(std::ceil(cover->width() / 40)) * 20));
+
+        const QImage frame = screen.window->grabWindow();
+        const QPointF middle = LibraryWindow::centre(cover);
+        QVERIFY(channelDistance(frame.pixel(middle.toPoint()), qRgb(255, 0, 0)) < 40);
+        // the picture stops at the card's rounded corner
+        const QPointF corner = cover->mapToScene(QPointF(2, 2));
+        QVERIFY2(channelDistance(frame.pixel(corner.toPoint()), kPage.rgb()) < 12,
+                 qPrintable(QColor(frame.pixel(corner.toPoint())).name()));
+
+        // while busy the card's buttons wait; the import button names the work
+        QCoro::Task<> importing = screen.app->importFile(
+            propertyPackage(spec(QStringLiteral("prj-2"), QStringLiteral("Cabin"))).build(), QStringLiteral("cabin.kavira"));
+        QCOMPARE(findItem(card, QStringLiteral("openButton"))->property("enabled"), QVariant(false));
+        QCOMPARE(findItem(card, QStringLiteral("deleteButton"))->property("enabled"), QVariant(false));
+        QCOMPARE(findItem(card, QStringLiteral("cardCover"))->property("enabled"), QVariant(true));
+        QCOMPARE(screen.text(QStringLiteral("importButton")), QStringLiteral("Importing cabin.kavira…"));
+        QCOMPARE(screen.item(QStringLiteral("importButton"))->property("enabled"), QVariant(false));
+        await(std::move(importing));
+        QCOMPARE(screen.text(QStringLiteral("importButton")), QStringLiteral("+ Import .kavira"));
+    }
+
+    void switchingToHebrewKeepsTheBannerAndMirrorsTheScreen()
+    {
+        LibraryWindow screen;
+        screen.install(spec(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
+        QTRY_COMPARE(screen.items(QStringLiteral("propertyCard")).size(), 1);
+        const QString banner = screen.text(QStringLiteral("bannerText"));
+        QCOMPARE(banner, QStringLiteral("\"Harbour Loft\" imported (v3)"));
+        QQuickItem *language = screen.item(QStringLiteral("languageButton"));
+        QQuickItem *importButton = screen.item(QStringLiteral("importButton"));
+        QVERIFY(LibraryWindow::centre(language).x() < LibraryWindow::centre(importButton).x());
+
+        screen.click(language);
+
+        QTRY_COMPARE(screen.text(QStringLiteral("importButton")), QStringLiteral("+ ייבוא .kavira"));
+        QCOMPARE(screen.text(QStringLiteral("bannerText")), banner);
+        QCOMPARE(screen.preferences->value(QStringLiteral("kavira:locale")), QVariant(QStringLiteral("he")));
+        QTRY_VERIFY(LibraryWindow::centre(language).x() > LibraryWindow::centre(importButton).x());
+        const qreal middle = screen.window->width() / 2.0;
+        // the toolbar at the left, the title and the first card at the right,
+        // all within the same centred column
+        const qreal side = (screen.window->width() - 1152) / 2.0;
+        QCOMPARE(importButton->mapToScene({}).x(), side);
+        QQuickItem *title = screen.item(QStringLiteral("productTitle"));
+        QVERIFY(LibraryWindow::centre(title).x() > middle);
+        QQuickItem *header = screen.item(QStringLiteral("libraryHeader"));
+        QCOMPARE(header->mapToScene(QPointF(header->width(), 0)).x(), screen.window->width() - side);
+        QQuickItem *card = cardItem(screen, {});
+        QVERIFY(LibraryWindow::centre(card).x() > middle);
+        QCOMPARE(card->mapToScene(QPointF(card->width(), 0)).x(), screen.window->width() - side);
+        // the facts run from the right, but the title and the version read left to right
+        QQuickItem *version = findItem(card, QStringLiteral("cardVersion"));
+        QQuickItem *size = findItem(card, QStringLiteral("cardSize"));
+        QVERIFY(version->mapToScene({}).x() > size->mapToScene({}).x());
+        QCOMPARE(version->property("text"), QVariant(QStringLiteral("v3")));
+        const QList<QQuickItem *> words = title->childItems();
+        QCOMPARE(words.size(), 2);
+        QCOMPARE(words.at(0)->property("text"), QVariant(QStringLiteral("KAVIRA")));
+        QVERIFY(words.at(0)->x() < words.at(1)->x());
+        QCOMPARE(findItem(card, QStringLiteral("cardFloors"))->property("text"), QVariant(QStringLiteral("קומה אחת")));
+        // a name aligned to the right edge of its card
+        QQuickItem *name = findItem(card, QStringLiteral("cardName"));
+        QCOMPARE(name->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
+    }
+
+    void comingBackFromATourFindsTheLibraryAsItWas()
+    {
+        LibraryWindow screen;
+        for (int i = 0; i < 12; ++i)
+            screen.install(spec(QStringLiteral("p%1").arg(i), QStringLiteral("Loft %1").arg(i)));
+        await(screen.app->state().platform->setCollection(QStringLiteral("p3"), QStringLiteral("Rentals")));
+        await(screen.app->state().platform->setCollection(QStringLiteral("p5"), QStringLiteral("Rentals")));
+        await(screen.app->refreshLibrary());
+        QTRY_VERIFY(screen.item(QStringLiteral("collectionSelector"))->isVisible());
+
+        // choose the collection as the user does, in the selector's list
+        screen.click(screen.item(QStringLiteral("collectionSelector")));
+        QQuickItem *choice = nullptr;
+        QTRY_VERIFY((choice = choiceNamed(screen.window->contentItem(), QStringLiteral("Rentals"))));
+        screen.click(choice);
+        QTRY_COMPARE(screen.app->collectionFilter(), QStringLiteral("Rentals"));
+        // a collection that sorts before it does not change what is chosen
+        await(screen.app->state().platform->setCollection(QStringLiteral("p7"), QStringLiteral("Attic rooms")));
+        await(screen.app->refreshLibrary());
+        QTRY_COMPARE(screen.app->collectionChoices().size(), 2);
+        QTRY_COMPARE(screen.item(QStringLiteral("collectionSelector"))->property("currentText"),
+                     QVariant(QStringLiteral("Rentals")));
+
+        // type into the search box
+        screen.click(screen.item(QStringLiteral("searchBox")));
+        for (const char letter : QByteArrayLiteral("loft"))
+            QTest::keyClick(screen.window, letter);
+        QTRY_COMPARE(screen.app->searchText(), QStringLiteral("loft"));
+        QTRY_COMPARE(screen.items(QStringLiteral("propertyCard")).size(), 2);
+        const QString banner = screen.text(QStringLiteral("bannerText"));
+        QCOMPARE(banner, QStringLiteral("\"Loft 11\" imported (v3)"));
+
+        screen.click(findItem(cardItem(screen, {}), QStringLiteral("openButton")));
+        QTRY_COMPARE(screen.app->screenName(), QStringLiteral("viewer"));
+        QTRY_VERIFY(screen.item(QStringLiteral("viewerScreen"))->isVisible());
+        QVERIFY(!screen.item(QStringLiteral("libraryScreen"))->isVisible());
+        QCOMPARE(screen.text(QStringLiteral("backButton")), QStringLiteral("← Library"));
+        QCOMPARE(screen.item(QStringLiteral("viewedName"))->property("visible"), QVariant(true));
+        QCOMPARE(screen.app->viewedName(), QStringLiteral("Loft 5"));
+
+        screen.click(screen.item(QStringLiteral("backButton")));
+        QTRY_VERIFY(screen.item(QStringLiteral("libraryScreen"))->isVisible());
+        QVERIFY(!screen.item(QStringLiteral("viewerScreen"))->isVisible());
+        QCOMPARE(screen.text(QStringLiteral("searchBox")), QStringLiteral("loft"));
+        QCOMPARE(screen.item(QStringLiteral("collectionSelector"))->property("currentText"), QVariant(QStringLiteral("Rentals")));
+        QCOMPARE(screen.items(QStringLiteral("propertyCard")).size(), 2);
+        QCOMPARE(screen.text(QStringLiteral("bannerText")), banner);
+        QVERIFY(screen.item(QStringLiteral("banner"))->isVisible());
+    }
+
+    void aBannerThatAppearsAtTheTopIsInView()
+    {
+        LibraryWindow screen;
+        for (int i = 0; i < 12; ++i)
+            screen.install(spec(QStringLiteral("p%1").arg(i), QStringLiteral("Loft %1").arg(i)));
+        QQuickItem *header = screen.item(QStringLiteral("libraryHeader"));
+        QQuickItem *banner = screen.item(QStringLiteral("banner"));
+        // importing an installed package clears the banner and asks instead
+        screen.install(spec(QStringLiteral("p0"), QStringLiteral("Loft 0")));
+        QVERIFY(screen.app->state().pendingConfirmation);
+        QTRY_VERIFY(!banner->isVisible());
+        QVERIFY(QQuickTest::qWaitForPolish(screen.window));
+        QTRY_COMPARE(header->mapToScene({}).y(), 32.0);
+
+        // a tour that cannot be opened: the error shows at the top of the page
+        QVERIFY(QFile::remove(screen.dataDir + QStringLiteral("/properties/p11/project.json")));
+        screen.click(findItem(cardItem(screen, {}), QStringLiteral("openButton")));
+        QTRY_COMPARE(screen.app->bannerKind(), QStringLiteral("error"));
+        QTRY_VERIFY(banner->isVisible());
+        QVERIFY(QQuickTest::qWaitForPolish(screen.window));
+        QTRY_COMPARE(header->mapToScene({}).y(), 32.0);
+        QVERIFY(banner->mapToScene({}).y() > header->mapToScene({}).y());
+    }
+
+    void theGridKeepsItsPlaceAcrossATour()
+    {
+        LibraryWindow screen;
+        for (int i = 0; i < 12; ++i)
+            screen.install(spec(QStringLiteral("p%1").arg(i), QStringLiteral("Loft %1").arg(i)));
+        QQuickItem *grid = screen.item(QStringLiteral("cardGrid"));
+        QTRY_VERIFY(grid->property("contentHeight").toReal() > grid->height());
+        QVERIFY(QQuickTest::qWaitForPolish(screen.window));
+        const qreal top = grid->property("contentY").toReal();
+        const QPointF at(600, 500);
+        QWheelEvent wheel(at, screen.window->mapToGlobal(at), QPoint(), QPoint(0, -360), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(screen.window, &wheel);
+        QTRY_VERIFY(grid->property("contentY").toReal() > top + 100);
+        QTRY_VERIFY(!grid->property("moving").toBool());
+        const qreal place = grid->property("contentY").toReal();
+
+        const QList<QQuickItem *> cards = screen.items(QStringLiteral("propertyCard"));
+        QQuickItem *inView = nullptr;
+        for (QQuickItem *card : cards) {
+            const QPointF top = card->mapToScene({});
+            if (top.y() > 0 && top.y() + card->height() < screen.window->height())
+                inView = card;
+        }
+        QVERIFY(inView);
+        screen.click(findItem(inView, QStringLiteral("cardCover")));
+        QTRY_COMPARE(screen.app->screenName(), QStringLiteral("viewer"));
+        screen.click(screen.item(QStringLiteral("backButton")));
+        QTRY_COMPARE(screen.app->screenName(), QStringLiteral("library"));
+        // the same place, to the pixel
+        QVERIFY2(std::abs(grid->property("contentY").toReal() - place) < 1,
+                 qPrintable(QStringLiteral("%1 then %2").arg(place).arg(grid->property("contentY").toReal())));
+    }
+};
+
+QTEST_MAIN(LibraryScreenTest)
+#include "tst_libraryscreen.moc"
