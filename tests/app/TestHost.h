@@ -98,6 +98,12 @@ private:
             QCoro::Task<qint64> running = m_real->execute(sql, params);
             co_return co_await std::move(running);
         }
+        QCoro::Task<qint64> executeEach(QString sql, QList<QVariantList> paramSets) override
+        {
+            failIfAsked(sql);
+            QCoro::Task<qint64> running = m_real->executeEach(sql, paramSets);
+            co_return co_await std::move(running);
+        }
         QCoro::Task<QList<Row>> select(QString sql, QVariantList params) override
         {
             failIfAsked(sql);
