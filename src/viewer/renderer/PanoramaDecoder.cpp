@@ -85,4 +85,12 @@ std::optional<DecodedPanorama> decodePanoramaPreview(const QByteArray &bytes, co
     return decode(bytes, locator, maxTextureSize, kPreviewReduction);
 }
 
+PreloadedPanorama preloadPanorama(const QString &locator, int maxTextureSize)
+{
+    const QByteArray bytes = readPanoramaFile(locator);
+    if (std::optional<DecodedPanorama> preview = decodePanoramaPreview(bytes, locator, maxTextureSize))
+        return {std::move(*preview), true};
+    return {decodePanorama(bytes, locator, maxTextureSize), false};
+}
+
 } // namespace kavira

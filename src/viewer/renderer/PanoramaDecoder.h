@@ -36,4 +36,16 @@ DecodedPanorama decodePanorama(const QString &locator, int maxTextureSize);
 std::optional<DecodedPanorama> decodePanoramaPreview(const QByteArray &bytes, const QString &locator,
                                                      int maxTextureSize);
 
+// A panorama loaded ahead of a switch to it: what the switch shows first.
+struct PreloadedPanorama {
+    DecodedPanorama decoded;
+    // a half-size preview, which the full decode replaces after the switch
+    bool preview = false;
+};
+
+// Reads the file and decodes what a switch shows first: the half-size
+// preview of a large image, the whole of a small one. Throws kavira::Error
+// as decodePanorama does.
+PreloadedPanorama preloadPanorama(const QString &locator, int maxTextureSize);
+
 } // namespace kavira
