@@ -34,6 +34,8 @@ TourViewer::TourViewer(TourViewerOptions options, QObject *parent)
       m_mapFloors(kavira::mapFloors(m_data)), m_current(startPosition(m_data)),
       m_currentFloor(m_current ? m_current->floorId : QString()), m_miniMap(*this)
 {
+    connect(this, &TourViewer::movingChanged, this, &TourViewer::movingNoticeChanged);
+    connect(this, &TourViewer::currentPositionChanged, this, &TourViewer::movingNoticeChanged);
     // the first of an id wins, as a walk through the list would find it
     for (const TourPanorama &panorama : m_data.panoramas)
         m_panoramas.insert(panorama.id, m_panoramas.value(panorama.id, &panorama));

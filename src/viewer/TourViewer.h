@@ -56,7 +56,7 @@ class TourViewer : public QObject {
     Q_PROPERTY(QString currentFloorId READ currentFloorId NOTIFY currentFloorChanged)
     Q_PROPERTY(double cameraYawDegrees READ cameraYawDegrees NOTIFY cameraYawChanged)
     Q_PROPERTY(bool moving READ isMoving NOTIFY movingChanged)
-    Q_PROPERTY(QString movingNotice READ movingNotice NOTIFY movingChanged)
+    Q_PROPERTY(QString movingNotice READ movingNotice NOTIFY movingNoticeChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     Q_PROPERTY(bool hotspotOpen READ isHotspotOpen NOTIFY openHotspotChanged)
     Q_PROPERTY(kavira::PanoramaView *panoramaView READ panoramaView NOTIFY panoramaViewChanged)
@@ -134,6 +134,7 @@ signals:
     void cameraYawChanged();
     void mapModeChanged();
     void movingChanged();
+    void movingNoticeChanged();
     void errorTextChanged();
     void openHotspotChanged();
     void panoramaViewChanged();
