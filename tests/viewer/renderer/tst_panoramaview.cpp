@@ -6,6 +6,7 @@
 
 #include "PanoramaStage.h"
 #include "i18n/RendererLabels.h"
+#include "library/MemoryLocators.h"
 #include "package/Error.h"
 #include "viewer/renderer/Angles.h"
 #include "viewer/renderer/MarkerGlyphs.h"
@@ -146,6 +147,8 @@ private slots:
     void laterSwitchAbandonsTheEarlier_data();
     void laterSwitchAbandonsTheEarlier();
     void largePanoramasThroughTheirPreview();
+    void memoryLocators_data();
+    void memoryLocators();
     void preloadedSwitchReadsNoFile_data();
     void preloadedSwitchReadsNoFile();
     void preloadHoldsTheLatestThree();
@@ -713,6 +716,34 @@ void TestPanoramaView::largePanoramasThroughTheirPreview()
         QVERIFY(point);
         QTRY_VERIFY2(channelDistance(harness->pixelAt(point->toPoint()), bandColourToward(yaw, pitch, 200)) <= 3,
                      qPrintable(QStringLiteral("%1° %2°").arg(yaw).arg(pitch)));
+    }
+}
+
+void TestPanoramaView::memoryLocators_data()
+{
+    QTest::addColumn<bool>("released");
+    QTest::newRow("held") << false;
+    QTest::newRow("released") << true;
+}
+
+// Demo mode keeps a tour's files in memory and hands out memory locators for
+// them; the view shows those as it shows files.
+void TestPanoramaView::memoryLocators()
+{
+    QFETCH(bool, released);
+    const auto harness = ready(settingsFor(panorama(QStringLiteral("start.png"), QSize(1440, 720), 60)));
+    QVERIFY(harness);
+    const QString locator = MemoryLocators::make(encode(bandedImage(QSize(1440, 720), 170), "PNG"));
+    if (released)
+        MemoryLocators::release(locator);
+    const auto outcome = start(*harness->view, locator, 25, 15);
+    QTRY_VERIFY_WITH_TIMEOUT(outcome->done, kLongWaitMs);
+    if (released) {
+        QCOMPARE(outcome->error, QStringLiteral("The panorama %1 is no longer in memory.").arg(locator));
+    } else {
+        QVERIFY2(outcome->error.isEmpty(), qPrintable(outcome->error));
+        QCOMPARE(harness->centrePixel(), bandColourToward(25, 15, 170));
+        MemoryLocators::release(locator);
     }
 }
 
