@@ -25,7 +25,6 @@
 #include "viewer/renderer/QmlSupport.h"
 
 #include <QCoro/QCoroProcess>
-#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -109,6 +108,33 @@ void resetPeakMemory()
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
 }
+
+// Waits until the condition holds, looking every millisecond, or throws
+// after `limit`. (Awaiting a signal with a timeout through QCoro can crash
+// when the signal comes after the timeout.)
+template <typename Condition>
+QCoro::Task<> waitUntil(Condition condition, std::chrono::milliseconds limit, const char *what)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > limit.count())
+            throw kavira::Error(QString::fromLatin1("Waited too long for %1.").arg(QString::fromLatin1(what)));
+        co_await QCoro::sleepFor(1ms);
+    }
+}
+
+// Counts a view's drawn frames and whether its first panorama is on screen.
+struct ViewWatch {
+    explicit ViewWatch(kavira::PanoramaView *view)
+    {
+        QObject::connect(view, &kavira::PanoramaView::frameDrawn, &context, [this] { ++frames; });
+        QObject::connect(view, &kavira::PanoramaView::ready, &context, [this] { ready = true; });
+    }
+    QObject context;
+    int frames = 0;
+    bool ready = false;
+};
 
 QCoro::Task<double> djpegMs(QString path)
 {
@@ -260,6 +286,8 @@ struct OpenTour {
 
 // Measures from a click on a marker to the first frame on screen that shows
 // the cross-fade: the frame synchronised after the view stopped loading.
+// Shared with the render thread's handlers, which may still be running when
+// the measurement ends.
 struct FadeClock {
     QElapsedTimer clock;
     // written on the UI thread, read on the render thread while the UI thread waits
@@ -267,30 +295,39 @@ struct FadeClock {
     // written on the render thread
     std::atomic<bool> synchronised{false};
     std::atomic<qint64> shownNs{-1};
-    QMetaObject::Connection connections[3];
+};
 
-    FadeClock(QQuickWindow *window, kavira::PanoramaView *view)
+class FadeWatch {
+public:
+    FadeWatch(QQuickWindow *window, kavira::PanoramaView *view) : m_clock(std::make_shared<FadeClock>())
     {
-        connections[0] = QObject::connect(view, &kavira::PanoramaView::loadingChanged, view, [this, view] {
-            if (!view->isLoading())
-                loaded = true;
-        });
-        // the UI thread waits while the scene synchronises, so `loaded` can be read here
-        connections[1] = QObject::connect(window, &QQuickWindow::afterSynchronizing, window, [this] {
-            if (loaded)
-                synchronised = true;
+        m_clock->clock.start();
+        m_connections[0] = QObject::connect(view, &kavira::PanoramaView::loadingChanged, view,
+                                            [clock = m_clock, view] {
+                                                if (!view->isLoading())
+                                                    clock->loaded = true;
+                                            });
+        m_connections[1] = QObject::connect(window, &QQuickWindow::afterSynchronizing, window, [clock = m_clock] {
+            if (clock->loaded)
+                clock->synchronised = true;
         }, Qt::DirectConnection);
-        connections[2] = QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] {
-            if (synchronised && shownNs < 0)
-                shownNs = clock.nsecsElapsed();
+        m_connections[2] = QObject::connect(window, &QQuickWindow::frameSwapped, window, [clock = m_clock] {
+            qint64 unset = -1;
+            if (clock->synchronised)
+                clock->shownNs.compare_exchange_strong(unset, clock->clock.nsecsElapsed());
         }, Qt::DirectConnection);
-        clock.start();
     }
-    ~FadeClock()
+    ~FadeWatch()
     {
-        for (const QMetaObject::Connection &connection : connections)
+        for (const QMetaObject::Connection &connection : m_connections)
             QObject::disconnect(connection);
     }
+    // -1 until the fade's first frame is on screen
+    qint64 shownNs() const { return m_clock->shownNs; }
+
+private:
+    std::shared_ptr<FadeClock> m_clock;
+    QMetaObject::Connection m_connections[3];
 };
 
 QCoro::Task<double> clickArrow(QQuickWindow *window, kavira::TourViewer *viewer, QString markerId)
@@ -300,20 +337,20 @@ QCoro::Task<double> clickArrow(QQuickWindow *window, kavira::TourViewer *viewer,
     if (!marker || !marker->isVisible())
         throw kavira::Error(QString::fromLatin1("The arrow %1 is not in view.").arg(markerId));
     const QPointF point = view->mapToScene(view->markerBubbleGeometry(marker).center());
-    FadeClock fade(window, view);
+    const FadeWatch fade(window, view);
     sendMouse(window, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
     sendMouse(window, QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
     if (!viewer->isMoving())
         throw kavira::Error(QString::fromLatin1("A click on %1 did not move.").arg(markerId));
-    while (fade.shownNs < 0)
+    while (fade.shownNs() < 0)
         co_await QCoro::sleepFor(1ms);
-    co_return fade.shownNs / 1e6;
+    co_return fade.shownNs() / 1e6;
 }
 
 QCoro::Task<> settle(kavira::TourViewer *viewer)
 {
-    while (viewer->isMoving())
-        co_await qCoro(viewer, &kavira::TourViewer::movingChanged, 10s);
+    QCoro::Task<> moving = waitUntil([viewer] { return !viewer->isMoving(); }, 20s, "a move");
+    co_await std::move(moving);
     co_await QCoro::sleepFor(kSettle);
     if (viewer->hasFailed())
         throw kavira::Error(QString::fromLatin1("The tour failed to show a panorama."));
@@ -341,11 +378,16 @@ QCoro::Task<> openAndMove(Window &window, std::shared_ptr<kavira::Platform> plat
     tour.view.reset(qobject_cast<QQuickItem *>(made));
     tour.view->setParentItem(window.window->contentItem());
     tour.view->setSize(window.window->size());
-    co_await qCoro(tour.viewer.get(), &kavira::TourViewer::panoramaViewChanged, 10s);
-    kavira::PanoramaView *view = tour.viewer->panoramaView();
-    if (!view || !view->isRenderingAvailable())
+    kavira::TourViewer *viewer = tour.viewer.get();
+    QCoro::Task<> making = waitUntil([viewer] { return viewer->panoramaView() != nullptr; }, 10s, "the view");
+    co_await std::move(making);
+    kavira::PanoramaView *view = viewer->panoramaView();
+    if (!view->isRenderingAvailable())
         throw kavira::Error(kavira::PanoramaView::kRenderingUnavailableMessage);
-    co_await qCoro(view, &kavira::PanoramaView::ready, 30s);
+    // made on this turn, so its first panorama is still to come
+    const ViewWatch watch(view);
+    QCoro::Task<> showing = waitUntil([&watch] { return watch.ready; }, 30s, "the first panorama");
+    co_await std::move(showing);
     figures.open.push_back(clock.nsecsElapsed() / 1e6);
     co_await settle(tour.viewer.get());
 
@@ -355,8 +397,8 @@ QCoro::Task<> openAndMove(Window &window, std::shared_ptr<kavira::Platform> plat
     frames.record();
     QCoro::Task<double> moving = clickArrow(surface, tour.viewer.get(), QString::fromLatin1("arrow:c-1:pos-1"));
     figures.toPreloaded.push_back(co_await std::move(moving));
-    while (tour.viewer->isMoving())
-        co_await qCoro(tour.viewer.get(), &kavira::TourViewer::movingChanged, 10s);
+    QCoro::Task<> fading = waitUntil([viewer] { return !viewer->isMoving(); }, 20s, "a move");
+    co_await std::move(fading);
     figures.fade.push_back(percentile95(frames.stop()));
     co_await settle(tour.viewer.get());
 
@@ -377,6 +419,7 @@ QCoro::Task<> openAndMove(Window &window, std::shared_ptr<kavira::Platform> plat
 QCoro::Task<std::pair<std::vector<double>, double>> drag(QQuickWindow *surface, kavira::PanoramaView *view)
 {
     FrameClock frames(view);
+    const ViewWatch watch(view);
     const QPointF centre(kWindowWidth / 2.0, kWindowHeight / 3.0);
     sendMouse(surface, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
     sendMouse(surface, QEvent::MouseMove, centre + QPointF(40.0, 0.0), Qt::NoButton, Qt::LeftButton);
@@ -389,7 +432,9 @@ QCoro::Task<std::pair<std::vector<double>, double>> drag(QQuickWindow *surface, 
         sendMouse(surface, QEvent::MouseMove,
                   centre + QPointF(40.0 + 300.0 * std::sin(phase * 2.0), 120.0 * std::sin(phase * 1.3)), Qt::NoButton,
                   Qt::LeftButton);
-        co_await qCoro(view, &kavira::PanoramaView::frameDrawn, 1000ms);
+        const int drawn = watch.frames;
+        QCoro::Task<> frame = waitUntil([&watch, drawn] { return watch.frames > drawn; }, 1000ms, "a frame");
+        co_await std::move(frame);
     }
     std::vector<double> intervals = frames.stop();
     const double cpuPerFrame = (processCpuMs() - cpuStart) / std::max<size_t>(1, intervals.size());
@@ -448,9 +493,13 @@ QCoro::Task<int> run(QString panorama)
         tour.view.reset(qobject_cast<QQuickItem *>(made));
         tour.view->setParentItem(window.window->contentItem());
         tour.view->setSize(window.window->size());
-        co_await qCoro(tour.viewer.get(), &kavira::TourViewer::panoramaViewChanged, 10s);
-        kavira::PanoramaView *view = tour.viewer->panoramaView();
-        co_await qCoro(view, &kavira::PanoramaView::ready, 30s);
+        kavira::TourViewer *viewer = tour.viewer.get();
+        QCoro::Task<> making = waitUntil([viewer] { return viewer->panoramaView() != nullptr; }, 10s, "the view");
+        co_await std::move(making);
+        kavira::PanoramaView *view = viewer->panoramaView();
+        const ViewWatch watch(view);
+        QCoro::Task<> showing = waitUntil([&watch] { return watch.ready; }, 30s, "the first panorama");
+        co_await std::move(showing);
         co_await QCoro::sleepFor(kSettle);
         QCoro::Task<std::pair<std::vector<double>, double>> dragging = drag(window.window.get(), view);
         const auto [withOverlays, cpuWith] = co_await std::move(dragging);
