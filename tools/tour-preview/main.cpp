@@ -1,10 +1,12 @@
 // Shows a tour package in the viewer, for eyes and screenshots. The package
 // is installed into a temporary library, which goes when the window closes.
-//   tour-preview [--he] [--map MODE] [--floor ID] [--yaw DEG] [--hover ID]
-//                [--size WxH] [--shot FILE] PACKAGE.kavira
+// With --demo it goes into the in-memory store of demo mode instead.
+//   tour-preview [--he] [--demo] [--map MODE] [--floor ID] [--yaw DEG]
+//                [--hover NAME] [--move-to ID] [--size WxH] [--shot FILE] PACKAGE.kavira
 #include "TourStage.h"
 
 #include "acquisition/ImportPackage.h"
+#include "library/BrowserDemoPlatform.h"
 #include "library/DesktopPlatform.h"
 #include "library/LocalHostServices.h"
 #include "package/Error.h"
@@ -26,6 +28,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -45,10 +48,12 @@ const QHash<QString, MapMode> kModes{{QStringLiteral("hidden"), MapMode::Hidden}
 struct Options {
     QString package;
     QString locale;
+    bool demo = false;
     MapMode mode = MapMode::Mini;
     QString floor;
     std::optional<double> yaw;
     QString hover;
+    QString moveTo;
     QSize size;
     QString shot;
 };
@@ -56,7 +61,7 @@ struct Options {
 // What lives while the window is open.
 struct Preview {
     QTemporaryDir data;
-    std::shared_ptr<kavira::DesktopPlatform> platform;
+    std::shared_ptr<kavira::Platform> platform;
     std::unique_ptr<kavira::TourViewer> viewer;
     std::unique_ptr<kavira::TourStage> stage;
 };
@@ -77,8 +82,11 @@ QCoro::Task<int> run(Options options, Preview &preview)
         err << "Cannot read " << options.package << ": " << file.errorString() << "\n";
         co_return 1;
     }
-    auto host = std::make_shared<kavira::LocalHostServices>(preview.data.path());
-    preview.platform = std::make_shared<kavira::DesktopPlatform>(host);
+    if (options.demo)
+        preview.platform = std::make_shared<kavira::BrowserDemoPlatform>();
+    else
+        preview.platform = std::make_shared<kavira::DesktopPlatform>(
+            std::make_shared<kavira::LocalHostServices>(preview.data.path()));
     try {
         QCoro::Task<> opening = preview.platform->init();
         co_await std::move(opening);
@@ -123,6 +131,18 @@ QCoro::Task<int> run(Options options, Preview &preview)
         // past the tooltips' delay
         co_await QCoro::sleepFor(std::chrono::milliseconds(1200));
     }
+    if (!options.moveTo.isEmpty()) {
+        const QList<kavira::TourPosition> &positions = viewer->visiblePositions();
+        const auto target = std::find_if(positions.begin(), positions.end(),
+                                         [&](const kavira::TourPosition &p) { return p.id == options.moveTo; });
+        if (target == positions.end()) {
+            err << "No visible position " << options.moveTo << "\n";
+            co_return 1;
+        }
+        viewer->goToPosition(*target);
+        // in the middle of the fade
+        co_await QCoro::sleepFor(std::chrono::milliseconds(700));
+    }
     const QImage shot = preview.stage->window()->grabWindow();
     if (!shot.save(options.shot)) {
         err << "Cannot write " << options.shot << "\n";
@@ -140,6 +160,7 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral("Shows a tour package in the viewer."));
     parser.addHelpOption();
     const QCommandLineOption hebrew(QStringLiteral("he"), QStringLiteral("Open the tour in Hebrew."));
+    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Keep the tour in memory, as demo mode does."));
     const QCommandLineOption map(QStringLiteral("map"), QStringLiteral("Map mode: hidden, mini, large or fullscreen."),
                                  QStringLiteral("MODE"), QStringLiteral("mini"));
     const QCommandLineOption floor(QStringLiteral("floor"), QStringLiteral("Show this floor on the map."),
@@ -150,12 +171,15 @@ int main(int argc, char *argv[])
                                    QStringLiteral("Before the shot, rest the pointer on the item of this name "
                                                   "(mapSizeButton, mapDot:ID, ...)."),
                                    QStringLiteral("NAME"));
+    const QCommandLineOption moveTo(QStringLiteral("move-to"),
+                                    QStringLiteral("Before the shot, move to this position and take it mid-fade."),
+                                    QStringLiteral("ID"));
     const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Window size, as 1280x840."),
                                   QStringLiteral("WxH"), QStringLiteral("%1x%2").arg(kWindowWidth).arg(kWindowHeight));
     const QCommandLineOption shot(QStringLiteral("shot"),
                                   QStringLiteral("Write a screenshot once the tour has settled, and quit."),
                                   QStringLiteral("FILE"));
-    parser.addOptions({hebrew, map, floor, yaw, hover, size, shot});
+    parser.addOptions({hebrew, demo, map, floor, yaw, hover, moveTo, size, shot});
     parser.addPositionalArgument(QStringLiteral("PACKAGE"), QStringLiteral("The .kavira package to show."));
     parser.process(app);
     QTextStream err(stderr);
@@ -167,6 +191,7 @@ int main(int argc, char *argv[])
     }
     options.package = parser.positionalArguments().first();
     options.locale = parser.isSet(hebrew) ? QStringLiteral("he") : QStringLiteral("en");
+    options.demo = parser.isSet(demo);
     if (!kModes.contains(parser.value(map))) {
         err << "The map mode must be hidden, mini, large or fullscreen.\n";
         return 2;
@@ -182,6 +207,7 @@ int main(int argc, char *argv[])
         }
     }
     options.hover = parser.value(hover);
+    options.moveTo = parser.value(moveTo);
     const QStringList sides = parser.value(size).split(QLatin1Char('x'));
     options.size = QSize(sides.value(0).toInt(), sides.value(1).toInt());
     if (sides.size() != 2 || options.size.width() <= 0 || options.size.height() <= 0) {

@@ -31,7 +31,6 @@ Item {
     readonly property color nameShadow: Qt.rgba(0, 0, 0, 0.9)
     readonly property int nameGap: 2
     readonly property int nameSize: 11
-    readonly property color tipFill: Qt.rgba(15 / 255, 23 / 255, 42 / 255, 0.95)
 
     width: 0
     height: 0
@@ -56,16 +55,13 @@ Item {
             visible: hit.containsMouse
             delay: 500
             text: dot.name
+            // the look of every other tooltip, but the position's name is the
+            // publisher's text: markup shows as typed
             contentItem: Text {
                 text: tip.text
-                // the position's name is the publisher's text: markup shows as typed
                 textFormat: Text.PlainText
-                color: "#f8fafc"
-                font.pixelSize: 12
-            }
-            background: Rectangle {
-                radius: 6
-                color: dot.tipFill
+                font: tip.font
+                color: tip.palette.toolTipText
             }
         }
     }
