@@ -377,7 +377,6 @@ QCoro::Task<> openAndMove(Window &window, std::shared_ptr<kavira::Platform> plat
                                           QString::fromLatin1("The tour viewer"));
     tour.view.reset(qobject_cast<QQuickItem *>(made));
     tour.view->setParentItem(window.window->contentItem());
-    tour.view->setSize(window.window->size());
     kavira::TourViewer *viewer = tour.viewer.get();
     QCoro::Task<> making = waitUntil([viewer] { return viewer->panoramaView() != nullptr; }, 10s, "the view");
     co_await std::move(making);
@@ -433,7 +432,7 @@ QCoro::Task<std::pair<std::vector<double>, double>> drag(QQuickWindow *surface, 
                   centre + QPointF(40.0 + 300.0 * std::sin(phase * 2.0), 120.0 * std::sin(phase * 1.3)), Qt::NoButton,
                   Qt::LeftButton);
         const int drawn = watch.frames;
-        QCoro::Task<> frame = waitUntil([&watch, drawn] { return watch.frames > drawn; }, 1000ms, "a frame");
+        QCoro::Task<> frame = waitUntil([&watch, drawn] { return watch.frames > drawn; }, 5s, "a frame");
         co_await std::move(frame);
     }
     std::vector<double> intervals = frames.stop();
@@ -492,7 +491,6 @@ QCoro::Task<int> run(QString panorama)
                                               QString::fromLatin1("The tour viewer"));
         tour.view.reset(qobject_cast<QQuickItem *>(made));
         tour.view->setParentItem(window.window->contentItem());
-        tour.view->setSize(window.window->size());
         kavira::TourViewer *viewer = tour.viewer.get();
         QCoro::Task<> making = waitUntil([viewer] { return viewer->panoramaView() != nullptr; }, 10s, "the view");
         co_await std::move(making);

@@ -76,11 +76,12 @@ void TourViewer::close()
 {
     m_closed = true;
     m_creation.stop();
+    if (!m_view)
+        return;
     delete m_view.data();
-    if (m_view) {
-        m_view = nullptr;
-        emit panoramaViewChanged();
-    }
+    m_view = nullptr;
+    emit panoramaViewChanged();
+    emit panoramaShownChanged();
 }
 
 void TourViewer::createRenderer()
@@ -103,6 +104,8 @@ void TourViewer::createRenderer()
             preloadNeighbours(*m_current);
     });
     connect(m_view, &PanoramaView::fullScreenChanged, this, &TourViewer::rendererFullScreenChanged);
+    // the navigation bar shows from the first panorama on
+    connect(m_view, &PanoramaView::navigationShownChanged, this, &TourViewer::panoramaShownChanged);
     // no move can come before the view exists, so these are the start's
     m_view->setMarkers(markersOf(m_data, *m_current));
     emit panoramaViewChanged();
@@ -216,6 +219,11 @@ void TourViewer::reportAction(const QString &action)
 {
     if (m_options.onEvent)
         m_options.onEvent(TourEvent{QStringLiteral("cta-click"), {}, {}, action});
+}
+
+bool TourViewer::isPanoramaShown() const
+{
+    return m_view && m_view->isNavigationShown();
 }
 
 bool TourViewer::isRendererFullScreen() const

@@ -60,6 +60,7 @@ class TourViewer : public QObject {
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     Q_PROPERTY(bool hotspotOpen READ isHotspotOpen NOTIFY openHotspotChanged)
     Q_PROPERTY(kavira::PanoramaView *panoramaView READ panoramaView NOTIFY panoramaViewChanged)
+    Q_PROPERTY(bool panoramaShown READ isPanoramaShown NOTIFY panoramaShownChanged)
     Q_PROPERTY(bool rendererFullScreen READ isRendererFullScreen NOTIFY rendererFullScreenChanged)
 public:
     using MapMode = MiniMapModel::MapMode;
@@ -126,6 +127,9 @@ public:
 
     // null until made, and again once closed
     PanoramaView *panoramaView() const { return m_view; }
+    // A panorama is on screen: from the first one displayed on, until the
+    // view is closed or 3-D rendering is lost.
+    bool isPanoramaShown() const;
     bool isRendererFullScreen() const;
 
 signals:
@@ -138,6 +142,7 @@ signals:
     void errorTextChanged();
     void openHotspotChanged();
     void panoramaViewChanged();
+    void panoramaShownChanged();
     void rendererFullScreenChanged();
 
 private:

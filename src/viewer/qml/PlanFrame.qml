@@ -11,7 +11,7 @@ Item {
 
     required property MiniMapModel map
     required property real maxWidth
-    property real maxHeight: Number.POSITIVE_INFINITY
+    property real maxHeight: Infinity
 
     readonly property size natural: plan.naturalSize
     readonly property bool ready: plan.status === PlanImage.Ready
@@ -71,10 +71,11 @@ Item {
     Repeater {
         model: frame.map.dots
         delegate: MapDot {
-            x: planX * frame.width
-            y: planY * frame.height
+            id: dot
+            x: dot.planX * frame.width
+            y: dot.planY * frame.height
             namesShown: frame.map.namesShown
-            onSelected: frame.map.selectPosition(positionId)
+            onSelected: frame.map.selectPosition(dot.positionId)
         }
     }
 }

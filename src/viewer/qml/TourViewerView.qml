@@ -26,9 +26,10 @@ Rectangle {
     readonly property int noticeTop: 14
 
     objectName: "tourViewer"
+    anchors.fill: parent
     // The panorama is drawn beneath the whole scene: once it shows, this
     // background must not hide it.
-    color: viewer.panoramaView && viewer.panoramaView.navigationShown ? "transparent" : background
+    color: viewer.panoramaShown ? "transparent" : background
     LayoutMirroring.enabled: strings.dir === "rtl"
     LayoutMirroring.childrenInherit: true
 
