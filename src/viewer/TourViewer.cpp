@@ -31,18 +31,12 @@ PanoramaSettings rendererSettings(const TourPanorama &panorama, const TourPositi
 TourViewer::TourViewer(TourViewerOptions options, QObject *parent)
     : QObject(parent), m_options(std::move(options)), m_data(m_options.data),
       m_strings(viewerStrings(m_options.locale)), m_visible(kavira::visiblePositions(m_data)),
-      m_mapFloors(kavira::mapFloors(m_data)), m_current(startPosition(m_data)),
+      m_mapFloors(kavira::mapFloors(m_data)), m_index(m_data), m_current(startPosition(m_data)),
       m_currentFloor(m_current ? m_current->floorId : QString()), m_miniMap(*this)
 {
     connect(this, &TourViewer::movingChanged, this, &TourViewer::movingNoticeChanged);
     connect(this, &TourViewer::currentPositionChanged, this, &TourViewer::movingNoticeChanged);
     // the first of an id wins, as a walk through the list would find it
-    for (const TourPanorama &panorama : m_data.panoramas)
-        m_panoramas.insert(panorama.id, m_panoramas.value(panorama.id, &panorama));
-    for (const TourPosition &position : m_data.positions) {
-        if (position.isVisible && m_panoramas.contains(position.panoramaId))
-            m_visibleById.insert(position.id, m_visibleById.value(position.id, &position));
-    }
     for (const TourHotspot &hotspot : m_data.hotspots)
         m_hotspots.insert(hotspot.id, m_hotspots.value(hotspot.id, &hotspot));
     if (m_current) {
@@ -134,7 +128,7 @@ void TourViewer::setCurrentFloor(const QString &floorId)
 
 const TourPanorama *TourViewer::panoramaOf(const TourPosition &position) const
 {
-    return m_panoramas.value(position.panoramaId);
+    return m_index.panorama(position.panoramaId);
 }
 
 QCoro::Task<> TourViewer::goToPosition(TourPosition position)
@@ -188,7 +182,7 @@ void TourViewer::selectMarker(const PanoramaMarker &marker)
     if (!marker.data)
         return;
     if (marker.data->kind == QLatin1String("arrow")) {
-        if (const TourPosition *target = m_visibleById.value(marker.data->refId))
+        if (const TourPosition *target = m_index.visiblePosition(marker.data->refId))
             goToPosition(*target);
     } else if (marker.data->kind == QLatin1String("hotspot")) {
         const TourHotspot *hotspot = m_hotspots.value(marker.data->refId);

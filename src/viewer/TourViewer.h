@@ -4,6 +4,7 @@
 #include "viewer/MiniMapModel.h"
 #include "viewer/geometry/LeadSubmission.h"
 #include "viewer/geometry/RequestedLocators.h"
+#include "viewer/geometry/TourIndex.h"
 #include "viewer/geometry/TourData.h"
 #include "viewer/geometry/TourEvent.h"
 #include "viewer/renderer/PanoramaMarker.h"
@@ -157,8 +158,7 @@ private:
     const ViewerStrings &m_strings;
     const QList<TourPosition> m_visible;
     const QList<TourFloor> m_mapFloors;
-    QHash<QString, const TourPanorama *> m_panoramas;
-    QHash<QString, const TourPosition *> m_visibleById;
+    const detail::TourIndex m_index; // panoramas and visible positions by id
     QHash<QString, const TourHotspot *> m_hotspots; // visible or not
 
     std::optional<TourPosition> m_current;

@@ -17,6 +17,9 @@ Item {
     readonly property bool panelShown: map.hasFloor
                                        && (map.mode === MiniMapModel.Mini || map.mode === MiniMapModel.Large)
 
+    // The panel does not blur the panorama behind it: the panorama is drawn
+    // beneath the scene, where no item can read it back, and under a panel
+    // this opaque a 4 px blur would change it by about one level in 255.
     readonly property color panelColour: Qt.rgba(15 / 255, 23 / 255, 42 / 255, 0.88)
     readonly property color fullscreenColour: Qt.rgba(2 / 255, 6 / 255, 23 / 255, 0.92)
     readonly property color textColour: "#e2e8f0"
