@@ -68,7 +68,10 @@ void TourViewer::placeRenderer(QQuickItem *area)
 
 void TourViewer::close()
 {
-    m_closed = true;
+    if (!m_closed) {
+        m_closed = true;
+        emit closing();
+    }
     m_creation.stop();
     if (!m_view)
         return;

@@ -63,6 +63,7 @@ class TourViewer : public QObject {
     Q_PROPERTY(kavira::PanoramaView *panoramaView READ panoramaView NOTIFY panoramaViewChanged)
     Q_PROPERTY(bool panoramaShown READ isPanoramaShown NOTIFY panoramaShownChanged)
     Q_PROPERTY(bool rendererFullScreen READ isRendererFullScreen NOTIFY rendererFullScreenChanged)
+    Q_PROPERTY(bool closed READ isClosed NOTIFY closing)
 public:
     using MapMode = MiniMapModel::MapMode;
 
@@ -76,8 +77,10 @@ public:
     Q_INVOKABLE void placeRenderer(QQuickItem *area);
     // Leaves the tour: a pending creation of the panorama view is cancelled,
     // the view destroyed (which also ends its full screen). Also done on
-    // destruction.
+    // destruction, where `closing` comes first, so that what shows the
+    // viewer lets go of it while it is whole.
     void close();
+    bool isClosed() const { return m_closed; }
 
     const TourData &data() const { return m_data; }
     const ViewerStrings &strings() const { return m_strings; }
@@ -134,6 +137,8 @@ public:
     bool isRendererFullScreen() const;
 
 signals:
+    // the viewer closes: nothing may show it any more
+    void closing();
     void currentPositionChanged();
     void currentFloorChanged();
     void cameraYawChanged();

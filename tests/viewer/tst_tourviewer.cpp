@@ -14,6 +14,8 @@
 
 #include <QAccessible>
 #include <QFile>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -90,6 +92,7 @@ class TestTourViewer : public QObject {
 private slots:
     void rendererIsMadeOnTheNextTurnInTheRendererArea();
     void closingFirstMakesNoRenderer();
+    void viewFollowsItsViewer();
     void openingReportsNothing_data();
     void openingReportsNothing();
     void noPositionsScreen_data();
@@ -150,6 +153,42 @@ void TestTourViewer::closingFirstMakesNoRenderer()
     QTest::qWait(200);
     QVERIFY(!harness.viewer->panoramaView());
     QVERIFY(!harness.item(QStringLiteral("panoramaView")));
+}
+
+// The library screen keeps one view and hands it the viewer of each tour it
+// opens, and none while no tour is open: each viewer gets layers and a
+// panorama view of its own, and no binding complains on the way.
+void TestTourViewer::viewFollowsItsViewer()
+{
+    TourFiles files;
+    ViewerHarness harness(files.tour);
+    QVERIFY(harness.waitReady());
+    QPointer<PanoramaView> first = harness.view();
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+
+    harness.window()->setProperty("tourViewer", QVariant::fromValue<TourViewer *>(nullptr));
+    QVERIFY(!harness.item(QStringLiteral("rendererArea")));
+    // the layers go on the next turn, and the panorama view with them
+    QTRY_VERIFY(!first);
+    QVERIFY(!harness.viewer->panoramaView());
+
+    TourViewerOptions options;
+    options.data = files.tour;
+    for (TourPosition &position : options.data.positions)
+        position.isStartPosition = position.id == QLatin1String("kitchen");
+    TourViewer other(std::move(options));
+    harness.window()->setProperty("tourViewer", QVariant::fromValue(&other));
+    QTRY_VERIFY(other.panoramaView());
+    QCOMPARE(other.panoramaView()->parentItem(), harness.item(QStringLiteral("rendererArea")));
+    QTRY_COMPARE_WITH_TIMEOUT(other.panoramaView()->caption(), QStringLiteral("Kitchen"), kLongWaitMs);
+    QCOMPARE(other.miniMap()->shownFloorId(), QStringLiteral("ground"));
+    // a viewer destroyed while still shown takes its layers with it
+    auto third = std::make_unique<TourViewer>(TourViewerOptions{files.tour, QString(), {}, {}, {}, {}});
+    harness.window()->setProperty("tourViewer", QVariant::fromValue(third.get()));
+    QTRY_VERIFY(third->panoramaView());
+    third.reset();
+    QVERIFY(!harness.item(QStringLiteral("rendererArea")));
+    QTest::qWait(100);
 }
 
 void TestTourViewer::openingReportsNothing_data()

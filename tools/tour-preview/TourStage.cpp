@@ -19,7 +19,7 @@ const QByteArray kStage = "import QtQuick\n"
                           "    id: stage\n"
                           "    required property TourViewer tourViewer\n"
                           "    color: \"black\"\n"
-                          "    TourViewerView { viewer: stage.tourViewer; anchors.fill: parent }\n"
+                          "    TourViewerView { objectName: \"tourViewerView\"; viewer: stage.tourViewer }\n"
                           "}\n";
 
 } // namespace
@@ -38,7 +38,7 @@ TourStage::TourStage(TourViewer &viewer, QSize size)
         throw Error(QStringLiteral("The tour window cannot be made: %1").arg(component.errorString()));
     m_window->setTitle(viewer.data().projectName);
     m_window->resize(size);
-    m_view = m_window->findChild<QQuickItem *>(QStringLiteral("tourViewer"));
+    m_view = m_window->findChild<QQuickItem *>(QStringLiteral("tourViewerView"));
 }
 
 TourStage::~TourStage() = default;
