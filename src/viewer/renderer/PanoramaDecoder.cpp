@@ -1,5 +1,6 @@
 #include "viewer/renderer/PanoramaDecoder.h"
 
+#include "library/MemoryLocators.h"
 #include "package/Error.h"
 
 #include <QBuffer>
@@ -56,6 +57,12 @@ QString panoramaPath(const QString &locator)
 
 QByteArray readPanoramaFile(const QString &locator)
 {
+    // what the in-memory store of demo mode hands out
+    if (MemoryLocators::isMemoryLocator(locator)) {
+        if (std::optional<QByteArray> bytes = MemoryLocators::bytes(locator))
+            return *bytes;
+        throw Error(QStringLiteral("The panorama %1 is no longer in memory.").arg(locator));
+    }
     const QString path = panoramaPath(locator);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -83,6 +90,14 @@ std::optional<DecodedPanorama> decodePanoramaPreview(const QByteArray &bytes, co
     if (size.isValid() && fitted(size, maxTextureSize).width() <= kPreviewAboveWidth)
         return std::nullopt;
     return decode(bytes, locator, maxTextureSize, kPreviewReduction);
+}
+
+PreloadedPanorama preloadPanorama(const QString &locator, int maxTextureSize)
+{
+    const QByteArray bytes = readPanoramaFile(locator);
+    if (std::optional<DecodedPanorama> preview = decodePanoramaPreview(bytes, locator, maxTextureSize))
+        return {std::move(*preview), true};
+    return {decodePanorama(bytes, locator, maxTextureSize), false};
 }
 
 } // namespace kavira

@@ -19,7 +19,8 @@ struct DecodedPanorama {
 // The local file a panorama locator names: a file: URL or a plain path.
 QString panoramaPath(const QString &locator);
 
-// The bytes of a panorama file; throws kavira::Error when it cannot be read.
+// The bytes of a panorama file, or of a panorama the in-memory store holds
+// (a memory locator); throws kavira::Error when it cannot be read.
 QByteArray readPanoramaFile(const QString &locator);
 
 // Decodes a panorama, scaled down to fit a texture of maxTextureSize on both
@@ -35,5 +36,17 @@ DecodedPanorama decodePanorama(const QString &locator, int maxTextureSize);
 // the cost. Nothing for an image small enough to decode quickly in full.
 std::optional<DecodedPanorama> decodePanoramaPreview(const QByteArray &bytes, const QString &locator,
                                                      int maxTextureSize);
+
+// A panorama loaded ahead of a switch to it: what the switch shows first.
+struct PreloadedPanorama {
+    DecodedPanorama decoded;
+    // a half-size preview, which the full decode replaces after the switch
+    bool preview = false;
+};
+
+// Reads the file and decodes what a switch shows first: the half-size
+// preview of a large image, the whole of a small one. Throws kavira::Error
+// as decodePanorama does.
+PreloadedPanorama preloadPanorama(const QString &locator, int maxTextureSize);
 
 } // namespace kavira

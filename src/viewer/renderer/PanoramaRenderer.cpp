@@ -114,6 +114,8 @@ PanoramaRenderer::~PanoramaRenderer()
         release(layer);
     release(m_reducedFrame);
     release(m_keptFrame);
+    for (const SpareTexture &spare : m_spares)
+        glDeleteTextures(1, &spare.texture);
     m_quad.destroy();
 }
 
@@ -180,10 +182,36 @@ void PanoramaRenderer::take(PanoramaFrame &frame, QRect viewport, quint64 serial
 void PanoramaRenderer::release(GpuLayer &layer)
 {
     if (m_program) {
-        glDeleteTextures(1, &layer.texture);
-        glDeleteTextures(1, &layer.sharperTexture);
+        keepTexture(layer.texture, layer.panorama.image.size());
+        // a band-by-band upload cut short still has its whole storage
+        keepTexture(layer.sharperTexture, layer.sharper.image.size());
     }
     layer = GpuLayer();
+}
+
+std::pair<GLuint, bool> PanoramaRenderer::takeTexture(QSize size)
+{
+    const auto spare = std::find_if(m_spares.begin(), m_spares.end(),
+                                    [size](const SpareTexture &kept) { return kept.size == size; });
+    if (spare != m_spares.end()) {
+        const GLuint texture = spare->texture;
+        m_spares.erase(spare);
+        return {texture, false};
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    return {texture, true};
+}
+
+void PanoramaRenderer::keepTexture(GLuint texture, QSize size)
+{
+    if (texture == 0)
+        return;
+    m_spares.push_back({texture, size});
+    if (m_spares.size() > kSpareTextures) {
+        glDeleteTextures(1, &m_spares.front().texture);
+        m_spares.erase(m_spares.begin());
+    }
 }
 
 bool PanoramaRenderer::render()
@@ -238,24 +266,30 @@ void PanoramaRenderer::configureTexture(GLuint texture, const PanoramaPlacement 
 void PanoramaRenderer::upload(GpuLayer &layer)
 {
     const QImage &image = layer.panorama.image;
+    bool allocate = true;
     if (layer.texture == 0)
-        glGenTextures(1, &layer.texture);
+        std::tie(layer.texture, allocate) = takeTexture(image.size());
     configureTexture(layer.texture, layer.panorama.placement);
-    // RGB32 is BGRA in memory on little-endian machines, the texture layout
-    // the driver keeps, so the upload is a straight copy.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                 image.constBits());
+    // RGB32 is BGRA in memory on little-endian machines; with the format left
+    // to the driver, it keeps that layout and the upload is a straight copy.
+    if (allocate)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                     image.constBits());
+    else
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width(), image.height(), GL_BGRA, GL_UNSIGNED_BYTE,
+                        image.constBits());
     layer.uploaded = true;
 }
 
 bool PanoramaRenderer::continueSharpening(GpuLayer &layer)
 {
     const QImage &image = layer.sharper.image;
+    bool allocate = false;
     if (layer.sharperTexture == 0)
-        glGenTextures(1, &layer.sharperTexture);
+        std::tie(layer.sharperTexture, allocate) = takeTexture(image.size());
     configureTexture(layer.sharperTexture, layer.sharper.placement);
-    if (layer.sharperRows == 0)
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    if (allocate)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     const int band = int(std::max<qsizetype>(1, kSharpenBytesPerFrame / image.bytesPerLine()));
     const int rows = std::min(band, image.height() - layer.sharperRows);
     // RGB32 rows follow one another without padding, so a band is one block
@@ -264,7 +298,7 @@ bool PanoramaRenderer::continueSharpening(GpuLayer &layer)
     layer.sharperRows += rows;
     if (layer.sharperRows < image.height())
         return true;
-    glDeleteTextures(1, &layer.texture);
+    keepTexture(layer.texture, layer.panorama.image.size());
     layer.texture = std::exchange(layer.sharperTexture, 0);
     layer.panorama = std::exchange(layer.sharper, {});
     layer.sharperRows = 0;

@@ -9,6 +9,8 @@
 
 #include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace kavira {
 
@@ -19,6 +21,9 @@ namespace kavira {
 // thread waits, so it shares no state with the view.
 class PanoramaRenderer : protected QOpenGLFunctions {
 public:
+    // One a size for a panorama's half-size preview and its full image.
+    static constexpr std::size_t kSpareTextures = 2;
+
     PanoramaRenderer();
     ~PanoramaRenderer();
     PanoramaRenderer(const PanoramaRenderer &) = delete;
@@ -59,6 +64,19 @@ private:
         bool sharpened = false;
     };
 
+    // A texture made for one image and let go keeps its storage for the next
+    // image of its size: a software renderer takes longer to allocate a
+    // texture than to fill it (about 150 ms against 2 ms for 4096 × 2048),
+    // and the panoramas of a tour come in one or two sizes.
+    struct SpareTexture {
+        GLuint texture = 0;
+        QSize size;
+    };
+    // A texture for an image of that size, and whether its storage is still
+    // to be allocated (false for a spare, which is only filled).
+    std::pair<GLuint, bool> takeTexture(QSize size);
+    void keepTexture(GLuint texture, QSize size);
+
     void configureTexture(GLuint texture, const PanoramaPlacement &placement);
     void upload(GpuLayer &layer);
     // Uploads the next band of the sharper image; false once it has taken over.
@@ -79,6 +97,8 @@ private:
     void drawQuad(QOpenGLShaderProgram &program);
 
     std::array<GpuLayer, 2> m_layers;
+    // at most kSpareTextures, the oldest let go first
+    std::vector<SpareTexture> m_spares;
     double m_fade = 0.0;
     QVector3D m_forward;
     QVector3D m_right;

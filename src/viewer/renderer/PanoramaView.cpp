@@ -343,26 +343,46 @@ QCoro::Task<PanoramaView::SwitchResult> PanoramaView::load(QString locator, QStr
     DecodedPanorama decoded;
     QFuture<DecodedPanorama> full;
     bool refining = false;
+    std::optional<PreloadedPanorama> preloaded;
+    if (std::optional<QFuture<PreloadedPanorama>> ahead = takePreloaded(locator)) {
+        try {
+            // perhaps still decoding, but never decoded twice
+            preloaded = co_await *ahead;
+        } catch (const Error &) {
+            // loaded again below, so that the failure is this switch's own
+        }
+        if (superseded())
+            co_return SwitchResult::Superseded;
+    }
     try {
-        const QByteArray bytes = co_await QtConcurrent::run(readPanoramaFile, locator);
-        if (superseded())
-            co_return SwitchResult::Superseded;
-        // A large image shows first at half size, which decodes in about half
-        // the time; the full decode follows rather than racing it for the
-        // cores that the first frame needs.
-        std::optional<DecodedPanorama> preview = co_await QtConcurrent::run(decodePanoramaPreview, bytes, locator,
-                                                                            textureLimit);
-        if (superseded())
-            co_return SwitchResult::Superseded;
-        full = QtConcurrent::run([bytes, locator, textureLimit] {
-            return decodePanorama(bytes, locator, textureLimit);
-        });
-        refining = preview.has_value();
-        // (no co_await inside ?: — g++ 12 miscompiles it)
-        if (refining)
-            decoded = std::move(*preview);
-        else
-            decoded = co_await full;
+        if (preloaded) {
+            // what a switch shows first is there already; only the sharper
+            // decode of a large image is still to come
+            decoded = std::move(preloaded->decoded);
+            refining = preloaded->preview;
+            if (refining)
+                full = QtConcurrent::run([locator, textureLimit] { return decodePanorama(locator, textureLimit); });
+        } else {
+            const QByteArray bytes = co_await QtConcurrent::run(readPanoramaFile, locator);
+            if (superseded())
+                co_return SwitchResult::Superseded;
+            // A large image shows first at half size, which decodes in about
+            // half the time; the full decode follows rather than racing it
+            // for the cores that the first frame needs.
+            std::optional<DecodedPanorama> preview = co_await QtConcurrent::run(decodePanoramaPreview, bytes, locator,
+                                                                                textureLimit);
+            if (superseded())
+                co_return SwitchResult::Superseded;
+            full = QtConcurrent::run([bytes, locator, textureLimit] {
+                return decodePanorama(bytes, locator, textureLimit);
+            });
+            refining = preview.has_value();
+            // (no co_await inside ?: — g++ 12 miscompiles it)
+            if (refining)
+                decoded = std::move(*preview);
+            else
+                decoded = co_await full;
+        }
     } catch (const Error &) {
         if (superseded())
             co_return SwitchResult::Superseded;
@@ -400,6 +420,38 @@ QCoro::Task<PanoramaView::SwitchResult> PanoramaView::load(QString locator, QStr
     m_fade.start();
     co_await fadeEnd;
     co_return superseded() ? SwitchResult::Superseded : SwitchResult::Displayed;
+}
+
+QFuture<void> PanoramaView::preload(const QString &locator)
+{
+    for (const auto &[held, load] : std::as_const(m_preloaded)) {
+        if (held == locator)
+            return QFuture<void>(load);
+    }
+    if (m_unavailable || locator.isEmpty())
+        return QtFuture::makeReadyFuture();
+    if (m_preloaded.size() >= kPreloadCapacity)
+        m_preloaded.removeFirst();
+    const QFuture<PreloadedPanorama> load = QtConcurrent::run(preloadPanorama, locator, maxTextureSize());
+    m_preloaded.append({locator, load});
+    return QFuture<void>(load);
+}
+
+QStringList PanoramaView::preloadedLocators() const
+{
+    QStringList locators;
+    for (const auto &entry : m_preloaded)
+        locators.append(entry.first);
+    return locators;
+}
+
+std::optional<QFuture<PreloadedPanorama>> PanoramaView::takePreloaded(const QString &locator)
+{
+    for (qsizetype i = 0; i < m_preloaded.size(); ++i) {
+        if (m_preloaded[i].first == locator)
+            return m_preloaded.takeAt(i).second;
+    }
+    return std::nullopt;
 }
 
 QCoro::Task<> PanoramaView::refine(quint64 generation, QFuture<DecodedPanorama> full)

@@ -2,6 +2,7 @@
 
 #include "viewer/renderer/ControlLabels.h"
 #include "viewer/renderer/MarkerModel.h"
+#include "viewer/renderer/PanoramaDecoder.h"
 #include "viewer/renderer/PanoramaFrame.h"
 #include "viewer/renderer/PanoramaMarker.h"
 #include "viewer/renderer/PanoramaSettings.h"
@@ -47,6 +48,9 @@ public:
     enum class SwitchResult { Displayed, Superseded };
 
     static constexpr int kTransitionMs = 1500;
+    // Panoramas loaded ahead that the view holds at once: with 8K images at
+    // half size, about 100 MB.
+    static constexpr int kPreloadCapacity = 3;
     static const QString kRenderingUnavailableMessage;
 
     // The view fills `parent`, which must belong to a QML scene: its
@@ -61,6 +65,18 @@ public:
     // The first panorama shows at once. Abandons any switch in progress;
     // throws kavira::Error when the file cannot be loaded.
     QCoro::Task<SwitchResult> switchPanorama(QString locator, QString caption, double yaw, double pitch);
+
+    // Reads and decodes a panorama on a worker thread ahead of a switch to
+    // it, so that the switch starts its fade without waiting for a decode. A
+    // large image is held as the half-size preview that a switch shows first
+    // anyway; the full decode follows the switch as always. The view holds at
+    // most kPreloadCapacity of them, letting the oldest go first, and hands
+    // each to the one switch that shows it: a later switch to the same file
+    // loads it again. The future ends when the load has (also for one
+    // already held); a load that fails is left for the switch to report.
+    QFuture<void> preload(const QString &locator);
+    // The locators of the loads held, oldest first.
+    QStringList preloadedLocators() const;
 
     void setMarkers(const QList<PanoramaMarker> &markers);
     void clearMarkers();
@@ -133,6 +149,7 @@ private:
     enum class Awaiting { Nothing, Frame, FadeEnd };
 
     void createOverlay(QQuickItem *parent);
+    std::optional<QFuture<PreloadedPanorama>> takePreloaded(const QString &locator);
     QCoro::Task<> open(QString locator, QString caption, ViewDirection view);
     QCoro::Task<SwitchResult> load(QString locator, QString caption, ViewDirection target, bool opening);
     QCoro::Task<> refine(quint64 generation, QFuture<DecodedPanorama> full);
@@ -190,6 +207,8 @@ private:
     double m_zoom = kInitialZoomLevel;
     double m_zoomTarget = kInitialZoomLevel;
     QVariantAnimation m_zoomAnimation;
+
+    QList<std::pair<QString, QFuture<PreloadedPanorama>>> m_preloaded;
 
     quint64 m_generation = 0;
     Awaiting m_awaiting = Awaiting::Nothing;

@@ -6,12 +6,14 @@
 
 #include "PanoramaStage.h"
 #include "i18n/RendererLabels.h"
+#include "library/MemoryLocators.h"
 #include "package/Error.h"
 #include "viewer/renderer/Angles.h"
 #include "viewer/renderer/MarkerGlyphs.h"
 #include "viewer/renderer/PanoramaView.h"
 #include "viewer/renderer/QmlSupport.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -147,6 +149,12 @@ private slots:
     void laterSwitchAbandonsTheEarlier_data();
     void laterSwitchAbandonsTheEarlier();
     void largePanoramasThroughTheirPreview();
+    void memoryLocators_data();
+    void memoryLocators();
+    void preloadedSwitchReadsNoFile_data();
+    void preloadedSwitchReadsNoFile();
+    void preloadHoldsTheLatestThree();
+    void failedPreloadLeavesTheFailureToTheSwitch();
     void destroyingTheViewEndsItsSwitch_data();
     void destroyingTheViewEndsItsSwitch();
     void labelsReplaceOnlyTheirKeys_data();
@@ -734,6 +742,116 @@ void TestPanoramaView::largePanoramasThroughTheirPreview()
         QTRY_VERIFY2(channelDistance(harness->pixelAt(point->toPoint()), bandColourToward(yaw, pitch, 200)) <= 3,
                      qPrintable(QStringLiteral("%1° %2°").arg(yaw).arg(pitch)));
     }
+}
+
+void TestPanoramaView::memoryLocators_data()
+{
+    QTest::addColumn<bool>("released");
+    QTest::newRow("held") << false;
+    QTest::newRow("released") << true;
+}
+
+// Demo mode keeps a tour's files in memory and hands out memory locators for
+// them; the view shows those as it shows files.
+void TestPanoramaView::memoryLocators()
+{
+    QFETCH(bool, released);
+    const auto harness = ready(settingsFor(panorama(QStringLiteral("start.png"), QSize(1440, 720), 60)));
+    QVERIFY(harness);
+    const QString locator = MemoryLocators::make(encode(bandedImage(QSize(1440, 720), 170), "PNG"));
+    if (released)
+        MemoryLocators::release(locator);
+    const auto outcome = start(*harness->view, locator, 25, 15);
+    QTRY_VERIFY_WITH_TIMEOUT(outcome->done, kLongWaitMs);
+    if (released) {
+        QCOMPARE(outcome->error, QStringLiteral("The panorama %1 is no longer in memory.").arg(locator));
+    } else {
+        QVERIFY2(outcome->error.isEmpty(), qPrintable(outcome->error));
+        QCOMPARE(harness->centrePixel(), bandColourToward(25, 15, 170));
+        MemoryLocators::release(locator);
+    }
+}
+
+void TestPanoramaView::preloadedSwitchReadsNoFile_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<bool>("preview");
+    QTest::newRow("small, decoded whole") << QSize(1440, 720) << QByteArray("PNG") << false;
+    QTest::newRow("large, held at half size") << QSize(4104, 2052) << QByteArray("JPG") << true;
+}
+
+// A switch to a panorama loaded ahead shows what was loaded then: with its
+// file gone, the switch still displays it. It is handed over once: the next
+// switch to that file reads it again, and fails.
+void TestPanoramaView::preloadedSwitchReadsNoFile()
+{
+    QFETCH(QSize, size);
+    QFETCH(QByteArray, format);
+    QFETCH(bool, preview);
+    const auto harness = ready(settingsFor(panorama(QStringLiteral("start.png"), QSize(1440, 720), 60)));
+    QVERIFY(harness);
+    const QString name = QStringLiteral("ahead.") + QString::fromLatin1(format).toLower();
+    const QString ahead = panorama(name, size, 140, format.constData());
+    const QFuture<void> loaded = harness->view->preload(ahead);
+    QTRY_VERIFY_WITH_TIMEOUT(loaded.isFinished(), kLongWaitMs);
+    QCOMPARE(harness->view->preloadedLocators(), QStringList{ahead});
+    QVERIFY(QFile::remove(m_dir.filePath(name)));
+
+    const auto shown = start(*harness->view, ahead, 95, 5);
+    QTRY_VERIFY_WITH_TIMEOUT(shown->done, kLongWaitMs);
+    QVERIFY2(shown->error.isEmpty(), qPrintable(shown->error));
+    QCOMPARE(shown->result, PanoramaView::SwitchResult::Displayed);
+    // a half-size preview is as good as the whole on flat bands
+    QVERIFY(channelDistance(harness->centrePixel(), bandColourToward(95, 5, 140)) <= (preview ? 3 : 0));
+    QVERIFY(harness->view->preloadedLocators().isEmpty());
+
+    const auto again = start(*harness->view, ahead, 0, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(again->done, kLongWaitMs);
+    QVERIFY2(again->error.contains(name), qPrintable(again->error));
+}
+
+// Loading ahead keeps its memory bounded: past three, the oldest load goes.
+void TestPanoramaView::preloadHoldsTheLatestThree()
+{
+    const auto harness = ready(settingsFor(panorama(QStringLiteral("start.png"), QSize(1440, 720), 60)));
+    QVERIFY(harness);
+    QStringList locators;
+    for (int i = 0; i < 4; ++i) {
+        locators << panorama(QStringLiteral("ahead-%1.png").arg(i), QSize(720, 360), 100 + 20 * i);
+        const QFuture<void> loaded = harness->view->preload(locators.last());
+        QTRY_VERIFY_WITH_TIMEOUT(loaded.isFinished(), kLongWaitMs);
+    }
+    // asked again, a held load is not started anew
+    harness->view->preload(locators[3]);
+    QCOMPARE(harness->view->preloadedLocators(), locators.mid(1));
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(QFile::remove(m_dir.filePath(QStringLiteral("ahead-%1.png").arg(i))));
+
+    const auto dropped = start(*harness->view, locators[0], 0, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(dropped->done, kLongWaitMs);
+    QVERIFY2(dropped->error.contains(QStringLiteral("ahead-0.png")), qPrintable(dropped->error));
+    for (int i = 1; i < 4; ++i) {
+        const auto held = start(*harness->view, locators[i], 15, 5);
+        QTRY_VERIFY_WITH_TIMEOUT(held->done, kLongWaitMs);
+        QVERIFY2(held->error.isEmpty(), qPrintable(held->error));
+        QCOMPARE(harness->centrePixel(), bandColourToward(15, 5, 100 + 20 * i));
+    }
+}
+
+void TestPanoramaView::failedPreloadLeavesTheFailureToTheSwitch()
+{
+    const auto harness = ready(settingsFor(panorama(QStringLiteral("start.png"), QSize(1440, 720), 60)));
+    QVERIFY(harness);
+    const QString missing = QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("not-there.jpg"))).toString();
+    const QFuture<void> loaded = harness->view->preload(missing);
+    QTRY_VERIFY_WITH_TIMEOUT(loaded.isFinished(), kLongWaitMs);
+    QSignalSpy failures(harness->view, &PanoramaView::loadFailed);
+
+    const auto outcome = start(*harness->view, missing, 0, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(outcome->done, kLongWaitMs);
+    QVERIFY2(outcome->error.contains(QStringLiteral("not-there.jpg")), qPrintable(outcome->error));
+    QCOMPARE(failures.size(), 1);
 }
 
 void TestPanoramaView::destroyingTheViewEndsItsSwitch_data()

@@ -1,0 +1,187 @@
+#pragma once
+
+#include "i18n/ViewerStrings.h"
+#include "viewer/MiniMapModel.h"
+#include "viewer/geometry/LeadSubmission.h"
+#include "viewer/geometry/RequestedLocators.h"
+#include "viewer/geometry/TourIndex.h"
+#include "viewer/geometry/TourData.h"
+#include "viewer/geometry/TourEvent.h"
+#include "viewer/renderer/PanoramaMarker.h"
+#include "viewer/renderer/PanoramaView.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+class QQuickItem;
+
+namespace kavira {
+
+// What the library screen opens a tour with; read once, when the viewer opens.
+struct TourViewerOptions {
+    TourData data;
+    QString locale; // "en" or "he"; empty means "en"
+    std::function<void(const TourPosition &)> onPositionChange; // may be empty
+    std::function<QCoro::Task<>(LeadSubmission)> onSubmitLead;  // may be empty; used by the lead form
+    std::optional<QString> leadSuccessText;
+    std::function<void(const TourEvent &)> onEvent; // may be empty
+};
+
+// The screen of one open tour: its state and every rule of it, which
+// TourViewerView.qml shows. It shows the panorama of the current position
+// through a PanoramaView made in the renderer area the view gives it, with
+// the arrows and hotspot markers of that position; moves from position to
+// position with a cross-fade; loads the neighbours' panoramas ahead; and
+// holds the mini-map's state (MiniMapModel). It stores nothing: what the
+// visitor does goes to the callbacks of its options.
+//
+// One viewer per opening of a tour: its state starts fresh (the start
+// position, map mode "mini", nothing loaded ahead yet).
+class TourViewer : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The library screen makes the viewer of the tour it opens.")
+    Q_PROPERTY(QVariantMap strings READ stringMap CONSTANT)
+    Q_PROPERTY(bool hasPositions READ hasPositions CONSTANT)
+    Q_PROPERTY(bool showsMiniMap READ showsMiniMap CONSTANT)
+    Q_PROPERTY(kavira::MiniMapModel *miniMap READ miniMap CONSTANT)
+    Q_PROPERTY(QString currentPositionId READ currentPositionId NOTIFY currentPositionChanged)
+    Q_PROPERTY(QString currentFloorId READ currentFloorId NOTIFY currentFloorChanged)
+    Q_PROPERTY(double cameraYawDegrees READ cameraYawDegrees NOTIFY cameraYawChanged)
+    Q_PROPERTY(bool moving READ isMoving NOTIFY movingChanged)
+    Q_PROPERTY(QString movingNotice READ movingNotice NOTIFY movingNoticeChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
+    Q_PROPERTY(bool hotspotOpen READ isHotspotOpen NOTIFY openHotspotChanged)
+    Q_PROPERTY(kavira::PanoramaView *panoramaView READ panoramaView NOTIFY panoramaViewChanged)
+    Q_PROPERTY(bool panoramaShown READ isPanoramaShown NOTIFY panoramaShownChanged)
+    Q_PROPERTY(bool rendererFullScreen READ isRendererFullScreen NOTIFY rendererFullScreenChanged)
+    Q_PROPERTY(bool closed READ isClosed NOTIFY closing)
+public:
+    using MapMode = MiniMapModel::MapMode;
+
+    explicit TourViewer(TourViewerOptions options, QObject *parent = nullptr);
+    ~TourViewer() override;
+
+    // The viewer is laid out: the panorama view is made in `area` on the
+    // next turn of the event loop, unless the viewer closes first. Nothing
+    // is made for a tour without positions, nor a second time.
+    // TourViewerView.qml calls it once it exists.
+    Q_INVOKABLE void placeRenderer(QQuickItem *area);
+    // Leaves the tour: a pending creation of the panorama view is cancelled,
+    // the view destroyed (which also ends its full screen). Also done on
+    // destruction, where `closing` comes first, so that what shows the
+    // viewer lets go of it while it is whole.
+    void close();
+    bool isClosed() const { return m_closed; }
+
+    const TourData &data() const { return m_data; }
+    const ViewerStrings &strings() const { return m_strings; }
+    QVariantMap stringMap() const { return m_strings.textMap(); }
+    // computed when the viewer opens
+    const QList<TourPosition> &visiblePositions() const { return m_visible; }
+    const QList<TourFloor> &mapFloors() const { return m_mapFloors; }
+    bool hasPositions() const { return m_current.has_value(); }
+    bool showsMiniMap() const;
+
+    const std::optional<TourPosition> &currentPosition() const { return m_current; }
+    QString currentPositionId() const { return m_current ? m_current->id : QString(); }
+    QString currentFloorId() const { return m_currentFloor; }
+    // [0, 360)
+    double cameraYawDegrees() const { return m_cameraYaw; }
+    bool isMoving() const { return m_moving; }
+    // `movingTo` of the target while moving, else empty
+    QString movingNotice() const;
+    // Once set, never cleared.
+    QString errorText() const { return m_errorText.value_or(QString()); }
+    bool hasFailed() const { return m_errorText.has_value(); }
+
+    MapMode mapMode() const { return m_mapMode; }
+    void setMapMode(MapMode mode);
+    // Shows another floor on the mini-map; does not move.
+    void setCurrentFloor(const QString &floorId);
+    MiniMapModel *miniMap() { return &m_miniMap; }
+
+    // The one way to move: to a visible position, with a cross-fade. Does
+    // nothing before the panorama view exists, when 3-D rendering is not
+    // available, for a position whose panorama is missing or for the current
+    // position. A failure shows the error overlay, which stays.
+    QCoro::Task<> goToPosition(TourPosition position);
+    // What a marker selection does: an arrow moves to its target, a hotspot
+    // opens; a marker whose reference is unknown, or without data, does nothing.
+    void selectMarker(const PanoramaMarker &marker);
+
+    // The hotspot whose dialog is open.
+    const std::optional<TourHotspot> &openHotspot() const { return m_openHotspot; }
+    bool isHotspotOpen() const { return m_openHotspot.has_value(); }
+    Q_INVOKABLE void closeHotspot();
+
+    // For the branding panel: the lead callback unless the tour turns the
+    // lead form off, the success text, and an action reported as "cta-click".
+    std::function<QCoro::Task<>(LeadSubmission)> leadSubmitter() const;
+    std::optional<QString> leadSuccessText() const { return m_options.leadSuccessText; }
+    void reportAction(const QString &action);
+
+    // null until made, and again once closed
+    PanoramaView *panoramaView() const { return m_view; }
+    // A panorama is on screen: from the first one displayed on, until the
+    // view is closed or 3-D rendering is lost.
+    bool isPanoramaShown() const;
+    bool isRendererFullScreen() const;
+
+signals:
+    // the viewer closes: nothing may show it any more
+    void closing();
+    void currentPositionChanged();
+    void currentFloorChanged();
+    void cameraYawChanged();
+    void mapModeChanged();
+    void movingChanged();
+    void movingNoticeChanged();
+    void errorTextChanged();
+    void openHotspotChanged();
+    void panoramaViewChanged();
+    void panoramaShownChanged();
+    void rendererFullScreenChanged();
+
+private:
+    void createRenderer();
+    void setMoving(bool moving);
+    void fail();
+    void preloadNeighbours(const TourPosition &position);
+    const TourPanorama *panoramaOf(const TourPosition &position) const;
+
+    const TourViewerOptions m_options;
+    const TourData &m_data;
+    const ViewerStrings &m_strings;
+    const QList<TourPosition> m_visible;
+    const QList<TourFloor> m_mapFloors;
+    const detail::TourIndex m_index; // panoramas and visible positions by id
+    QHash<QString, const TourHotspot *> m_hotspots; // visible or not
+
+    std::optional<TourPosition> m_current;
+    QString m_currentFloor;
+    double m_cameraYaw = 0;
+    MapMode m_mapMode = MapMode::Mini;
+    bool m_moving = false;
+    // counts the moves, so that only the latest one ends the moving state
+    quint64 m_moveSerial = 0;
+    std::optional<QString> m_errorText;
+    std::optional<TourHotspot> m_openHotspot;
+    RequestedLocators m_requested;
+
+    MiniMapModel m_miniMap;
+    QTimer m_creation;
+    QPointer<QQuickItem> m_area;
+    QPointer<PanoramaView> m_view;
+    bool m_closed = false;
+};
+
+} // namespace kavira

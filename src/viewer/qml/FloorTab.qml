@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// A floor's tab in the mini-map's header; the shown floor's stands out.
+Button {
+    id: tab
+
+    required property string floorId
+    required property string name
+    required property bool shown
+
+    readonly property color shownFill: "#334155"
+    readonly property color shownText: "#f8fafc"
+    readonly property color otherText: "#94a3b8"
+    readonly property int textSize: 12
+    readonly property int cornerRadius: 6
+
+    objectName: "floorTab:" + floorId
+    leftPadding: 6
+    rightPadding: 6
+    topPadding: 4
+    bottomPadding: 4
+    focusPolicy: Qt.NoFocus
+    checkable: false
+    Accessible.name: name
+    Accessible.checkable: true
+    Accessible.checked: shown
+
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
+    }
+
+    background: Rectangle {
+        radius: tab.cornerRadius
+        color: tab.shown ? tab.shownFill : "transparent"
+    }
+    contentItem: Text {
+        text: tab.name
+        // the floor's name is the publisher's text: markup shows as typed
+        textFormat: Text.PlainText
+        color: tab.shown ? tab.shownText : tab.otherText
+        font.pixelSize: tab.textSize
+    }
+}

@@ -1,0 +1,107 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Kavira.Viewer
+
+// A position on the mini-map's plan, standing at its point: a 34 px hit
+// area that moves there when clicked, the dot (larger and blue for the
+// current position) and, in the large and full-screen maps, the name.
+Item {
+    id: dot
+
+    required property string positionId
+    required property string name
+    required property real planX
+    required property real planY
+    required property bool current
+    required property string label
+    property bool namesShown: false
+
+    signal selected()
+
+    readonly property int hitSize: 34
+    readonly property int currentSize: 16
+    readonly property int otherSize: 12
+    readonly property color currentFill: "#3b82f6"
+    readonly property color otherFill: "#f8fafc"
+    readonly property color currentBorder: "#ffffff"
+    readonly property color otherBorder: "#334155"
+    readonly property color shadowColour: Qt.rgba(0, 0, 0, 0.5)
+    readonly property color currentName: "#93c5fd"
+    readonly property color otherName: "#e2e8f0"
+    readonly property color nameShadow: Qt.rgba(0, 0, 0, 0.9)
+    readonly property int nameGap: 2
+    readonly property int nameSize: 11
+
+    width: 0
+    height: 0
+
+    MouseArea {
+        id: hit
+        objectName: "mapDot:" + dot.positionId
+        x: -width / 2
+        y: -height / 2
+        width: dot.hitSize
+        height: dot.hitSize
+        hoverEnabled: true
+        cursorShape: dot.current ? Qt.ArrowCursor : Qt.PointingHandCursor
+        onClicked: dot.selected()
+        Accessible.role: Accessible.Button
+        Accessible.name: dot.label
+        Accessible.selected: dot.current
+        Accessible.onPressAction: dot.selected()
+
+        ToolTip {
+            id: tip
+            visible: hit.containsMouse
+            delay: 500
+            text: dot.name
+            // the look of every other tooltip, but the position's name is the
+            // publisher's text: markup shows as typed
+            contentItem: Text {
+                text: tip.text
+                textFormat: Text.PlainText
+                font: tip.font
+                color: tip.palette.toolTipText
+            }
+        }
+    }
+
+    BoxShadow {
+        anchors.fill: marker
+        anchors.margins: -extent
+        radius: marker.radius
+        blur: 4
+        offsetY: 1
+        color: dot.shadowColour
+    }
+
+    Rectangle {
+        id: marker
+        objectName: "mapDotMarker:" + dot.positionId
+        readonly property int size: dot.current ? dot.currentSize : dot.otherSize
+        x: -size / 2
+        y: -size / 2
+        width: size
+        height: size
+        radius: size / 2
+        color: dot.current ? dot.currentFill : dot.otherFill
+        border.width: dot.current ? 3 : 2
+        border.color: dot.current ? dot.currentBorder : dot.otherBorder
+    }
+
+    Text {
+        objectName: "mapDotName:" + dot.positionId
+        visible: dot.namesShown
+        anchors.horizontalCenter: hit.horizontalCenter
+        anchors.top: hit.bottom
+        anchors.topMargin: dot.nameGap
+        text: dot.name
+        textFormat: Text.PlainText
+        maximumLineCount: 1
+        color: dot.current ? dot.currentName : dot.otherName
+        style: Text.Raised
+        styleColor: dot.nameShadow
+        font.pixelSize: dot.nameSize
+        font.weight: Font.DemiBold
+    }
+}

@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// A glyph button of the mini-map's header, with its accessible name and tooltip.
+Button {
+    id: button
+
+    required property string glyph
+    required property string label
+    required property string tip
+
+    readonly property color glyphColour: "#cbd5e1"
+    readonly property int glyphSize: 14
+    readonly property int cornerRadius: 6
+
+    leftPadding: 6
+    rightPadding: 6
+    topPadding: 4
+    bottomPadding: 4
+    focusPolicy: Qt.NoFocus
+    hoverEnabled: true
+    Accessible.name: label
+    ToolTip.visible: hovered
+    ToolTip.text: tip
+    ToolTip.delay: 500
+
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
+    }
+
+    background: Rectangle {
+        radius: button.cornerRadius
+        color: "transparent"
+    }
+    contentItem: Text {
+        text: button.glyph
+        color: button.glyphColour
+        font.pixelSize: button.glyphSize
+        lineHeight: 1
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+}

@@ -1,0 +1,150 @@
+import QtQuick
+import QtQuick.Layouts
+import Kavira.Viewer
+
+// The floor-plan mini-map over the panorama, in its four modes: only the
+// Map button ("hidden"), a panel at the bottom end corner ("mini", "large")
+// or spread over the whole viewer ("fullscreen"). It fills the viewer so
+// that each form can place itself; where it draws nothing, input reaches the
+// panorama. The model holds every rule; this only draws it.
+Item {
+    id: miniMap
+
+    required property MiniMapModel map
+    required property var strings
+
+    readonly property bool fullscreen: map.mode === MiniMapModel.Fullscreen
+    readonly property bool panelShown: map.hasFloor
+                                       && (map.mode === MiniMapModel.Mini || map.mode === MiniMapModel.Large)
+
+    // The panel does not blur the panorama behind it: the panorama is drawn
+    // beneath the scene, where no item can read it back, and under a panel
+    // this opaque a 4 px blur would change it by about one level in 255.
+    readonly property color panelColour: Qt.rgba(15 / 255, 23 / 255, 42 / 255, 0.88)
+    readonly property color fullscreenColour: Qt.rgba(2 / 255, 6 / 255, 23 / 255, 0.92)
+    readonly property color textColour: "#e2e8f0"
+    readonly property color shadowColour: Qt.rgba(0, 0, 0, 0.45)
+    readonly property int margin: 12
+    readonly property int miniWidth: 280
+    readonly property int largeWidth: 460
+    readonly property int panelRadius: 12
+    readonly property int shadowBlur: 30
+    readonly property int shadowOffset: 8
+    readonly property int bodyPadding: 8
+    readonly property int fullscreenPadding: 24
+    // of the window's height, what the full-screen plan leaves to the rest
+    readonly property int fullscreenReserve: 140
+
+    objectName: "miniMap"
+
+    Shortcut {
+        sequence: "Escape"
+        context: Qt.WindowShortcut
+        enabled: miniMap.visible && miniMap.fullscreen
+        onActivated: miniMap.map.escape()
+    }
+
+    MapButton {
+        objectName: "mapButton"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: miniMap.margin
+        visible: miniMap.map.mode === MiniMapModel.Hidden
+        text: miniMap.strings.mapButton
+        Accessible.name: miniMap.strings.showMap
+        onClicked: miniMap.map.showMap()
+    }
+
+    BoxShadow {
+        anchors.fill: panel
+        anchors.margins: -extent
+        visible: panel.visible
+        radius: miniMap.panelRadius
+        blur: miniMap.shadowBlur
+        offsetY: miniMap.shadowOffset
+        color: miniMap.shadowColour
+    }
+
+    Rectangle {
+        id: panel
+        objectName: "miniMapPanel"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: miniMap.margin
+        visible: miniMap.panelShown
+        width: miniMap.map.mode === MiniMapModel.Large ? miniMap.largeWidth : miniMap.miniWidth
+        height: panelColumn.implicitHeight
+        radius: miniMap.panelRadius
+        color: miniMap.panelColour
+        Accessible.role: Accessible.Grouping
+        Accessible.name: miniMap.strings.tourMap
+
+        // the panel is the map's, not the panorama's: no drag or wheel goes through
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            onWheel: wheel => wheel.accepted = true
+        }
+
+        Column {
+            id: panelColumn
+            width: parent.width
+
+            MapHeader {
+                width: parent.width
+                map: miniMap.map
+                visible: panel.visible
+            }
+            Item {
+                width: parent.width
+                height: panelPlan.height + miniMap.bodyPadding
+
+                PlanFrame {
+                    id: panelPlan
+                    x: miniMap.bodyPadding
+                    map: miniMap.map
+                    maxWidth: parent.width - 2 * miniMap.bodyPadding
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        id: fullscreenMap
+        objectName: "fullscreenMap"
+        anchors.fill: parent
+        visible: miniMap.fullscreen && miniMap.map.hasFloor
+        color: miniMap.fullscreenColour
+        Accessible.role: Accessible.Grouping
+        Accessible.name: miniMap.strings.tourMap
+
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            onWheel: wheel => wheel.accepted = true
+        }
+
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 0
+
+            MapHeader {
+                Layout.fillWidth: true
+                map: miniMap.map
+                visible: fullscreenMap.visible
+            }
+            Item {
+                id: fullscreenBody
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+
+                PlanFrame {
+                    anchors.centerIn: parent
+                    map: miniMap.map
+                    maxWidth: fullscreenBody.width - 2 * miniMap.fullscreenPadding
+                    maxHeight: miniMap.Window.height - miniMap.fullscreenReserve
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Shapes
+
+// Where the camera looks on the plan: a wedge of about 55° that opens
+// upward, drawn 64 px across from a 48-unit box centred on the current
+// position's point, about which it turns. It takes no clicks.
+Shape {
+    id: cone
+
+    readonly property real drawnSize: 64
+    readonly property real boxSize: 48
+    readonly property color fill: Qt.rgba(59 / 255, 130 / 255, 246 / 255, 0.5)
+
+    width: drawnSize
+    height: drawnSize
+    // smooth edges on the wedge
+    layer.enabled: true
+    layer.samples: 4
+
+    // "M0,0 L-11,-21 A24,24 0 0 1 11,-21 Z" in a box from -24 to 24, moved
+    // by 24 so that its centre is the item's
+    ShapePath {
+        fillColor: cone.fill
+        strokeWidth: -1
+        scale: Qt.size(cone.drawnSize / cone.boxSize, cone.drawnSize / cone.boxSize)
+        startX: 24
+        startY: 24
+        PathLine { x: 24 - 11; y: 24 - 21 }
+        PathArc {
+            x: 24 + 11
+            y: 24 - 21
+            radiusX: 24
+            radiusY: 24
+            direction: PathArc.Clockwise
+        }
+        PathLine { x: 24; y: 24 }
+    }
+}

@@ -1,0 +1,89 @@
+import QtQuick
+import Kavira.Viewer
+
+// The layers of one open tour, filling its parent: the panorama of the
+// current position with its markers (the renderer area), the mini-map, the
+// moving notice and the error overlay, stacked in the viewer's layer order.
+// Without a visible position it shows only the no-positions text.
+// Everything it shows and does is the viewer's (TourViewer).
+Rectangle {
+    id: root
+
+    required property TourViewer viewer
+    readonly property var strings: viewer.strings
+
+    readonly property color background: "#020617"
+    readonly property color emptyBackground: "#0f172a"
+    readonly property color emptyText: "#94a3b8"
+    readonly property int emptyPadding: 24
+    readonly property int emptyTextSize: 16
+    // the layers over the renderer area, bottom to top
+    readonly property int mapLayer: 20
+    readonly property int noticeLayer: 25
+    readonly property int fullscreenMapLayer: 30
+    readonly property int errorLayer: 40
+    readonly property int noticeTop: 14
+
+    objectName: "tourViewer"
+    anchors.fill: parent
+    // The panorama is drawn beneath the whole scene: once it shows, this
+    // background must not hide it.
+    color: viewer.panoramaShown ? "transparent" : background
+    LayoutMirroring.enabled: strings.dir === "rtl"
+    LayoutMirroring.childrenInherit: true
+
+    Rectangle {
+        objectName: "noPositions"
+        anchors.fill: parent
+        visible: !root.viewer.hasPositions
+        color: root.emptyBackground
+
+        Text {
+            anchors.fill: parent
+            anchors.margins: root.emptyPadding
+            text: root.strings.noPositions
+            color: root.emptyText
+            font.pixelSize: root.emptyTextSize
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+    }
+
+    // The viewer makes the panorama view in here; the panorama area reads
+    // left to right in every language.
+    Item {
+        id: rendererArea
+        objectName: "rendererArea"
+        anchors.fill: parent
+        visible: root.viewer.hasPositions
+        LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: true
+    }
+
+    MiniMap {
+        anchors.fill: parent
+        z: map.mode === MiniMapModel.Fullscreen ? root.fullscreenMapLayer : root.mapLayer
+        visible: root.viewer.hasPositions && root.viewer.showsMiniMap && !root.viewer.rendererFullScreen
+        map: root.viewer.miniMap
+        strings: root.strings
+    }
+
+    MovingNotice {
+        z: root.noticeLayer
+        anchors.top: parent.top
+        anchors.topMargin: root.noticeTop
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: root.viewer.movingNotice
+        visible: text !== "" && !root.viewer.rendererFullScreen
+    }
+
+    ErrorOverlay {
+        z: root.errorLayer
+        anchors.fill: parent
+        text: root.viewer.errorText
+        visible: text !== "" && !root.viewer.rendererFullScreen
+    }
+
+    Component.onCompleted: viewer.placeRenderer(rendererArea)
+}
