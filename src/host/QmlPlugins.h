@@ -4,5 +4,6 @@
 // window: it links the static plugins of every QML module it loads.
 #include "viewer/renderer/RendererQmlPlugin.h"
 
+Q_IMPORT_QML_PLUGIN(Kavira_ViewerPlugin)
 Q_IMPORT_QML_PLUGIN(Kavira_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Kavira_HostPlugin)
