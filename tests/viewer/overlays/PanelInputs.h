@@ -10,7 +10,8 @@
 namespace kavira::testing {
 
 // Branding with everything a panel can show, no logo (the tests that need
-// one add it): the design's own example contact and a number for each fact.
+// one add it): a contact of every kind, a WhatsApp number written with
+// punctuation, and a number for each fact.
 inline TourBranding fullBranding()
 {
     TourBranding branding;

@@ -453,7 +453,7 @@ void TestBrandingPanel::actionsReportThenOpen_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("opened");
 
-    QTest::newRow("whatsapp, the design's example")
+    QTest::newRow("whatsapp, a number with punctuation")
         << "en" << "Sea View" << "+1 (555) 010-0000" << "whatsapp"
         << "outside https://wa.me/15550100000?text=Hi%2C%20I'm%20interested%20in%20%22Sea%20View%22";
     QTest::newRow("whatsapp, a Hebrew name in Hebrew")
