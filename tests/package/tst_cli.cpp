@@ -236,7 +236,7 @@ private slots:
         QCOMPARE(sample.status, 0);
         const CliRun verify = runKavira({QStringLiteral("verify"), out});
         QCOMPARE(verify.status, 0);
-        QCOMPARE(QString::fromUtf8(verify.written), out + QStringLiteral(": ok — 14 Cedar Lane (sample tour) v1, 2 floors, 6 positions, 20 files\n"));
+        QCOMPARE(QString::fromUtf8(verify.written), out + QStringLiteral(": ok — 14 Cedar Lane (sample tour) v1, 2 floors, 6 positions, 21 files\n"));
 
         const LoadResult loaded = loadPackageBlocking(readFile(out));
         QVERIFY(loaded.ok());
@@ -244,7 +244,7 @@ private slots:
         QSet<HotspotType> types;
         for (const HotspotEntry &hotspot : tour.project.hotspots)
             types.insert(hotspot.type);
-        for (HotspotType type : {HotspotType::Text, HotspotType::Image, HotspotType::ExternalLink, HotspotType::Document,
+        for (HotspotType type : {HotspotType::Text, HotspotType::Image, HotspotType::Video, HotspotType::ExternalLink, HotspotType::Document,
                                  HotspotType::CallToAction})
             QVERIFY(types.contains(type));
         bool oneWay = false, twoWay = false;

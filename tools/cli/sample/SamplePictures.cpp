@@ -194,7 +194,7 @@ QImage renderFinishes(QSize size)
     return image;
 }
 
-QByteArray makePdf(const QString &title, const QStringList &lines)
+QByteArray makePdf(const QString &title, const QList<QStringList> &pages)
 {
     auto escape = [](const QString &text) {
         QByteArray out;
@@ -206,19 +206,32 @@ QByteArray makePdf(const QString &title, const QStringList &lines)
         }
         return out;
     };
-    QByteArray content = "BT /F1 22 Tf 72 770 Td (" + escape(title) + ") Tj ET\n";
-    int y = 730;
-    for (const QString &line : lines) {
-        content += "BT /F1 12 Tf 72 " + QByteArray::number(y) + " Td (" + escape(line) + ") Tj ET\n";
-        y -= 18;
-    }
-    const QList<QByteArray> objects = {
+    // Objects: 1 catalogue, 2 page tree, 3 font, then a page and its content
+    // stream for each page.
+    QList<QByteArray> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 4 0 R >> >> /Contents 5 0 R >>",
+        {},
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream",
     };
+    QByteArray kids;
+    for (qsizetype page = 0; page < pages.size(); ++page) {
+        const QByteArray pageObject = QByteArray::number(objects.size() + 1);
+        const QByteArray contentObject = QByteArray::number(objects.size() + 2);
+        kids += pageObject + " 0 R ";
+        QByteArray content = "BT /F1 22 Tf 72 770 Td (" + escape(title) + ") Tj ET\n";
+        int y = 730;
+        for (const QString &line : pages[page]) {
+            content += "BT /F1 12 Tf 72 " + QByteArray::number(y) + " Td (" + escape(line) + ") Tj ET\n";
+            y -= 18;
+        }
+        content += "BT /F1 10 Tf 72 48 Td (" + escape(QStringLiteral("Page %1 of %2").arg(page + 1).arg(pages.size()))
+                   + ") Tj ET\n";
+        objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >> "
+                   "/Contents " + contentObject + " 0 R >>";
+        objects << "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream";
+    }
+    objects[1] = "<< /Type /Pages /Kids [" + kids.trimmed() + "] /Count " + QByteArray::number(pages.size()) + " >>";
+
     QByteArray pdf = "%PDF-1.4\n";
     QList<qsizetype> offsets;
     for (qsizetype i = 0; i < objects.size(); ++i) {

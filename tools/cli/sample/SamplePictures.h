@@ -23,8 +23,9 @@ QImage renderLogo(int size);
 // The picture of the image hotspot: material swatches with their names.
 QImage renderFinishes(QSize size);
 
-// A one-page PDF with the given title and lines (Helvetica, no images).
-QByteArray makePdf(const QString &title, const QStringList &lines);
+// A PDF of one page per list of lines, each page headed by the title and
+// footed by its number (Helvetica, no images).
+QByteArray makePdf(const QString &title, const QList<QStringList> &pages);
 
 QByteArray encodeJpeg(const QImage &image, int quality);
 QByteArray encodePng(const QImage &image);

@@ -2,6 +2,7 @@
 
 #include "package/Error.h"
 #include "package/Json.h"
+#include "sample/MotionJpegMovie.h"
 #include "sample/PanoramaRenderer.h"
 #include "sample/SampleModel.h"
 #include "sample/SamplePictures.h"
@@ -21,6 +22,12 @@ constexpr QSize kThumbnailSize(512, 256);
 constexpr QSize kPlanSize(1600, 1000);
 constexpr int kJpegQuality = 86;
 constexpr double kArrowPitch = -18;
+// The film: a slow turn in the entrance hall, 4 s at 12 pictures a second.
+constexpr QSize kFilmPanoramaSize(2048, 1024);
+constexpr QSize kFilmSize(480, 270);
+constexpr int kFilmRate = 12;
+constexpr int kFilmPictures = 48;
+const QString kFilmFile = QStringLiteral("media/hall-walkthrough.mp4");
 
 std::string text(const QString &value) { return value.toStdString(); }
 
@@ -122,6 +129,8 @@ Json projectDocument(const SampleModel &model)
                 200, -38, nullptr, nullptr, nullptr),
         hotspot(model, "hs-finishes", 2, "image", "Kitchen finishes", "Worktops, fronts and fittings.", 0, 5,
                 nullptr, nullptr, "media/kitchen-finishes.jpg"),
+        hotspot(model, "hs-walkthrough", 0, "video", "Walk-through film", "A slow turn around the entrance hall.", 300,
+                -5, nullptr, nullptr, "media/hall-walkthrough.mp4"),
         hotspot(model, "hs-neighbourhood", 0, "externalLink", "Neighbourhood guide", "Schools, parks and transport nearby.",
                 180, 8, "\xF0\x9F\x8C\xB3", "https://example.com/neighbourhood", nullptr),
         hotspot(model, "hs-plans", 4, "document", "Floor plans (PDF)", nullptr, 0, 0, nullptr, nullptr,
@@ -189,7 +198,32 @@ QByteArray checked(QByteArray bytes, const QString &what)
     return bytes;
 }
 
+// A camera turning on the spot: windows sliding along the horizon band of
+// the position's panorama, a quarter turn in all.
+QByteArray turningFilm(const SampleModel &model, const Position &position)
+{
+    const QImage panorama = renderPanorama(model, position, kFilmPanoramaSize, nullptr);
+    const int top = (kFilmPanoramaSize.height() - kFilmSize.height()) / 2;
+    const int travel = kFilmPanoramaSize.width() / 4;
+    QList<QByteArray> pictures;
+    for (int i = 0; i < kFilmPictures; ++i) {
+        const int left = kFilmPanoramaSize.width() / 2 - kFilmSize.width() / 2 + travel * i / (kFilmPictures - 1);
+        pictures << checked(encodeJpeg(panorama.copy(QRect(QPoint(left, top), kFilmSize)), 78), kFilmFile);
+    }
+    return makeMotionJpegMovie(pictures, kFilmSize, kFilmRate);
+}
+
 } // namespace
+
+QByteArray floorPlansPdf()
+{
+    return makePdf(QStringLiteral("14 Cedar Lane - floor plans"),
+                   {{QStringLiteral("Ground floor: living room 35 m2, kitchen 25 m2, entrance hall 15 m2."),
+                     QStringLiteral("Ceiling height 2.70 m throughout."),
+                     QStringLiteral("This document is part of the generated sample tour.")},
+                    {QStringLiteral("Upper floor: main bedroom 35 m2, bathroom 25 m2, landing 15 m2."),
+                     QStringLiteral("Ceiling height 2.70 m throughout.")}});
+}
 
 QList<PackageSourceFile> sampleTourFiles()
 {
@@ -215,17 +249,13 @@ QList<PackageSourceFile> sampleTourFiles()
             return QList<PackageSourceFile>{{floor.planFile, checked(encodePng(renderPlan(model, floor, kPlanSize)), floor.planFile)}};
         };
     }
+    jobs << [&model] { return QList<PackageSourceFile>{{kFilmFile, turningFilm(model, model.positions[0])}}; };
     jobs << [] {
         return QList<PackageSourceFile>{
             {QStringLiteral("branding/logo.png"), checked(encodePng(renderLogo(512)), QStringLiteral("the logo"))},
             {QStringLiteral("media/kitchen-finishes.jpg"),
              checked(encodeJpeg(renderFinishes(QSize(1200, 800)), 88), QStringLiteral("the finishes picture"))},
-            {QStringLiteral("documents/floor-plans.pdf"),
-             makePdf(QStringLiteral("14 Cedar Lane - floor plans"),
-                     {QStringLiteral("Ground floor: living room 35 m2, kitchen 25 m2, entrance hall 15 m2."),
-                      QStringLiteral("Upper floor: main bedroom 35 m2, bathroom 25 m2, landing 15 m2."),
-                      QStringLiteral("Ceiling height 2.70 m throughout."),
-                      QStringLiteral("This document is part of the generated sample tour.")})},
+            {QStringLiteral("documents/floor-plans.pdf"), floorPlansPdf()},
         };
     };
     const QList<QList<PackageSourceFile>> pictures =

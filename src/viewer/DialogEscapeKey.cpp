@@ -1,0 +1,43 @@
+#include "viewer/DialogEscapeKey.h"
+
+#include <QKeyEvent>
+
+namespace kavira {
+
+DialogEscapeKey::DialogEscapeKey(QObject *parent) : QObject(parent) {}
+
+DialogEscapeKey::~DialogEscapeKey()
+{
+    if (m_window)
+        m_window->removeEventFilter(this);
+}
+
+void DialogEscapeKey::setWindow(QWindow *window)
+{
+    if (m_window == window)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    if (m_window)
+        m_window->installEventFilter(this);
+    emit windowChanged();
+}
+
+void DialogEscapeKey::setActive(bool active)
+{
+    if (m_active == active)
+        return;
+    m_active = active;
+    emit activeChanged();
+}
+
+bool DialogEscapeKey::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_active && watched == m_window && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+        QMetaObject::invokeMethod(this, &DialogEscapeKey::pressed, Qt::QueuedConnection);
+    return false;
+}
+
+} // namespace kavira

@@ -1,0 +1,126 @@
+import QtQuick
+import QtQuick.Layouts
+import Kavira.Viewer
+
+// The content of the details dialog: logo, project and contact name, the
+// facts, the marketing text and the contact actions.
+ColumnLayout {
+    id: details
+
+    required property BrandingPanelModel brandingModel
+
+    readonly property color titleColour: "#e2e8f0"
+    readonly property color mutedColour: "#94a3b8"
+    readonly property color descriptionColour: "#cbd5e1"
+    readonly property int logoHeight: 44
+    readonly property int logoMaxWidth: 140
+
+    spacing: 0
+
+    RowLayout {
+        Layout.fillWidth: true
+        Layout.bottomMargin: 12
+        spacing: 12
+
+        Image {
+            objectName: "detailsLogo"
+            visible: details.brandingModel.logoUrl !== ""
+            Layout.alignment: Qt.AlignVCenter
+            Layout.preferredHeight: details.logoHeight
+            Layout.preferredWidth: implicitHeight > 0
+                                   ? Math.min(details.logoMaxWidth, details.logoHeight * implicitWidth / implicitHeight) : 0
+            source: details.brandingModel.logoUrl
+            asynchronous: true
+            fillMode: Image.PreserveAspectFit
+            sourceSize.height: 2 * details.logoHeight
+            // the name beside it says who it is
+            Accessible.ignored: true
+        }
+
+        Column {
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
+            spacing: 2
+
+            Text {
+                objectName: "detailsProjectName"
+                width: parent.width
+                text: details.brandingModel.projectName
+                textFormat: Text.PlainText
+                // the start side of the page, whatever the text's own direction
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+                color: details.titleColour
+                font.pixelSize: 18
+                font.weight: Font.Bold
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            Text {
+                objectName: "detailsContactName"
+                visible: details.brandingModel.contactName !== ""
+                width: parent.width
+                text: details.brandingModel.contactName
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+                color: details.mutedColour
+                font.pixelSize: 13
+            }
+        }
+    }
+
+    Flow {
+        objectName: "detailsFacts"
+        visible: details.brandingModel.facts.length > 0
+        Layout.fillWidth: true
+        Layout.bottomMargin: 12
+        spacing: 8
+
+        Repeater {
+            model: details.brandingModel.facts
+            delegate: FactChip {
+                required property var modelData
+                objectName: "fact:" + modelData.key
+                label: modelData.label
+                value: modelData.value
+            }
+        }
+    }
+
+    Text {
+        objectName: "detailsDescription"
+        visible: details.brandingModel.marketingDescription !== ""
+        Layout.fillWidth: true
+        Layout.bottomMargin: 14
+        text: details.brandingModel.marketingDescription
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignLeft
+        wrapMode: Text.Wrap
+        color: details.descriptionColour
+        font.pixelSize: 14
+        lineHeight: 1.6
+    }
+
+    Flow {
+        objectName: "detailsActions"
+        Layout.fillWidth: true
+        spacing: 8
+
+        Repeater {
+            model: details.brandingModel.actions
+            delegate: OverlayButton {
+                required property var modelData
+                objectName: "action:" + modelData.name
+                glyph: modelData.glyph
+                text: modelData.text
+                leftToRightText: modelData.leftToRight
+                background: modelData.background
+                opens: modelData.opens
+                refusal: modelData.refusal
+                maximumWidth: details.width
+                onActivated: details.brandingModel.activate(modelData.name)
+            }
+        }
+    }
+}

@@ -1,0 +1,121 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// A lead form field: its caption above a one-line field or, with `lines`
+// above one, a text area of that many lines.
+Column {
+    id: field
+
+    required property string caption
+    property int lines: 1
+    property bool leftToRight: false
+    property string text: ""
+    property string notice: ""
+    property int inputHints: Qt.ImhNone
+    readonly property Item input: inputLoader.item
+
+    readonly property color captionColour: "#94a3b8"
+    readonly property color fieldColour: "#1e293b"
+    readonly property color borderColour: "#334155"
+    readonly property color noticeColour: "#fca5a5"
+    readonly property color focusColour: "#3b82f6"
+    readonly property color textColour: "#e2e8f0"
+    readonly property int fontSize: 13
+
+    signal edited(string text)
+    signal accepted()
+
+    spacing: 4
+
+    Text {
+        width: parent.width
+        text: field.caption
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignLeft
+        wrapMode: Text.Wrap
+        color: field.captionColour
+        font.pixelSize: 12
+    }
+
+    Loader {
+        id: inputLoader
+        width: parent.width
+        sourceComponent: field.lines > 1 ? areaComponent : lineComponent
+    }
+
+    Component {
+        id: lineComponent
+
+        TextField {
+            id: line
+            objectName: field.objectName + "Input"
+            text: field.text
+            leftPadding: 10
+            rightPadding: 10
+            topPadding: 8
+            bottomPadding: 8
+            color: field.textColour
+            font.pixelSize: field.fontSize
+            inputMethodHints: field.inputHints
+            // phone and e-mail read left to right in every language
+            LayoutMirroring.enabled: field.leftToRight ? false : undefined
+            horizontalAlignment: field.leftToRight ? TextInput.AlignLeft : undefined
+            Accessible.name: field.caption
+            Accessible.description: field.notice
+            background: Rectangle {
+                radius: 8
+                color: field.fieldColour
+                border.width: 1
+                border.color: field.notice !== "" ? field.noticeColour
+                              : line.activeFocus ? field.focusColour : field.borderColour
+            }
+            onTextEdited: field.edited(text)
+            onAccepted: field.accepted()
+        }
+    }
+
+    Component {
+        id: areaComponent
+
+        TextArea {
+            id: area
+            objectName: field.objectName + "Input"
+            height: field.lines * fontMetrics.height + topPadding + bottomPadding
+            text: field.text
+            wrapMode: TextEdit.Wrap
+            leftPadding: 10
+            rightPadding: 10
+            topPadding: 8
+            bottomPadding: 8
+            color: field.textColour
+            font.pixelSize: field.fontSize
+            Accessible.name: field.caption
+            background: Rectangle {
+                radius: 8
+                color: field.fieldColour
+                border.width: 1
+                border.color: area.activeFocus ? field.focusColour : field.borderColour
+            }
+            onTextChanged: if (text !== field.text) field.edited(text)
+
+            FontMetrics {
+                id: fontMetrics
+                font: area.font
+            }
+        }
+    }
+
+    Text {
+        objectName: field.objectName + "Notice"
+        visible: field.notice !== ""
+        width: parent.width
+        text: field.notice
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignLeft
+        wrapMode: Text.Wrap
+        color: field.noticeColour
+        font.pixelSize: 12
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
+    }
+}

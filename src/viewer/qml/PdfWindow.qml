@@ -1,0 +1,173 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Pdf
+import Kavira.Viewer
+
+// A PDF document in a window of its own, with page buttons and zoom, so no
+// outside program is launched for it. The tour stays as it was.
+Window {
+    id: window
+
+    required property url source
+    required property string documentTitle
+    required property var texts // OverlayTexts::textMap
+    required property string locale
+    required property string dir
+
+    readonly property color backdrop: "#0f172a"
+    readonly property color barColour: "#1e293b"
+    readonly property color textColour: "#e2e8f0"
+    readonly property color errorColour: "#fca5a5"
+    readonly property color buttonColour: "#334155"
+    readonly property int barHeight: 44
+    // a left-to-right mark first keeps symbols and "100 %" as written
+    // whatever the language's direction
+    readonly property string leftToRight: String.fromCharCode(0x200e)
+
+    objectName: "pdfWindow"
+    title: documentTitle
+    width: 860
+    height: 960
+    color: backdrop
+
+    PdfDocument {
+        id: document
+        source: window.source
+    }
+
+    DocumentPages {
+        id: pages
+        locale: window.locale
+        // the status decides in C++: Qt 6.4's compiled bindings compare this
+        // enum wrongly
+        status: document.status
+        pageCount: document.pageCount
+    }
+
+    component BarButton: Button {
+        id: barButton
+        required property string label
+        required property string symbol
+        width: 36
+        height: 32
+        Accessible.name: label
+        ToolTip.visible: hovered
+        ToolTip.delay: 500
+        ToolTip.text: label
+        background: Rectangle {
+            radius: 6
+            color: window.buttonColour
+            opacity: barButton.enabled ? 1 : 0.4
+        }
+        contentItem: Text {
+            text: window.leftToRight + barButton.symbol
+            color: window.textColour
+            font.pixelSize: 16
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+    }
+
+    Rectangle {
+        id: bar
+        // above the pages, which scroll up behind it
+        z: 1
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: window.barHeight
+        color: window.barColour
+        LayoutMirroring.enabled: window.dir === "rtl"
+        LayoutMirroring.childrenInherit: true
+
+        Row {
+            anchors.left: parent.left
+            anchors.leftMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+
+            BarButton {
+                objectName: "pdfPrevious"
+                label: window.texts.previousPage
+                symbol: window.dir === "rtl" ? "›" : "‹"
+                enabled: pages.hasPrevious
+                onClicked: view.goToPage(pages.previousPage())
+            }
+            Text {
+                objectName: "pdfPageLabel"
+                anchors.verticalCenter: parent.verticalCenter
+                text: pages.pageLabel
+                color: window.textColour
+                font.pixelSize: 13
+            }
+            BarButton {
+                objectName: "pdfNext"
+                label: window.texts.nextPage
+                symbol: window.dir === "rtl" ? "‹" : "›"
+                enabled: pages.hasNext
+                onClicked: view.goToPage(pages.nextPage())
+            }
+        }
+
+        Row {
+            anchors.right: parent.right
+            anchors.rightMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+
+            BarButton {
+                objectName: "pdfZoomOut"
+                label: window.texts.zoomOut
+                symbol: "−"
+                enabled: pages.canZoomOut
+                onClicked: pages.zoomOut()
+            }
+            Text {
+                objectName: "pdfZoomLabel"
+                anchors.verticalCenter: parent.verticalCenter
+                text: window.leftToRight + pages.zoomLabel
+                color: window.textColour
+                font.pixelSize: 13
+            }
+            BarButton {
+                objectName: "pdfZoomIn"
+                label: window.texts.zoomIn
+                symbol: "+"
+                enabled: pages.canZoomIn
+                onClicked: pages.zoomIn()
+            }
+        }
+    }
+
+    PdfMultiPageView {
+        id: view
+        objectName: "pdfView"
+        anchors.top: bar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        visible: pages.ready
+        clip: true
+        document: document
+        onCurrentPageChanged: pages.page = currentPage
+    }
+
+    // the view sets its own scale as it moves between pages; each zoom step
+    // sets it again
+    Binding {
+        target: view
+        property: "renderScale"
+        value: pages.zoom
+        restoreMode: Binding.RestoreNone
+    }
+
+    Text {
+        objectName: "pdfError"
+        anchors.centerIn: parent
+        visible: pages.failed
+        text: window.texts.documentError
+        color: window.errorColour
+        font.pixelSize: 15
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
+    }
+}
