@@ -590,7 +590,21 @@ void LibraryApp::setBanner(std::optional<Banner> banner)
 
 void LibraryApp::setScreen(Screen screen)
 {
+    // the old tour closes before anything else changes, so that what shows
+    // it lets go of it first
+    m_viewer.reset();
     m_state.screen = std::move(screen);
+    if (m_state.screen.kind == Screen::Kind::Viewer && m_state.screen.record && m_state.screen.data) {
+        const QString projectId = m_state.screen.record->projectId;
+        TourViewerOptions options;
+        options.data = *m_state.screen.data;
+        options.locale = m_state.locale;
+        options.leadSuccessText = currentStrings().text.leadSuccess;
+        options.onEvent = [this, projectId](const TourEvent &event) { recordEvent(projectId, event); };
+        options.onSubmitLead = [this, projectId](LeadSubmission lead) { return submitLead(projectId, std::move(lead)); };
+        options.opener = m_setup.opener;
+        m_viewer = std::make_unique<TourViewer>(std::move(options));
+    }
     emit screenChanged();
 }
 

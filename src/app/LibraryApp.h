@@ -5,6 +5,7 @@
 #include "app/PropertyCards.h"
 #include "i18n/LibraryStrings.h"
 #include "library/PlatformProvider.h"
+#include "viewer/TourViewer.h"
 #include "viewer/geometry/LeadSubmission.h"
 #include "viewer/geometry/TourEvent.h"
 
@@ -57,6 +58,8 @@ class LibraryApp : public QObject {
 
     Q_PROPERTY(QString screen READ screenName NOTIFY screenChanged) // "library" or "viewer"
     Q_PROPERTY(QString viewedName READ viewedName NOTIFY screenChanged)
+    // the open tour's viewer while the viewer screen shows, else null
+    Q_PROPERTY(kavira::TourViewer *viewer READ viewer NOTIFY screenChanged)
 
     Q_PROPERTY(int pendingSyncCount READ pendingSyncCount NOTIFY syncChanged)
     Q_PROPERTY(bool syncing READ isSyncing NOTIFY syncChanged)
@@ -77,6 +80,8 @@ public:
         std::shared_ptr<QSettings> preferences;
         // The operating system's user-interface language tag ("he-IL").
         QString systemLanguageTag;
+        // Where a tour's links and documents go; outlives the application.
+        ExternalOpener *opener = nullptr;
     };
 
     explicit LibraryApp(Setup setup, QObject *parent = nullptr);
@@ -139,6 +144,7 @@ public:
     QString bannerText() const;
     QString screenName() const;
     QString viewedName() const;
+    TourViewer *viewer() const { return m_viewer.get(); }
     int pendingSyncCount() const { return int(m_state.pendingSyncCount); }
     bool isSyncing() const { return m_state.syncing; }
     QString syncBadgeText() const;
@@ -195,6 +201,8 @@ private:
     QStringList m_collectionNames;
     qint64 m_librarySize = 0;
     PropertyCards m_cards;
+    // made for each opening of a tour, destroyed on the way back
+    std::unique_ptr<TourViewer> m_viewer;
 };
 
 } // namespace kavira

@@ -1,4 +1,5 @@
 #include "app/LibraryApp.h"
+#include "viewer/DesktopExternalOpener.h"
 #include "host/CommandLine.h"
 #include "host/DemoImports.h"
 #include "host/DesktopHostServices.h"
@@ -60,9 +61,10 @@ int run(int argc, char **argv)
     kavira::chooseGraphicsApi();
     QQmlEngine engine;
     kavira::addQmlImportPath(engine);
+    kavira::DesktopExternalOpener opener(engine);
     kavira::LibraryApp libraryApp({services, options.demoMode,
                                    std::shared_ptr<QSettings>(kavira::userPreferences(kavira::kApplicationId)),
-                                   kavira::systemLanguageTag()});
+                                   kavira::systemLanguageTag(), &opener});
     kavira::MainWindow window(engine, &libraryApp);
     services->attachWindow(&window);
     kavira::Unsubscribe demoDrops;

@@ -1,5 +1,6 @@
 #include "viewer/TourViewer.h"
 
+#include "viewer/OverlayValues.h"
 #include "viewer/ViewerMarkers.h"
 #include "viewer/geometry/Degrees.h"
 #include "viewer/geometry/TourGeometry.h"
@@ -43,6 +44,8 @@ TourViewer::TourViewer(TourViewerOptions options, QObject *parent)
         if (const TourPanorama *panorama = panoramaOf(*m_current))
             m_cameraYaw = normalizeDegrees(panorama->initialYaw);
     }
+    if (auto submit = leadSubmitter())
+        m_leadSubmitter = new LeadSubmitter(std::move(submit), this);
     m_creation.setSingleShot(true);
     m_creation.setInterval(0);
     connect(&m_creation, &QTimer::timeout, this, &TourViewer::createRenderer);
@@ -216,6 +219,26 @@ void TourViewer::reportAction(const QString &action)
 {
     if (m_options.onEvent)
         m_options.onEvent(TourEvent{QStringLiteral("cta-click"), {}, {}, action});
+}
+
+QVariant TourViewer::openHotspotValue() const
+{
+    return toQml(m_openHotspot);
+}
+
+QVariant TourViewer::brandingValue() const
+{
+    return toQml(m_data.branding);
+}
+
+QVariant TourViewer::displayValue() const
+{
+    return toQml(m_data.display);
+}
+
+QVariant TourViewer::leadSuccessValue() const
+{
+    return m_options.leadSuccessText ? QVariant(*m_options.leadSuccessText) : QVariant();
 }
 
 bool TourViewer::isPanoramaShown() const

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "i18n/ViewerStrings.h"
+#include "viewer/ExternalOpener.h"
+#include "viewer/LeadSubmitter.h"
 #include "viewer/MiniMapModel.h"
 #include "viewer/geometry/LeadSubmission.h"
 #include "viewer/geometry/RequestedLocators.h"
@@ -33,6 +35,8 @@ struct TourViewerOptions {
     std::function<QCoro::Task<>(LeadSubmission)> onSubmitLead;  // may be empty; used by the lead form
     std::optional<QString> leadSuccessText;
     std::function<void(const TourEvent &)> onEvent; // may be empty
+    // where the overlays' links and documents go; none opens without one
+    ExternalOpener *opener = nullptr;
 };
 
 // The screen of one open tour: its state and every rule of it, which
@@ -64,6 +68,16 @@ class TourViewer : public QObject {
     Q_PROPERTY(bool panoramaShown READ isPanoramaShown NOTIFY panoramaShownChanged)
     Q_PROPERTY(bool rendererFullScreen READ isRendererFullScreen NOTIFY rendererFullScreenChanged)
     Q_PROPERTY(bool closed READ isClosed NOTIFY closing)
+    // what the overlays are given: the open hotspot, the branding and the
+    // lead form's callback (null when the tour turns the form off)
+    Q_PROPERTY(QVariant openHotspotValue READ openHotspotValue NOTIFY openHotspotChanged)
+    Q_PROPERTY(bool hasBranding READ hasBranding CONSTANT)
+    Q_PROPERTY(QVariant branding READ brandingValue CONSTANT)
+    Q_PROPERTY(QVariant display READ displayValue CONSTANT)
+    Q_PROPERTY(QString projectName READ projectName CONSTANT)
+    Q_PROPERTY(kavira::LeadSubmitter *leadSubmitter READ leadSubmitterObject CONSTANT)
+    Q_PROPERTY(QVariant leadSuccessText READ leadSuccessValue CONSTANT)
+    Q_PROPERTY(kavira::ExternalOpener *opener READ opener CONSTANT)
 public:
     using MapMode = MiniMapModel::MapMode;
 
@@ -127,7 +141,16 @@ public:
     // lead form off, the success text, and an action reported as "cta-click".
     std::function<QCoro::Task<>(LeadSubmission)> leadSubmitter() const;
     std::optional<QString> leadSuccessText() const { return m_options.leadSuccessText; }
-    void reportAction(const QString &action);
+    Q_INVOKABLE void reportAction(const QString &action);
+
+    QVariant openHotspotValue() const;
+    bool hasBranding() const { return m_data.branding.has_value(); }
+    QVariant brandingValue() const;
+    QVariant displayValue() const;
+    QString projectName() const { return m_data.projectName; }
+    LeadSubmitter *leadSubmitterObject() const { return m_leadSubmitter; }
+    QVariant leadSuccessValue() const;
+    ExternalOpener *opener() const { return m_options.opener; }
 
     // null until made, and again once closed
     PanoramaView *panoramaView() const { return m_view; }
@@ -178,6 +201,7 @@ private:
     RequestedLocators m_requested;
 
     MiniMapModel m_miniMap;
+    LeadSubmitter *m_leadSubmitter = nullptr; // a child; null without a lead form
     QTimer m_creation;
     QPointer<QQuickItem> m_area;
     QPointer<PanoramaView> m_view;

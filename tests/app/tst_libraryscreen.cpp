@@ -379,10 +379,16 @@ private slots:
         QCOMPARE(screen.text(QStringLiteral("backButton")), QStringLiteral("← Library"));
         QCOMPARE(screen.item(QStringLiteral("viewedName"))->property("visible"), QVariant(true));
         QCOMPARE(screen.app->viewedName(), QStringLiteral("Loft 5"));
+        // the tour itself, under the way back
+        QVERIFY(screen.app->viewer());
+        QTRY_VERIFY(screen.app->viewer()->panoramaView());
+        QVERIFY(screen.item(QStringLiteral("tourViewer"))->isVisible());
 
         screen.click(screen.item(QStringLiteral("backButton")));
         QTRY_VERIFY(screen.item(QStringLiteral("libraryScreen"))->isVisible());
         QVERIFY(!screen.item(QStringLiteral("viewerScreen"))->isVisible());
+        QVERIFY(!screen.app->viewer());
+        QVERIFY(!screen.item(QStringLiteral("tourViewer")));
         QCOMPARE(screen.text(QStringLiteral("searchBox")), QStringLiteral("loft"));
         QCOMPARE(screen.item(QStringLiteral("collectionSelector"))->property("currentText"), QVariant(QStringLiteral("Rentals")));
         QCOMPARE(screen.items(QStringLiteral("propertyCard")).size(), 2);

@@ -111,6 +111,8 @@ private slots:
     void moveFromTheFullScreenMapLeavesItLarge();
     void planSizes_data();
     void planSizes();
+    void mapLeavesTheNavigationBarFree_data();
+    void mapLeavesTheNavigationBarFree();
     void dotsStandOnTheirPoints_data();
     void dotsStandOnTheirPoints();
     void coneTurnsTheShortWay();
@@ -607,6 +609,33 @@ void TestTourViewer::planSizes()
         QTRY_COMPARE(sceneRect(layer).bottom() - sceneRect(frame).bottom(), 8.0);
         QCOMPARE(sceneRect(frame).left() - sceneRect(layer).left(), 8.0);
     }
+}
+
+void TestTourViewer::mapLeavesTheNavigationBarFree_data()
+{
+    QTest::addColumn<MapMode>("mode");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("mini") << MapMode::Mini << QStringLiteral("miniMapPanel");
+    QTest::newRow("large") << MapMode::Large << QStringLiteral("miniMapPanel");
+    QTest::newRow("hidden: the Map button") << MapMode::Hidden << QStringLiteral("mapButton");
+}
+
+// The map stands in the bottom end corner, as does the bar's full-screen
+// switch: the map must stand above the bar, 12 px clear of it.
+void TestTourViewer::mapLeavesTheNavigationBarFree()
+{
+    QFETCH(MapMode, mode);
+    QFETCH(QString, shown);
+    TourFiles files;
+    const auto harness = ready(files.tour);
+    QVERIFY(harness);
+    harness->viewer->setMapMode(mode);
+    const QQuickItem *map = harness->item(shown);
+    const QQuickItem *bar = harness->item(QStringLiteral("panoramaNavigationBar"));
+    QVERIFY(map && bar);
+    QTRY_VERIFY(map->isVisible());
+    QTRY_COMPARE(sceneRect(bar).top() - sceneRect(map).bottom(), 12.0);
+    QCOMPARE(harness->window()->width() - sceneRect(map).right(), 12.0);
 }
 
 void TestTourViewer::dotsStandOnTheirPoints_data()

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Kavira.App
+import Kavira.Viewer
 
 // One property's tour, with the way back to the library and the property's
 // name floating above the viewer and all its layers.
@@ -19,6 +20,10 @@ Item {
     readonly property int controlsLayer: 40
 
     objectName: "viewerScreen"
+
+    TourViewerView {
+        viewer: screen.app.viewer
+    }
 
     Button {
         id: back

@@ -12,6 +12,9 @@ Item {
 
     required property MiniMapModel map
     required property var strings
+    // what the panorama's navigation bar takes along the bottom: the map
+    // stands above it, so it never covers the bar's full-screen switch
+    property int bottomInset: 0
 
     readonly property bool fullscreen: map.mode === MiniMapModel.Fullscreen
     readonly property bool panelShown: map.hasFloor
@@ -49,6 +52,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: miniMap.margin
+        anchors.bottomMargin: miniMap.margin + miniMap.bottomInset
         visible: miniMap.map.mode === MiniMapModel.Hidden
         text: miniMap.strings.mapButton
         Accessible.name: miniMap.strings.showMap
@@ -71,6 +75,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: miniMap.margin
+        anchors.bottomMargin: miniMap.margin + miniMap.bottomInset
         visible: miniMap.panelShown
         width: miniMap.map.mode === MiniMapModel.Large ? miniMap.largeWidth : miniMap.miniWidth
         height: panelColumn.implicitHeight

@@ -3,7 +3,8 @@ import Kavira.Viewer
 
 // The layers of one open tour, filling its parent: the panorama of the
 // current position with its markers (the renderer area), the mini-map, the
-// moving notice and the error overlay, stacked in the viewer's layer order.
+// branding panel, the moving notice, the open hotspot and the error overlay,
+// stacked in the viewer's layer order.
 // Without a visible position it shows only the no-positions text.
 // Everything it shows and does is the viewer's (TourViewer).
 Rectangle {
@@ -21,8 +22,11 @@ Rectangle {
     readonly property int mapLayer: 20
     readonly property int noticeLayer: 25
     readonly property int fullscreenMapLayer: 30
+    readonly property int hotspotLayer: 35
     readonly property int errorLayer: 40
     readonly property int noticeTop: 14
+    // the panorama view's navigation bar along the bottom, once shown
+    readonly property int navigationBarHeight: 40
 
     objectName: "tourViewer"
     anchors.fill: parent
@@ -66,6 +70,7 @@ Rectangle {
         z: map.mode === MiniMapModel.Fullscreen ? root.fullscreenMapLayer : root.mapLayer
         visible: root.viewer.hasPositions && root.viewer.showsMiniMap && !root.viewer.rendererFullScreen
         map: root.viewer.miniMap
+        bottomInset: root.viewer.panoramaShown ? root.navigationBarHeight : 0
         strings: root.strings
     }
 
@@ -76,6 +81,33 @@ Rectangle {
         anchors.horizontalCenter: parent.horizontalCenter
         text: root.viewer.movingNotice
         visible: text !== "" && !root.viewer.rendererFullScreen
+    }
+
+    // its top bar lies at 22, its dialogs at 36, both set by the panel
+    BrandingPanel {
+        visible: root.viewer.hasBranding && !root.viewer.rendererFullScreen
+        strings: root.strings
+        branding: root.viewer.branding
+        display: root.viewer.display
+        projectName: root.viewer.projectName
+        leadSubmitter: root.viewer.leadSubmitter
+        leadSuccessText: root.viewer.leadSuccessText
+        opener: root.viewer.opener
+        onCtaClick: (action) => root.viewer.reportAction(action)
+    }
+
+    // A hotspot opened by a click answers even in full screen, where the
+    // other layers stand aside.
+    Loader {
+        z: root.hotspotLayer
+        anchors.fill: parent
+        active: root.viewer.hotspotOpen
+        sourceComponent: HotspotDialog {
+            strings: root.strings
+            hotspot: root.viewer.openHotspotValue
+            opener: root.viewer.opener
+            onClose: root.viewer.closeHotspot()
+        }
     }
 
     ErrorOverlay {

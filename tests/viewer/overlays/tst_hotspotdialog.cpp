@@ -439,8 +439,10 @@ void TestHotspotDialog::linkSchemes()
         return;
     QObject *tip = link->findChild<QObject *>(QStringLiteral("refusalTip"));
     QVERIFY(tip);
+    // a move within the button, so the hover is seen however the click left it
+    scene.hover(scene.centreOf(link) - QPointF(2, 1));
     scene.hover(scene.centreOf(link) + QPointF(2, 1));
-    QTRY_VERIFY(tip->property("visible").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(tip->property("visible").toBool(), kMediaWaitMs);
     QCOMPARE(tip->property("text").toString(), overlayTexts(locale).linkRefused);
 }
 
