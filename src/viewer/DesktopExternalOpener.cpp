@@ -3,6 +3,7 @@
 #include "i18n/OverlayTexts.h"
 #include "i18n/ViewerStrings.h"
 #include "package/Error.h"
+#include "viewer/PdfPageProvider.h"
 #include "viewer/renderer/QmlSupport.h"
 
 #include <QDesktopServices>
@@ -13,6 +14,8 @@ namespace kavira {
 DesktopExternalOpener::DesktopExternalOpener(QQmlEngine &engine, QObject *parent)
     : ExternalOpener(parent), m_engine(engine)
 {
+    if (!m_engine.imageProvider(QLatin1String(PdfPageProvider::kId)))
+        m_engine.addImageProvider(QLatin1String(PdfPageProvider::kId), new PdfPageProvider);
 }
 
 DesktopExternalOpener::~DesktopExternalOpener()

@@ -20,6 +20,7 @@ Window {
     readonly property color errorColour: "#fca5a5"
     readonly property color buttonColour: "#334155"
     readonly property int barHeight: 44
+    readonly property int pageGap: 10
     // a left-to-right mark first keeps symbols and "100 %" as written
     // whatever the language's direction
     readonly property string leftToRight: String.fromCharCode(0x200e)
@@ -138,26 +139,71 @@ Window {
         }
     }
 
-    PdfMultiPageView {
+    // The pages, one under the other. Each is drawn off the UI thread by the
+    // pdfpage image provider from a document of its own: drawing from the
+    // document this window reads would share it between threads.
+    ListView {
         id: view
         objectName: "pdfView"
+
+        property real renderScale: pages.zoom
+
+        function goToPage(page) {
+            positionViewAtIndex(page, ListView.Beginning);
+            pages.page = page;
+        }
+
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         visible: pages.ready
         clip: true
-        document: document
-        onCurrentPageChanged: pages.page = currentPage
-    }
+        spacing: window.pageGap
+        topMargin: window.pageGap
+        bottomMargin: window.pageGap
+        contentWidth: Math.max(width, widestPage * renderScale + 2 * window.pageGap)
+        flickableDirection: Flickable.AutoFlickIfNeeded
+        boundsBehavior: Flickable.StopAtBounds
+        model: pages.ready ? pages.pageCount : 0
+        // the page at the top of the view is the current one
+        onContentYChanged: {
+            const shown = indexAt(width / 2, contentY + window.pageGap);
+            if (shown >= 0)
+                pages.page = shown;
+        }
 
-    // the view sets its own scale as it moves between pages; each zoom step
-    // sets it again
-    Binding {
-        target: view
-        property: "renderScale"
-        value: pages.zoom
-        restoreMode: Binding.RestoreNone
+        property real widestPage: {
+            let widest = 0;
+            for (let page = 0; page < pages.pageCount; ++page)
+                widest = Math.max(widest, document.pagePointSize(page).width);
+            return widest;
+        }
+
+        delegate: Item {
+            id: pageSlot
+            required property int index
+            readonly property size points: document.pagePointSize(index)
+            width: Math.max(view.width, paper.width + 2 * window.pageGap)
+            height: paper.height
+
+            Rectangle {
+                id: paper
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: pageSlot.points.width * view.renderScale
+                height: pageSlot.points.height * view.renderScale
+                color: "white"
+
+                Image {
+                    anchors.fill: parent
+                    asynchronous: true
+                    cache: false
+                    fillMode: Image.PreserveAspectFit
+                    sourceSize.width: Math.ceil(paper.width * Screen.devicePixelRatio)
+                    source: "image://pdfpage/" + pageSlot.index + "/" + window.source
+                }
+            }
+        }
     }
 
     Text {
