@@ -306,8 +306,11 @@ private slots:
         // the collection link and the cover stay usable
         app.collectionLinkClicked(id);
         QCOMPARE(app.state().collectionTarget->projectId, id);
+        // the opening may end before the click returns: watch the labels go by
+        QStringList labels;
+        connect(&app, &LibraryApp::busyChanged, this, [&] { labels.append(app.busyLabel()); });
         app.coverClicked(id);
-        QCOMPARE(app.busyLabel(), QStringLiteral("Opening Harbour Loft…"));
+        QVERIFY2(labels.contains(QStringLiteral("Opening Harbour Loft…")), qPrintable(labels.join(u'|')));
         await(std::move(running));
         QTRY_COMPARE(app.screenName(), QStringLiteral("viewer"));
 

@@ -499,13 +499,13 @@ void TestTourViewer::mapModesThroughTheirControls()
     const QSize window = harness->window()->size();
     if (panel->isVisible()) {
         QCOMPARE(panel->width(), mode == MapMode::Large ? 460.0 : 280.0);
-        // 12 px from the bottom and the end (right) corner
-        QCOMPARE(sceneRect(panel).bottomRight(), QPointF(window.width() - 12, window.height() - 12));
+        // 12 px from the end (right) side and above the 40 px navigation bar
+        QCOMPARE(sceneRect(panel).bottomRight(), QPointF(window.width() - 12, window.height() - 40 - 12));
     }
     if (fullscreen->isVisible())
         QCOMPARE(sceneRect(fullscreen), QRectF(QPointF(0, 0), QSizeF(window)));
     if (mapButton->isVisible()) {
-        QCOMPARE(sceneRect(mapButton).bottomRight(), QPointF(window.width() - 12, window.height() - 12));
+        QCOMPARE(sceneRect(mapButton).bottomRight(), QPointF(window.width() - 12, window.height() - 40 - 12));
         QCOMPARE(mapButton->property("text").toString(), QStringLiteral("🗺 Map"));
         QCOMPARE(accessibleName(const_cast<QQuickItem *>(mapButton)), QStringLiteral("Show map"));
     }

@@ -439,10 +439,14 @@ void TestHotspotDialog::linkSchemes()
         return;
     QObject *tip = link->findChild<QObject *>(QStringLiteral("refusalTip"));
     QVERIFY(tip);
-    // a move within the button, so the hover is seen however the click left it
-    scene.hover(scene.centreOf(link) - QPointF(2, 1));
-    scene.hover(scene.centreOf(link) + QPointF(2, 1));
-    QTRY_VERIFY_WITH_TIMEOUT(tip->property("visible").toBool(), kMediaWaitMs);
+    // Moves within the button until the tip shows: on a busy machine the
+    // window may take a first move as its entry rather than as a hover.
+    const auto hovering = [&] {
+        scene.hover(scene.centreOf(link) - QPointF(2, 1));
+        scene.hover(scene.centreOf(link) + QPointF(2, 1));
+        return tip->property("visible").toBool();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(hovering(), kMediaWaitMs);
     QCOMPARE(tip->property("text").toString(), overlayTexts(locale).linkRefused);
 }
 

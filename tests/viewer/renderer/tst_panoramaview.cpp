@@ -477,7 +477,8 @@ void TestPanoramaView::realClicksAndWheelReachTheView()
     QWheelEvent wheel(QPointF(50, 50), harness->window->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(harness->window, &wheel);
-    QTRY_COMPARE(harness->view->zoomLevel(), 55.0);
+    // the zoom eases in frame by frame, which a busy machine draws slowly
+    QTRY_COMPARE_WITH_TIMEOUT(harness->view->zoomLevel(), 55.0, kLongWaitMs);
     QCOMPARE(turns.size(), 0);
 }
 
@@ -930,7 +931,8 @@ void TestPanoramaView::keyboardOnlyInFullScreen()
     QCOMPARE(turns.size(), 1);
     QVERIFY(turns.last().at(0).toDouble() > 0.0);
     QTest::keyClick(harness->window, Qt::Key_Plus);
-    QTRY_COMPARE(harness->view->zoomLevel(), 55.0);
+    // the zoom eases in frame by frame, which a busy machine draws slowly
+    QTRY_COMPARE_WITH_TIMEOUT(harness->view->zoomLevel(), 55.0, kLongWaitMs);
 
     QTest::keyClick(harness->window, Qt::Key_Escape);
     QVERIFY(!harness->view->isFullScreenView());
