@@ -183,6 +183,7 @@ signals:
     void dialogsChanged();
 
     // ---- Downloads, import links and update checks (LibraryDownloads.cpp) ----
+public:
     Q_PROPERTY(QString downloadLabel READ downloadLabel NOTIFY downloadChanged)
     Q_PROPERTY(qreal downloadReceived READ downloadReceived NOTIFY downloadChanged)
     Q_PROPERTY(qreal downloadTotal READ downloadTotal NOTIFY downloadChanged) // -1 while unknown
@@ -201,7 +202,6 @@ signals:
     // one line per published version, as the update dialog lists them
     Q_PROPERTY(QStringList updateVersionLines READ updateVersionLines NOTIFY updateCheckChanged)
 
-public:
     // Downloads the package at packageUrl (requested and remembered as its
     // source exactly as given) under the progress dialog and imports it;
     // every ending is shown in the banner.
