@@ -261,7 +261,7 @@ private slots:
         // the facts in order, left to right
         QVERIFY(findItem(card, QStringLiteral("cardVersion"))->x() < findItem(card, QStringLiteral("cardFloors"))->x());
         QVERIFY(findItem(card, QStringLiteral("cardFloors"))->x() < findItem(card, QStringLiteral("cardSize"))->x());
-        // update checks come with downloads, in a later step
+        // imported from a file: no source to check for updates
         QVERIFY(!findItem(card, QStringLiteral("updateButton"))->isVisible());
 
         // three columns of at least 280 px share 1152 px with 16 px gaps,

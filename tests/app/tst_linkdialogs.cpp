@@ -85,7 +85,9 @@ private slots:
         const QString link = QStringLiteral("kavira://import?url=%1&name=Sea%20View")
                                  .arg(QString::fromLatin1(QUrl::toPercentEncoding(url)));
         second.start(QStringLiteral(KAVIRA_VIEWER_BIN), {link});
-        QVERIFY(second.waitForFinished(20000));
+        // it waits for this process's answer, so the event loop must run meanwhile
+        QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20000);
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
 
         QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), 10000);
@@ -98,7 +100,7 @@ private slots:
         QQuickItem *save = findItem(dialog, QStringLiteral("downloadAndSaveButton"));
         QTRY_VERIFY(save->width() > 0);
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(save).toPoint());
-        QTRY_VERIFY_WITH_TIMEOUT(app.state().banner.has_value(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(app.state().banner && !app.isBusy(), 20000);
 
         QVERIFY(!dialog->isVisible());
         QCOMPARE(app.bannerText(), libraryStrings(u"en").importedBanner(QStringLiteral("Harbour Loft"), QStringLiteral("3")));
