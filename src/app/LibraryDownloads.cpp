@@ -22,6 +22,13 @@ namespace {
 const QString kUnnamedLinkLabel = QStringLiteral("property");
 const QString kSeparator = QStringLiteral(" · ");
 
+// A size reads left to right inside Hebrew text too: the mark in front makes
+// its digits belong to the unit after them, not to the words before them.
+QString sizeText(qint64 bytes)
+{
+    return QChar(0x200E) + formatSize(bytes);
+}
+
 } // namespace
 
 void LibraryApp::setUpLinkDelivery()
@@ -166,10 +173,10 @@ QString LibraryApp::downloadSizes() const
     const qint64 total = m_state.download->total.value_or(0);
     // A total of 0 tells nothing about the size, as an unknown one.
     if (total <= 0)
-        return formatSize(received) + QStringLiteral("…");
+        return sizeText(received) + QStringLiteral("…");
     const qint64 percent = qRound64(double(received) * 100.0 / double(total));
     return QStringLiteral("%1 %2 %3 (%4%)")
-        .arg(formatSize(received), currentStrings().text.ofWord, formatSize(total), QString::number(percent));
+        .arg(sizeText(received), currentStrings().text.ofWord, sizeText(total), QString::number(percent));
 }
 
 QString LibraryApp::linkName() const
@@ -247,7 +254,7 @@ QStringList LibraryApp::updateVersionLines() const
         if (version.assetCount)
             parts << strings.filesCount(*version.assetCount);
         if (version.fileSize)
-            parts << formatSize(*version.fileSize);
+            parts << sizeText(*version.fileSize);
         if (version.version == installed)
             parts << strings.text.installedTag;
         lines << parts.join(kSeparator);

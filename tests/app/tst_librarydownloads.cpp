@@ -282,7 +282,7 @@ private slots:
             QCOMPARE(app.updateCheckBody(), english().installedAvailable(QStringLiteral("3"), QStringLiteral("5")));
             const QString date = QLocale::system().toString(QDate(2024, 5, 1), QLocale::ShortFormat);
             QCOMPARE(app.updateVersionLines(),
-                     (QStringList{QStringLiteral("v5 · %1 · 12 files · 3.3 MB").arg(date),
+                     (QStringList{QStringLiteral("v5 · %1 · 12 files · \u200E3.3 MB").arg(date),
                                   QStringLiteral("v3 · 0 files · installed")}));
             // the lines follow the language
             app.languageClicked();

@@ -27,7 +27,8 @@ Modal {
         DialogText {
             objectName: "linkQuestion"
             width: parent.width
-            text: dialog.app.linkQuestion
+            // a right-to-left sentence stays one even when it begins with a Latin name
+            text: (dialog.app.strings.dir === "rtl" ? "\u200F" : "") + dialog.app.linkQuestion
         }
 
         // The whole URL, left to right, broken anywhere so that a long one

@@ -31,7 +31,8 @@ Modal {
         DialogText {
             objectName: "updateCheckBody"
             width: parent.width
-            text: dialog.app.updateCheckBody
+            // a right-to-left sentence stays one even when it begins with a Latin name
+            text: (dialog.app.strings.dir === "rtl" ? "\u200F" : "") + dialog.app.updateCheckBody
         }
 
         Column {
