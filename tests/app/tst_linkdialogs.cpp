@@ -107,6 +107,14 @@ private slots:
         QCOMPARE(app.state().properties.size(), 1);
         QCOMPARE(app.state().properties.first().sourceUrl, std::optional<QString>(url));
         QVERIFY(!findItem(window->contentItem(), QStringLiteral("downloadProgressDialog"))->isVisible());
+
+        // the card of a downloaded property checks its source for updates
+        QQuickItem *update = findItem(window->contentItem(), QStringLiteral("updateButton"));
+        QTRY_VERIFY(update->isVisible() && update->isEnabled() && update->width() > 0);
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(update).toPoint());
+        QCOMPARE(app.updateCheckStateName(), QStringLiteral("checking"));
+        QTRY_COMPARE_WITH_TIMEOUT(app.bannerText(), QStringLiteral("The tour is not available (404)"), 20000);
+        QCOMPARE(server.requests().last().target, QByteArray("/api/tour/prj-1/package-info"));
     }
 
     void escapeCancelsTheDownloadAndDropsTheLinkAtOnce()
