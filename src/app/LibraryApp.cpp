@@ -3,6 +3,7 @@
 #include "acquisition/ImportPackage.h"
 #include "app/CoverImageProvider.h"
 #include "app/DroppedFiles.h"
+#include "app/FailureText.h"
 #include "app/LibraryView.h"
 #include "i18n/FormatSize.h"
 #include "i18n/LanguageChoice.h"
@@ -60,13 +61,6 @@ std::optional<QString> metadataText(const TourEvent &event)
     return QString::fromUtf8(QJsonDocument(metadata).toJson(QJsonDocument::Compact));
 }
 
-QString failureText(const std::exception &failure)
-{
-    if (const auto *error = dynamic_cast<const Error *>(&failure))
-        return error->message();
-    return QString::fromUtf8(failure.what());
-}
-
 } // namespace
 
 LibraryApp::LibraryApp(Setup setup, QObject *parent)
@@ -75,12 +69,15 @@ LibraryApp::LibraryApp(Setup setup, QObject *parent)
     m_state.locale = chosenLanguage(m_setup);
     m_state.sessionId = newUuid();
     m_cards.setStrings(currentStrings());
+    connect(this, &LibraryApp::localeChanged, this, &LibraryApp::retranslateDownloads);
 }
 
 LibraryApp::~LibraryApp()
 {
     if (m_unsubscribeDrops)
         m_unsubscribeDrops();
+    if (m_unsubscribeLinks)
+        m_unsubscribeLinks();
 }
 
 const LibraryStrings &LibraryApp::currentStrings() const
@@ -96,6 +93,8 @@ QQuickImageProvider *LibraryApp::createCoverProvider() const
 
 QCoro::Task<> LibraryApp::start()
 {
+    // Links wait for the user's answer, so they need no Platform to arrive.
+    setUpLinkDelivery();
     QPointer<LibraryApp> self(this);
     // Held by this frame too, so a window closed during start-up leaves the
     // provider's own work something to finish on.

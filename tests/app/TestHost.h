@@ -38,6 +38,33 @@ public:
     // What the open-file dialog answers: a path, or nothing (cancelled).
     std::optional<QString> dialogAnswer;
 
+    // The links the process was started with; or the host cannot tell.
+    QStringList startLinks;
+    bool currentLinksFail = false;
+
+    // What a second start of the program hands to this one.
+    void deliverLinks(const QStringList &texts)
+    {
+        const auto callbacks = m_linkCallbacks;
+        for (const auto &callback : callbacks)
+            callback(texts);
+    }
+    qsizetype linkSubscribers() const { return m_linkCallbacks.size(); }
+
+    QStringList currentLinks() const override
+    {
+        if (currentLinksFail)
+            throw Error(QStringLiteral("the host lost its arguments"));
+        return startLinks;
+    }
+
+    Unsubscribe subscribeNewLinks(std::function<void(const QStringList &)> callback) override
+    {
+        const int key = m_nextKey++;
+        m_linkCallbacks.insert(key, std::move(callback));
+        return [this, key] { m_linkCallbacks.remove(key); };
+    }
+
     void drop(const QStringList &paths)
     {
         for (const QString &path : paths)
@@ -128,6 +155,7 @@ private:
     };
 
     QMap<int, std::function<void(const DropEvent &)>> m_dropCallbacks;
+    QMap<int, std::function<void(const QStringList &)>> m_linkCallbacks;
     int m_nextKey = 0;
 };
 

@@ -261,8 +261,9 @@ private slots:
         // the facts in order, left to right
         QVERIFY(findItem(card, QStringLiteral("cardVersion"))->x() < findItem(card, QStringLiteral("cardFloors"))->x());
         QVERIFY(findItem(card, QStringLiteral("cardFloors"))->x() < findItem(card, QStringLiteral("cardSize"))->x());
-        // update checks come with downloads, in a later step
-        QVERIFY(!findItem(card, QStringLiteral("updateButton"))->isVisible());
+        // downloaded, so it can be checked for updates
+        QVERIFY(findItem(card, QStringLiteral("updateButton"))->isVisible());
+        QVERIFY(findItem(card, QStringLiteral("updateButton"))->isEnabled());
 
         // three columns of at least 280 px share 1152 px with 16 px gaps,
         // centred in the window

@@ -21,6 +21,17 @@ Item {
         visible: root.app.screen === "library"
     }
 
+    // The dialogs of downloads, import links and update checks, bottom to top.
+    DownloadProgressDialog {
+        app: root.app
+    }
+    SaveFromLinkDialog {
+        app: root.app
+    }
+    UpdateCheckDialog {
+        app: root.app
+    }
+
     ViewerScreen {
         anchors.fill: parent
         app: root.app

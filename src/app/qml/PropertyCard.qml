@@ -186,6 +186,7 @@ Rectangle {
             text: "⟳"
             tip: card.app.strings.checkUpdateTooltip
             enabled: !card.app.busy && !card.app.downloading
+            onClicked: card.app.checkUpdateClicked(card.projectId)
         }
         CardButton {
             id: remove

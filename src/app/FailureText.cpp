@@ -1,0 +1,14 @@
+#include "app/FailureText.h"
+
+#include "package/Error.h"
+
+namespace kavira {
+
+QString failureText(const std::exception &failure)
+{
+    if (const auto *error = dynamic_cast<const Error *>(&failure))
+        return error->message();
+    return QString::fromUtf8(failure.what());
+}
+
+} // namespace kavira

@@ -1,0 +1,93 @@
+import QtQuick
+import Kavira.App
+
+// Shows a running download: its label, a bar and the sizes. Cancel, the
+// backdrop and Escape all cancel it; the dialog stays until the download
+// has ended with the cancellation.
+Modal {
+    id: dialog
+
+    required property LibraryApp app
+
+    readonly property color labelColour: "#475569"
+    readonly property color trackColour: "#e2e8f0"
+    readonly property color fillColour: "#0f172a"
+    readonly property color sizesColour: "#94a3b8"
+    readonly property int labelSize: 14
+    readonly property int sizesSize: 12
+    readonly property int barHeight: 8
+    readonly property int barGap: 10
+    readonly property int easingMs: 200
+    readonly property int buttonGap: 14
+    // how much of the bar is filled while the size is unknown
+    readonly property real unknownFraction: 0.3
+    readonly property bool totalKnown: dialog.app.downloadTotal > 0
+    // rounded to a whole percent, as the line under the bar reads
+    readonly property real fraction: dialog.totalKnown
+        ? Math.min(100, Math.round(dialog.app.downloadReceived * 100 / dialog.app.downloadTotal)) / 100
+        : dialog.unknownFraction
+
+    objectName: "downloadProgressDialog"
+    visible: dialog.app.downloading && dialog.app.screen === "library"
+    title: dialog.app.strings.downloadingProperty
+    onCloseRequested: dialog.app.cancelDownloadClicked()
+
+    Column {
+        width: parent.width
+        spacing: dialog.barGap
+
+        DialogText {
+            objectName: "downloadLabel"
+            width: parent.width
+            text: dialog.app.downloadLabel
+            color: dialog.labelColour
+            font.pixelSize: dialog.labelSize
+        }
+
+        Rectangle {
+            objectName: "downloadTrack"
+            width: parent.width
+            height: dialog.barHeight
+            radius: height / 2
+            color: dialog.trackColour
+            Accessible.role: Accessible.ProgressBar
+            Accessible.name: dialog.app.downloadSizes
+
+            Rectangle {
+                objectName: "downloadFill"
+                // the bar fills from the start side of the language
+                anchors.left: parent.left
+                height: parent.height
+                width: parent.width * dialog.fraction
+                radius: height / 2
+                color: dialog.fillColour
+
+                Behavior on width {
+                    NumberAnimation { duration: dialog.easingMs; easing.type: Easing.OutQuad }
+                }
+            }
+        }
+
+        // sizes and percentage read left to right in every language
+        Text {
+            objectName: "downloadSizes"
+            width: parent.width
+            text: dialog.app.downloadSizes
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
+            color: dialog.sizesColour
+            font.pixelSize: dialog.sizesSize
+        }
+
+        DialogButtons {
+            width: parent.width
+            gap: dialog.buttonGap - dialog.barGap
+
+            DialogButton {
+                objectName: "cancelDownloadButton"
+                text: dialog.app.strings.cancelDownload
+                onClicked: dialog.app.cancelDownloadClicked()
+            }
+        }
+    }
+}

@@ -1,0 +1,75 @@
+import QtQuick
+import Kavira.App
+
+// The question an import link raises: nothing is downloaded until the user
+// chooses to download and save. Cancel, the backdrop and Escape drop the link.
+Modal {
+    id: dialog
+
+    required property LibraryApp app
+
+    readonly property color urlColour: "#64748b"
+    readonly property color urlBackground: "#f8fafc"
+    readonly property int urlSize: 12
+    readonly property int urlRadius: 8
+    readonly property int urlPadding: 8
+    readonly property int urlGap: 10
+
+    objectName: "saveFromLinkDialog"
+    visible: dialog.app.linkPending && dialog.app.screen === "library"
+    title: dialog.app.strings.savePropertyTitle
+    onCloseRequested: dialog.app.dismissLinkClicked()
+
+    Column {
+        width: parent.width
+        spacing: dialog.urlGap
+
+        DialogText {
+            objectName: "linkQuestion"
+            width: parent.width
+            // a right-to-left sentence stays one even when it begins with a Latin name
+            text: (dialog.app.strings.dir === "rtl" ? "\u200F" : "") + dialog.app.linkQuestion
+        }
+
+        // The whole URL, left to right, broken anywhere so that a long one
+        // never widens the panel.
+        Rectangle {
+            width: parent.width
+            height: url.implicitHeight + 2 * dialog.urlPadding
+            radius: dialog.urlRadius
+            color: dialog.urlBackground
+
+            Text {
+                id: url
+
+                objectName: "linkUrl"
+                x: dialog.urlPadding
+                y: dialog.urlPadding
+                width: parent.width - 2 * dialog.urlPadding
+                text: dialog.app.linkUrl
+                textFormat: Text.PlainText
+                wrapMode: Text.WrapAnywhere
+                horizontalAlignment: Text.AlignLeft
+                color: dialog.urlColour
+                font.pixelSize: dialog.urlSize
+            }
+        }
+
+        DialogButtons {
+            width: parent.width
+            gap: 16 - dialog.urlGap
+
+            DialogButton {
+                objectName: "dismissLinkButton"
+                text: dialog.app.strings.cancel
+                onClicked: dialog.app.dismissLinkClicked()
+            }
+            DialogButton {
+                objectName: "downloadAndSaveButton"
+                kind: "primary"
+                text: dialog.app.strings.downloadAndSave
+                onClicked: dialog.app.downloadAndSaveClicked()
+            }
+        }
+    }
+}

@@ -1,0 +1,356 @@
+// LibraryApp's import links, downloads and update checks, against a real
+// HTTP server on 127.0.0.1 and the real library on disk.
+
+#include "TestHost.h"
+
+#include "support/PropertyPackages.h"
+#include "support/ScriptedHttpServer.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QTest>
+#include <QUrl>
+
+using namespace kavira;
+using namespace kavira::testing;
+using kavira::test::PropertySpec;
+using kavira::test::propertyPackage;
+using kavira::test::ScriptedHttpServer;
+using Answer = ScriptedHttpServer::Answer;
+
+Q_DECLARE_METATYPE(Answer)
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+const QString kPackagePath = QStringLiteral("/api/tour/prj-1/package");
+const QString kInfoPath = QStringLiteral("/api/tour/prj-1/package-info");
+// Long enough for any download of these tests, short of the test's own limit.
+constexpr int kWaitMs = 20000;
+
+const LibraryStrings &english()
+{
+    return libraryStrings(u"en");
+}
+
+QByteArray packageOf(qint64 version, const QString &name = QStringLiteral("Harbour Loft"))
+{
+    PropertySpec spec;
+    spec.name = name;
+    spec.version = version;
+    return propertyPackage(spec).build();
+}
+
+QString linkTo(const QString &packageUrl, const std::optional<QString> &name)
+{
+    QString link = QStringLiteral("kavira://import?url=") + QString::fromLatin1(QUrl::toPercentEncoding(packageUrl));
+    if (name)
+        link += QStringLiteral("&name=") + QString::fromLatin1(QUrl::toPercentEncoding(*name));
+    return link;
+}
+
+Answer json(int status, const QByteArray &body)
+{
+    return Answer::withStatus(status, body).typed("application/json");
+}
+
+// Every value a property took while a signal announced it, in order.
+class Recorder : public QObject {
+public:
+    template<typename Signal>
+    Recorder(LibraryApp *app, Signal signal, std::function<QString()> read)
+    {
+        connect(app, signal, this, [this, read] { values.append(read()); });
+    }
+    QStringList values;
+};
+
+std::optional<PropertyRecord> installed(LibraryApp &app)
+{
+    if (app.state().properties.size() != 1)
+        return std::nullopt;
+    return app.state().properties.first();
+}
+
+} // namespace
+
+class LibraryDownloadsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void linksAtStartAndLaterWaitForTheUser()
+    {
+        AppFixture fixture;
+        const QString first = linkTo(QStringLiteral("https://office.example/api/tour/1/package"), QStringLiteral("Sea View"));
+        const QString second = linkTo(QStringLiteral("http://office.example/api/tour/2/package"), std::nullopt);
+        fixture.host->startLinks = {QStringLiteral("--verbose"), first};
+        fixture.start();
+        LibraryApp &app = *fixture.app;
+
+        QVERIFY(app.isLinkPending());
+        QCOMPARE(app.linkName(), QStringLiteral("Sea View"));
+        QCOMPARE(app.linkUrl(), QStringLiteral("https://office.example/api/tour/1/package"));
+        QCOMPARE(app.linkQuestion(), english().willDownloadFrom(QStringLiteral("Sea View")));
+
+        // What a second start hands over: nothing that is a link changes nothing.
+        fixture.host->deliverLinks({QStringLiteral("kavira://export?url=https%3A%2F%2Fx.example%2F")});
+        QCOMPARE(app.linkUrl(), QStringLiteral("https://office.example/api/tour/1/package"));
+        fixture.host->deliverLinks({second});
+        QCOMPARE(app.linkUrl(), QStringLiteral("http://office.example/api/tour/2/package"));
+        QCOMPARE(app.linkName(), QString());
+        QCOMPARE(app.linkQuestion(), english().text.willDownloadFromNoName);
+        QVERIFY(!app.isDownloading());
+
+        app.dismissLinkClicked();
+        QVERIFY(!app.isLinkPending());
+        QVERIFY(!app.isDownloading());
+        QVERIFY(!app.state().banner);
+
+        fixture.app.reset();
+        QCOMPARE(fixture.host->linkSubscribers(), 0);
+    }
+
+    void aHostThatCannotTellItsLinksStillDeliversNewOnes()
+    {
+        AppFixture fixture;
+        fixture.host->currentLinksFail = true;
+        fixture.start();
+        QVERIFY(!fixture.app->isLinkPending());
+        fixture.host->deliverLinks({linkTo(QStringLiteral("https://office.example/p/package"), QString())});
+        QVERIFY(fixture.app->isLinkPending());
+    }
+
+    void downloadAndSaveImportsWithItsSource_data()
+    {
+        QTest::addColumn<std::optional<QString>>("name");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("named") << std::optional<QString>(QStringLiteral("Sea View")) << QStringLiteral("Sea View");
+        QTest::newRow("without a name") << std::optional<QString>() << QStringLiteral("property");
+        QTest::newRow("with an empty name") << std::optional<QString>(QString()) << QString();
+    }
+
+    void downloadAndSaveImportsWithItsSource()
+    {
+        QFETCH(std::optional<QString>, name);
+        QFETCH(QString, label);
+        const QByteArray package = packageOf(3);
+        ScriptedHttpServer server;
+        server.script(kPackagePath, {Answer::ok(package)});
+        const QString url = server.url(kPackagePath);
+        AppFixture fixture;
+        fixture.start();
+        LibraryApp &app = *fixture.app;
+        Recorder labels(&app, &LibraryApp::downloadChanged, [&app] { return app.downloadLabel(); });
+        Recorder totals(&app, &LibraryApp::downloadChanged, [&app] { return QString::number(app.downloadTotal()); });
+        Recorder busy(&app, &LibraryApp::busyChanged, [&app] { return app.busyLabel(); });
+        fixture.host->deliverLinks({linkTo(url, name)});
+
+        app.downloadAndSaveClicked();
+        QVERIFY(!app.isLinkPending());
+        QVERIFY(app.isDownloading());
+        QTRY_VERIFY_WITH_TIMEOUT(!app.isDownloading() && !app.isBusy() && app.state().banner, kWaitMs);
+
+        QCOMPARE(app.bannerKind(), QStringLiteral("ok"));
+        QCOMPARE(app.bannerText(), english().importedBanner(QStringLiteral("Harbour Loft"), QStringLiteral("3")));
+        const auto record = installed(app);
+        QVERIFY(record);
+        QCOMPARE(record->sourceUrl, std::optional<QString>(url));
+        QCOMPARE(labels.values.first(), label);
+        // every report carried the size the server gave
+        QVERIFY(totals.values.size() >= 3);
+        QCOMPARE(totals.values.first(), QStringLiteral("-1"));
+        QCOMPARE(totals.values.at(totals.values.size() - 2), QString::number(package.size()));
+        QCOMPARE(busy.values, (QStringList{english().importing(label), QString()}));
+        QCOMPARE(server.requests().size(), 1);
+    }
+
+    void aDownloadOfAnInstalledPropertyAsks()
+    {
+        ScriptedHttpServer server;
+        server.script(kPackagePath, {Answer::ok(packageOf(3)), Answer::ok(packageOf(4))});
+        const QString url = server.url(kPackagePath);
+        AppFixture fixture;
+        fixture.start();
+        LibraryApp &app = *fixture.app;
+        await(app.downloadAndImport(url, QStringLiteral("Harbour Loft"), false));
+        QVERIFY(installed(app));
+
+        fixture.host->deliverLinks({linkTo(url, QStringLiteral("Harbour Loft"))});
+        app.downloadAndSaveClicked();
+        QTRY_VERIFY_WITH_TIMEOUT(app.state().pendingConfirmation && !app.isBusy(), kWaitMs);
+
+        QCOMPARE(app.state().pendingConfirmation->incomingVersion, qint64(4));
+        QCOMPARE(installed(app)->version, 3);
+        // the question replaces nothing: the banner was cleared when the download began
+        QVERIFY(!app.state().banner);
+        QVERIFY(!app.isDownloading());
+    }
+
+    void cancellingDuringTheTransferImportsNothing()
+    {
+        const QByteArray package = packageOf(3);
+        const qsizetype cut = package.size() / 2;
+        ScriptedHttpServer server;
+        server.script(kPackagePath, {Answer::ok(package).cutAfter(cut, Answer::AfterPartial::Hold)});
+        AppFixture fixture;
+        fixture.start();
+        LibraryApp &app = *fixture.app;
+        QCoro::Task<> downloading = app.downloadAndImport(server.url(kPackagePath), QStringLiteral("Loft"), false);
+        QTRY_VERIFY_WITH_TIMEOUT(app.downloadReceived() >= cut, kWaitMs);
+        QCOMPARE(app.downloadTotal(), qreal(package.size()));
+
+        app.cancelDownloadClicked();
+        // the dialog stays until the download has ended with the cancellation
+        QVERIFY(app.isDownloading());
+        await(std::move(downloading));
+
+        QVERIFY(!app.isDownloading());
+        QVERIFY(!app.isBusy());
+        QCOMPARE(app.bannerKind(), QStringLiteral("ok"));
+        QCOMPARE(app.bannerText(), english().text.downloadCancelled);
+        QVERIFY(app.state().properties.isEmpty());
+        // it ended at once, not when the server let go of the connection
+        QCOMPARE(server.holdsEnded(), 0);
+        QCOMPARE(server.requests().size(), 1);
+    }
+
+    void aFailedDownloadShowsItsMessage()
+    {
+        ScriptedHttpServer server;
+        server.script(kPackagePath, {Answer::withStatus(404, "no such tour")});
+        AppFixture fixture;
+        fixture.start();
+        LibraryApp &app = *fixture.app;
+        await(app.downloadAndImport(server.url(kPackagePath), QStringLiteral("Loft"), false));
+
+        QCOMPARE(app.bannerKind(), QStringLiteral("error"));
+        QCOMPARE(app.bannerText(), QStringLiteral("Download failed (404)"));
+        QVERIFY(!app.isDownloading());
+        QVERIFY(!app.isBusy());
+        QVERIFY(app.state().properties.isEmpty());
+    }
+
+    void checkingForAnUpdate_data()
+    {
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("banner");
+        const QByteArray published = R"({"ok":true,"data":{"latestVersion":%1,"versions":[
+            {"version":5,"publishedAt":"2024-05-01T12:00:00.000Z","assetCount":12,"fileSize":3456789},
+            {"version":3,"assetCount":0}]}})";
+        const auto answer = [&](int latest) { return json(200, QString::fromUtf8(published).arg(latest).toUtf8()); };
+        QTest::newRow("available") << answer(5) << "available" << "";
+        QTest::newRow("up to date") << answer(3) << "up-to-date" << "";
+        QTest::newRow("an older version published") << answer(2) << "up-to-date" << "";
+        QTest::newRow("the office's message") << json(500, R"({"ok":false,"error":"Tour archived"})") << ""
+                                              << "Tour archived";
+        QTest::newRow("no JSON") << Answer::withStatus(500, "<html></html>").typed("text/html") << ""
+                                 << "The tour is not available (500)";
+    }
+
+    void checkingForAnUpdate()
+    {
+        QFETCH(Answer, answer);
+        QFETCH(QString, state);
+        QFETCH(QString, banner);
+        ScriptedHttpServer server;
+        server.script(kPackagePath, {Answer::ok(packageOf(3))});
+        server.script(kInfoPath, {answer});
+        AppFixture fixture;
+        fixture.start();
+        LibraryApp &app = *fixture.app;
+        // the source is remembered with its query, which the check drops
+        await(app.downloadAndImport(server.url(kPackagePath + QStringLiteral("?v=3")), QStringLiteral("Loft"), false));
+        const QString before = app.bannerText();
+
+        app.checkUpdateClicked(QStringLiteral("prj-1"));
+        QCOMPARE(app.updateCheckStateName(), QStringLiteral("checking"));
+        QCOMPARE(app.updateCheckName(), QStringLiteral("Harbour Loft"));
+        QCOMPARE(app.updateCheckBody(), english().checkingName(QStringLiteral("Harbour Loft")));
+        QCOMPARE(app.bannerText(), before);
+        QTRY_VERIFY_WITH_TIMEOUT(app.updateCheckStateName() != QStringLiteral("checking"), kWaitMs);
+
+        QCOMPARE(app.updateCheckStateName(), state);
+        QCOMPARE(server.requests().last().target, kInfoPath.toUtf8());
+        if (banner.isEmpty()) {
+            QCOMPARE(app.bannerText(), before);
+        } else {
+            QCOMPARE(app.bannerKind(), QStringLiteral("error"));
+            QCOMPARE(app.bannerText(), banner);
+        }
+        if (state == QStringLiteral("available")) {
+            QCOMPARE(app.updateCheckTitle(), english().updateAvailableV(QStringLiteral("5")));
+            QCOMPARE(app.updateCheckBody(), english().installedAvailable(QStringLiteral("3"), QStringLiteral("5")));
+            const QString date = QLocale::system().toString(QDate(2024, 5, 1), QLocale::ShortFormat);
+            QCOMPARE(app.updateVersionLines(),
+                     (QStringList{QStringLiteral("v5 · %1 · 12 files · \u200E3.3 MB").arg(date),
+                                  QStringLiteral("v3 · 0 files · installed")}));
+            // the lines follow the language
+            app.languageClicked();
+            QCOMPARE(app.updateVersionLines().last(),
+                     QStringLiteral("v3 · %1 · %2").arg(libraryStrings(u"he").filesCount(0),
+                                                        libraryStrings(u"he").text.installedTag));
+        } else if (state == QStringLiteral("up-to-date")) {
+            QCOMPARE(app.updateCheckTitle(), english().text.upToDate);
+            QCOMPARE(app.updateCheckBody(), english().latestVersionBody(QStringLiteral("Harbour Loft"), QStringLiteral("3")));
+            QVERIFY(app.updateVersionLines().isEmpty());
+        }
+    }
+
+    void laterDoesNotStopARunningCheck()
+    {
+        ScriptedHttpServer server;
+        server.script(kPackagePath, {Answer::ok(packageOf(3))});
+        server.script(kInfoPath, {json(200, R"({"ok":true,"data":{"latestVersion":3,"versions":[]}})")});
+        AppFixture fixture;
+        fixture.start();
+        LibraryApp &app = *fixture.app;
+        await(app.downloadAndImport(server.url(kPackagePath), QStringLiteral("Loft"), false));
+
+        app.checkUpdateClicked(QStringLiteral("prj-1"));
+        app.updateLaterClicked();
+        QCOMPARE(app.updateCheckStateName(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(app.updateCheckStateName(), QStringLiteral("up-to-date"), kWaitMs);
+        app.updateLaterClicked();
+        QCOMPARE(app.updateCheckStateName(), QString());
+    }
+
+    void aPropertyFromAFileHasNoUpdateCheck()
+    {
+        AppFixture fixture;
+        fixture.start();
+        LibraryApp &app = *fixture.app;
+        await(app.importFile(packageOf(3), QStringLiteral("loft.kavira")));
+        app.checkUpdateClicked(QStringLiteral("prj-1"));
+        QCOMPARE(app.updateCheckStateName(), QString());
+    }
+
+    void updateNowReplacesWithoutAsking()
+    {
+        ScriptedHttpServer server;
+        server.script(kPackagePath, {Answer::ok(packageOf(3)), Answer::ok(packageOf(5, QStringLiteral("Harbour Loft II")))});
+        server.script(kInfoPath, {json(200, R"({"ok":true,"data":{"latestVersion":5,"versions":[{"version":5}]}})")});
+        AppFixture fixture;
+        fixture.start();
+        LibraryApp &app = *fixture.app;
+        await(app.downloadAndImport(server.url(kPackagePath), QStringLiteral("Loft"), false));
+        app.checkUpdateClicked(QStringLiteral("prj-1"));
+        QTRY_COMPARE_WITH_TIMEOUT(app.updateCheckStateName(), QStringLiteral("available"), kWaitMs);
+        Recorder labels(&app, &LibraryApp::downloadChanged, [&app] { return app.downloadLabel(); });
+
+        app.updateNowClicked();
+        QCOMPARE(app.updateCheckStateName(), QString());
+        QVERIFY(app.isDownloading());
+        QTRY_VERIFY_WITH_TIMEOUT(!app.isDownloading() && !app.isBusy(), kWaitMs);
+
+        QVERIFY(!app.state().pendingConfirmation);
+        QCOMPARE(app.bannerKind(), QStringLiteral("ok"));
+        QCOMPARE(app.bannerText(),
+                 english().updatedBanner(QStringLiteral("Harbour Loft II"), QStringLiteral("3"), QStringLiteral("5")));
+        QCOMPARE(installed(app)->version, 5);
+        QCOMPARE(installed(app)->sourceUrl, std::optional<QString>(server.url(kPackagePath)));
+        QCOMPARE(labels.values.first(), QStringLiteral("Harbour Loft"));
+    }
+};
+
+QTEST_MAIN(LibraryDownloadsTest)
+#include "tst_librarydownloads.moc"
