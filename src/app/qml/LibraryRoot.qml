@@ -26,4 +26,28 @@ Item {
         app: root.app
         visible: root.app.screen === "viewer"
     }
+
+    // The dialogs, from bottom to top: replacement, download progress, save
+    // from link, update check, collection editor, removal. Each is open
+    // while its part of the state is set; several may be open at once.
+    ReplaceConfirmation {
+        z: 1
+        app: root.app
+    }
+
+    CollectionEditor {
+        z: 5
+        app: root.app
+    }
+
+    RemovalConfirmation {
+        z: 6
+        app: root.app
+    }
+
+    // above every dialog
+    PresentationView {
+        z: 10
+        app: root.app
+    }
 }
