@@ -318,6 +318,9 @@ private slots:
         QTRY_VERIFY(!banner->isVisible());
         QVERIFY(QQuickTest::qWaitForPolish(screen.window));
         QTRY_COMPARE(header->mapToScene({}).y(), 32.0);
+        // the question covers the screen until it is answered
+        QTest::keyClick(screen.window, Qt::Key_Escape);
+        QTRY_VERIFY(!screen.app->state().pendingConfirmation);
 
         // a tour that cannot be opened: the error shows at the top of the page
         QVERIFY(QFile::remove(screen.dataDir + QStringLiteral("/properties/p11/project.json")));
