@@ -61,6 +61,13 @@ QString accessibleName(QQuickItem *item)
     return face ? face->text(QAccessible::Name) : QString();
 }
 
+// What a text item shows, without the direction mark a right-to-left
+// paragraph starts with.
+QString shownText(QQuickItem *item)
+{
+    return item ? item->property("text").toString().remove(QChar(0x200f)) : QStringLiteral("<missing>");
+}
+
 QAccessible::Role accessibleRole(QQuickItem *item)
 {
     QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
@@ -158,8 +165,8 @@ private slots:
         QTRY_VERIFY(shown(screen, QStringLiteral("replaceConfirmation")));
         QTRY_VERIFY(!screen.app->isBusy());
         QQuickItem *dialog = screen.item(QStringLiteral("replaceConfirmation"));
-        QCOMPARE(findItem(dialog, QStringLiteral("modalTitle"))->property("text").toString(), title);
-        QCOMPARE(findItem(dialog, QStringLiteral("replaceBody"))->property("text").toString(), body);
+        QCOMPARE(shownText(findItem(dialog, QStringLiteral("modalTitle"))), title);
+        QCOMPARE(shownText(findItem(dialog, QStringLiteral("replaceBody"))), body);
         QCOMPARE(accessibleRole(dialog), QAccessible::Dialog);
         QCOMPARE(accessibleName(dialog), title);
 
@@ -238,9 +245,9 @@ private slots:
         const bool hebrew = locale == QLatin1String("he");
         const QString title = hebrew ? QStringLiteral("אוסף עבור \"Harbour Loft\"")
                                      : QStringLiteral("Collection for \"Harbour Loft\"");
-        QCOMPARE(findItem(dialog, QStringLiteral("modalTitle"))->property("text").toString(), title);
+        QCOMPARE(shownText(findItem(dialog, QStringLiteral("modalTitle"))), title);
         QCOMPARE(accessibleName(dialog), title);
-        QCOMPARE(findItem(dialog, QStringLiteral("collectionHelp"))->property("text").toString(),
+        QCOMPARE(shownText(findItem(dialog, QStringLiteral("collectionHelp"))),
                  hebrew ? QStringLiteral("הקלידו שם אוסף (למשל \"השכרה\", \"לקוח ברל\") או בחרו אוסף קיים. השאירו ריק כדי להסיר.")
                         : QStringLiteral("Type a collection name (e.g. \"Rentals\", \"Client Brell\") or pick an existing one. "
                                          "Leave empty to remove."));
@@ -331,9 +338,9 @@ private slots:
         QQuickItem *dialog = screen.item(QStringLiteral("removalConfirmation"));
         const bool hebrew = locale == QLatin1String("he");
         const QString title = hebrew ? QStringLiteral("להסיר מהמכשיר הזה?") : QStringLiteral("Remove from this device?");
-        QCOMPARE(findItem(dialog, QStringLiteral("modalTitle"))->property("text").toString(), title);
+        QCOMPARE(shownText(findItem(dialog, QStringLiteral("modalTitle"))), title);
         QCOMPARE(accessibleName(dialog), title);
-        QCOMPARE(findItem(dialog, QStringLiteral("removalBody"))->property("text").toString(),
+        QCOMPARE(shownText(findItem(dialog, QStringLiteral("removalBody"))),
                  hebrew ? QStringLiteral("\"Harbour Loft\" והקבצים האופליין שלו יוסרו מהמחשב הזה. קובץ ה-.kavira המקורי לא יימחק.")
                         : QStringLiteral("\"Harbour Loft\" and its offline files will be removed from this computer. "
                                          "The original .kavira file is not affected."));

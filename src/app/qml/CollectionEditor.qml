@@ -44,7 +44,7 @@ Modal {
         DialogText {
             objectName: "collectionHelp"
             width: parent.width
-            text: dialog.app.strings.collectionHelp
+            content: dialog.app.strings.collectionHelp
             color: dialog.helpColour
             font.pixelSize: dialog.helpSize
         }

@@ -103,9 +103,12 @@ Item {
                 spacing: modal.titleGap
 
                 Text {
+                    id: heading
+
                     objectName: "modalTitle"
                     width: parent.width
-                    text: modal.title
+                    // in the screen's direction whatever letter it starts with
+                    text: (heading.LayoutMirroring.enabled ? "\u200f" : "") + modal.title
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft

@@ -19,7 +19,7 @@ Modal {
         DialogText {
             objectName: "removalBody"
             width: parent.width
-            text: dialog.app.removalBody
+            content: dialog.app.removalBody
         }
 
         DialogButtons {

@@ -19,7 +19,7 @@ Modal {
         DialogText {
             objectName: "replaceBody"
             width: parent.width
-            text: dialog.app.confirmationBody
+            content: dialog.app.confirmationBody
         }
 
         DialogButtons {
