@@ -70,6 +70,13 @@ LibraryApp::LibraryApp(Setup setup, QObject *parent)
     m_state.sessionId = newUuid();
     m_cards.setStrings(currentStrings());
     connect(this, &LibraryApp::localeChanged, this, &LibraryApp::retranslateDownloads);
+    // Dialog texts and the slide follow the language at once; the slide
+    // also follows the list and its covers.
+    connect(this, &LibraryApp::localeChanged, this, &LibraryApp::dialogsChanged);
+    connect(this, &LibraryApp::localeChanged, this, &LibraryApp::slideChanged);
+    connect(this, &LibraryApp::presentationChanged, this, &LibraryApp::slideChanged);
+    connect(this, &LibraryApp::cardsChanged, this, &LibraryApp::slideChanged);
+    connect(&m_cards, &QAbstractItemModel::dataChanged, this, &LibraryApp::slideChanged);
 }
 
 LibraryApp::~LibraryApp()

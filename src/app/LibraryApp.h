@@ -70,6 +70,29 @@ class LibraryApp : public QObject {
     Q_PROPERTY(bool updateCheckOffered READ isUpdateCheckOffered CONSTANT)
     Q_PROPERTY(bool downloading READ isDownloading NOTIFY downloadChanged)
 
+    // The dialogs and the presentation. Their texts are composed here in the
+    // current language; QML shows them and reports the clicks below.
+    Q_PROPERTY(QStringList collectionNames READ collectionNames NOTIFY collectionChoicesChanged)
+    Q_PROPERTY(bool confirmationOpen READ isConfirmationOpen NOTIFY dialogsChanged)
+    Q_PROPERTY(QString confirmationTitle READ confirmationTitle NOTIFY dialogsChanged)
+    Q_PROPERTY(QString confirmationBody READ confirmationBody NOTIFY dialogsChanged)
+    Q_PROPERTY(bool collectionEditorOpen READ isCollectionEditorOpen NOTIFY dialogsChanged)
+    Q_PROPERTY(QString collectionEditorTitle READ collectionEditorTitle NOTIFY dialogsChanged)
+    // what the editor's field holds when it opens
+    Q_PROPERTY(QString collectionEditorText READ collectionEditorText NOTIFY dialogsChanged)
+    Q_PROPERTY(bool removalOpen READ isRemovalOpen NOTIFY dialogsChanged)
+    Q_PROPERTY(QString removalBody READ removalBody NOTIFY dialogsChanged)
+    Q_PROPERTY(bool presenting READ isPresenting NOTIFY presentationChanged)
+    // whether a property is at the presentation's index (the list may have
+    // shrunk under it); the slide* texts are empty while none is
+    Q_PROPERTY(bool slideShown READ isSlideShown NOTIFY slideChanged)
+    Q_PROPERTY(QString slideCounter READ slideCounter NOTIFY slideChanged)
+    Q_PROPERTY(QString slideName READ slideName NOTIFY slideChanged)
+    Q_PROPERTY(QString slideAddress READ slideAddress NOTIFY slideChanged)
+    Q_PROPERTY(QString slideCaption READ slideCaption NOTIFY slideChanged)
+    Q_PROPERTY(QString slideCoverSource READ slideCoverSource NOTIFY slideChanged) // empty: no cover
+    Q_PROPERTY(QString presentationName READ presentationName NOTIFY slideChanged)
+
 public:
     struct Setup {
         // The machine's services; their data directory also holds logs/.
@@ -163,6 +186,52 @@ public:
     Q_INVOKABLE void deleteClicked(const QString &projectId);
     Q_INVOKABLE void backClicked();
 
+    // --- dialogs and presentation (LibraryDialogs.cpp) ---
+    bool isConfirmationOpen() const { return m_state.pendingConfirmation.has_value(); }
+    QString confirmationTitle() const;
+    QString confirmationBody() const;
+    bool isCollectionEditorOpen() const { return m_state.collectionTarget.has_value(); }
+    QString collectionEditorTitle() const;
+    QString collectionEditorText() const;
+    bool isRemovalOpen() const { return m_state.removeTarget.has_value(); }
+    QString removalBody() const;
+    bool isPresenting() const { return m_state.presentationIndex.has_value(); }
+    bool isSlideShown() const { return slideRecord() != nullptr; }
+    QString slideCounter() const;
+    QString slideName() const;
+    QString slideAddress() const;
+    QString slideCaption() const;
+    QString slideCoverSource() const;
+    QString presentationName() const;
+
+    // The collection names to offer for what is typed: those holding the
+    // typed text in any case, but not the very name typed.
+    Q_INVOKABLE QStringList collectionSuggestions(const QString &typed) const;
+
+    // Replacement confirmation: keep the installed copy, or replace it.
+    Q_INVOKABLE void keepInstalledClicked();
+    Q_INVOKABLE void replaceClicked();
+    // Collection editor: close without writing, or store the typed name.
+    Q_INVOKABLE void collectionCancelClicked();
+    Q_INVOKABLE void collectionSaveClicked(const QString &typed);
+    // Removal confirmation.
+    Q_INVOKABLE void removalCancelClicked();
+    Q_INVOKABLE void removalConfirmClicked();
+    // Presentation: next and previous go round the listed properties.
+    Q_INVOKABLE void presentationNext();
+    Q_INVOKABLE void presentationPrevious();
+    Q_INVOKABLE void presentationOpen();
+    Q_INVOKABLE void presentationExit();
+
+    // Installs the package that waits in the confirmation in place of the
+    // installed copy; a failure ends in the banner.
+    QCoro::Task<> replaceInstalled();
+    // Stores the collection of the property in the editor: the trimmed
+    // text, or none when nothing is left. The editor closes once stored and
+    // stays as it is when storing fails.
+    QCoro::Task<> saveCollection(QString typed);
+    // --- end of dialogs and presentation ---
+
 signals:
     void localeChanged();
     void subtitleChanged();
@@ -181,6 +250,8 @@ signals:
     // A dialog's field was set or cleared (pendingConfirmation,
     // collectionTarget, removeTarget).
     void dialogsChanged();
+    // what the presentation shows changed (index, list, covers or language)
+    void slideChanged();
 
     // ---- Downloads, import links and update checks (LibraryDownloads.cpp) ----
 public:
@@ -258,6 +329,9 @@ private:
     void setScreen(Screen screen);
     std::optional<PropertyRecord> shownRecord(const QString &projectId) const;
     QCoro::Task<> handleDrop(QStringList paths);
+    // the property the presentation shows; null when none
+    const PropertyRecord *slideRecord() const;
+    void setPresentationIndex(std::optional<int> index);
 
     Setup m_setup;
     std::shared_ptr<PlatformProvider> m_platforms;

@@ -2,9 +2,18 @@ import QtQuick
 
 // A dialog's body text: 14 px, slate, wrapped, at the start side.
 Text {
+    id: body
+
+    // the text shown
+    property string content: ""
+
     readonly property color bodyColour: "#475569"
     readonly property int bodySize: 14
 
+    // A paragraph takes its direction from its first letter, so a Hebrew
+    // sentence that starts with a Latin name would be laid out left to
+    // right; a leading right-to-left mark keeps it in the screen's direction.
+    text: (body.LayoutMirroring.enabled ? "\u200f" : "") + body.content
     textFormat: Text.PlainText
     wrapMode: Text.Wrap
     horizontalAlignment: Text.AlignLeft

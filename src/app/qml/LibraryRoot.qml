@@ -21,20 +21,48 @@ Item {
         visible: root.app.screen === "library"
     }
 
-    // The dialogs of downloads, import links and update checks, bottom to top.
-    DownloadProgressDialog {
-        app: root.app
-    }
-    SaveFromLinkDialog {
-        app: root.app
-    }
-    UpdateCheckDialog {
-        app: root.app
-    }
-
     ViewerScreen {
         anchors.fill: parent
         app: root.app
         visible: root.app.screen === "viewer"
+    }
+
+    // The dialogs, from bottom to top: replacement, download progress, save
+    // from link, update check, collection editor, removal. Each is open
+    // while its part of the state is set; several may be open at once.
+    ReplaceConfirmation {
+        z: 1
+        app: root.app
+    }
+
+    DownloadProgressDialog {
+        z: 2
+        app: root.app
+    }
+
+    SaveFromLinkDialog {
+        z: 3
+        app: root.app
+    }
+
+    UpdateCheckDialog {
+        z: 4
+        app: root.app
+    }
+
+    CollectionEditor {
+        z: 5
+        app: root.app
+    }
+
+    RemovalConfirmation {
+        z: 6
+        app: root.app
+    }
+
+    // above every dialog
+    PresentationView {
+        z: 10
+        app: root.app
     }
 }

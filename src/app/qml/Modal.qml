@@ -1,5 +1,4 @@
 import QtQuick
-import Kavira.App
 import Kavira.Viewer
 
 // The frame of every dialog: a dimmed backdrop over the whole window and a
@@ -7,7 +6,7 @@ import Kavira.Viewer
 // items (the body) under it. A click on the backdrop or Escape anywhere in
 // the window asks to close (closeRequested); the dialog decides what that
 // does. Every open frame hears Escape on its own, so one press closes them
-// all. Frames stack in the order their parent declares them.
+// all (DialogEscapeKey). Frames stack in the order their parent declares them.
 Item {
     id: modal
 
@@ -37,9 +36,9 @@ Item {
     Accessible.role: Accessible.Dialog
     Accessible.name: modal.title
 
-    WindowKey {
-        key: Qt.Key_Escape
-        enabled: modal.visible
+    DialogEscapeKey {
+        window: modal.Window.window
+        active: modal.visible
         onPressed: modal.closeRequested()
     }
 
@@ -104,9 +103,12 @@ Item {
                 spacing: modal.titleGap
 
                 Text {
+                    id: heading
+
                     objectName: "modalTitle"
                     width: parent.width
-                    text: modal.title
+                    // in the screen's direction whatever letter it starts with
+                    text: (heading.LayoutMirroring.enabled ? "\u200f" : "") + modal.title
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft

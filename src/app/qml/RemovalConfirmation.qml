@@ -1,0 +1,42 @@
+import QtQuick
+import Kavira.App
+
+// Asks before a property's files leave this device. It closes once the
+// removal has succeeded and stays open when it fails.
+Modal {
+    id: dialog
+
+    required property LibraryApp app
+
+    objectName: "removalConfirmation"
+    visible: dialog.app.removalOpen
+    title: dialog.app.strings.removeTitle
+    onCloseRequested: dialog.app.removalCancelClicked()
+
+    Column {
+        width: parent.width
+
+        DialogText {
+            objectName: "removalBody"
+            width: parent.width
+            content: dialog.app.removalBody
+        }
+
+        DialogButtons {
+            width: parent.width
+
+            DialogButton {
+                objectName: "removalCancelButton"
+                text: dialog.app.strings.cancel
+                onClicked: dialog.app.removalCancelClicked()
+            }
+            // not disabled while the removal runs
+            DialogButton {
+                objectName: "removeButton"
+                kind: "danger"
+                text: dialog.app.strings.remove
+                onClicked: dialog.app.removalConfirmClicked()
+            }
+        }
+    }
+}

@@ -1,0 +1,41 @@
+import QtQuick
+import Kavira.App
+
+// Asks whether an import may replace the installed copy of its property.
+// Keeping the installed copy, the backdrop and Escape all write nothing.
+Modal {
+    id: dialog
+
+    required property LibraryApp app
+
+    objectName: "replaceConfirmation"
+    visible: dialog.app.confirmationOpen
+    title: dialog.app.confirmationTitle
+    onCloseRequested: dialog.app.keepInstalledClicked()
+
+    Column {
+        width: parent.width
+
+        DialogText {
+            objectName: "replaceBody"
+            width: parent.width
+            content: dialog.app.confirmationBody
+        }
+
+        DialogButtons {
+            width: parent.width
+
+            DialogButton {
+                objectName: "keepInstalledButton"
+                text: dialog.app.strings.keepInstalled
+                onClicked: dialog.app.keepInstalledClicked()
+            }
+            DialogButton {
+                objectName: "replaceButton"
+                kind: "primary"
+                text: dialog.app.strings.replace
+                onClicked: dialog.app.replaceClicked()
+            }
+        }
+    }
+}
