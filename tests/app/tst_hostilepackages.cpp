@@ -266,7 +266,6 @@ private slots:
         screen.app->backClicked();
         QTRY_COMPARE(screen.app->screenName(), QStringLiteral("library"));
         QTRY_VERIFY(screen.item(QStringLiteral("coverImage")));
-        QEXPECT_FAIL("project name of 1 MB", "the card of a property with a 1 MB name is given no cover", Continue);
         QTRY_COMPARE_WITH_TIMEOUT(imageStatus(screen.item(QStringLiteral("coverImage"))), pictureStatus,
                                   kLongWaitMs);
     }
