@@ -11,6 +11,7 @@
 #include "i18n/LanguageChoice.h"
 #include "package/Error.h"
 #include "viewer/renderer/GraphicsSetup.h"
+#include "viewer/renderer/ImageDecodingLimit.h"
 #include "viewer/renderer/QmlSupport.h"
 
 #include <QApplication>
@@ -59,6 +60,7 @@ int run(int argc, char **argv)
     const kavira::StartOptions options = kavira::parseCommandLine(arguments);
     auto services = std::make_shared<kavira::DesktopHostServices>(kavira::perUserDataDirectory(), options.link);
     kavira::chooseGraphicsApi();
+    kavira::limitImageDecoding();
     QQmlEngine engine;
     kavira::addQmlImportPath(engine);
     kavira::DesktopExternalOpener opener(engine);

@@ -122,4 +122,13 @@ struct LibraryWindow {
     }
 };
 
+// The first card's item of that name, found inside the first card.
+inline QQuickItem *cardItem(const LibraryWindow &screen, const QString &name, int card = 0)
+{
+    const QList<QQuickItem *> cards = screen.items(QStringLiteral("propertyCard"));
+    if (card >= cards.size())
+        return nullptr;
+    return name.isEmpty() ? cards.at(card) : findItem(cards.at(card), name);
+}
+
 } // namespace kavira::test

@@ -31,6 +31,7 @@
 
 using namespace kavira;
 using kavira::test::await;
+using kavira::test::cardItem;
 using kavira::test::LibraryWindow;
 using kavira::test::PropertySpec;
 using kavira::test::propertyPackage;
@@ -65,15 +66,6 @@ void answerDialogWith(const QString &choice)
         dialog->selectFile(choice);
         static_cast<QDialog *>(dialog)->accept();
     });
-}
-
-// The first card's item of that name, found inside the first card.
-QQuickItem *cardItem(const LibraryWindow &screen, const QString &name, int card = 0)
-{
-    const QList<QQuickItem *> cards = screen.items(QStringLiteral("propertyCard"));
-    if (card >= cards.size())
-        return nullptr;
-    return name.isEmpty() ? cards.at(card) : findItem(cards.at(card), name);
 }
 
 // The shown entry of the collection selector's list for that collection.

@@ -15,6 +15,7 @@ Rectangle {
     readonly property color okFill: "#f0fdf4"
     readonly property color okText: "#15803d"
     readonly property color okBorder: "#bbf7d0"
+    readonly property int maximumLines: 3
 
     objectName: "banner"
     visible: banner.app.bannerKind !== ""
@@ -38,6 +39,10 @@ Rectangle {
         text: banner.app.bannerText
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
+        // a name as long as a package may carry (a megabyte) must not push
+        // the cards out of sight nor be laid out whole
+        maximumLineCount: banner.maximumLines
+        elide: Text.ElideRight
         horizontalAlignment: Text.AlignLeft
         color: banner.isError ? banner.errorText : banner.okText
         font.pixelSize: 14

@@ -60,7 +60,7 @@ Item {
         anchors.left: parent.left
         anchors.topMargin: screen.edge
         anchors.leftMargin: screen.nameOffset
-        width: nameText.implicitWidth + 24
+        width: nameText.width + 24
         height: back.height
         radius: 10
         color: screen.nameFill
@@ -69,6 +69,9 @@ Item {
         Text {
             id: nameText
             anchors.centerIn: parent
+            // within the window, however long the name
+            width: Math.min(implicitWidth, screen.width - screen.nameOffset - screen.edge - 24)
+            elide: Text.ElideRight
             text: screen.app.viewedName
             textFormat: Text.PlainText
             color: screen.nameText
