@@ -28,10 +28,16 @@ PanoramaMarker hotspotMarker(const TourHotspot &hotspot)
 QList<PanoramaMarker> markersOf(const TourData &data, const TourPosition &position)
 {
     QList<PanoramaMarker> markers;
-    for (const NavigationArrow &arrow : arrowsFor(data, position))
+    for (const NavigationArrow &arrow : arrowsFor(data, position)) {
+        if (markers.size() == kMaxMarkersPerPanorama)
+            return markers;
         markers.append(arrowMarker(arrow));
-    for (const TourHotspot &hotspot : visibleHotspots(data, position.panoramaId))
+    }
+    for (const TourHotspot &hotspot : visibleHotspots(data, position.panoramaId)) {
+        if (markers.size() == kMaxMarkersPerPanorama)
+            return markers;
         markers.append(hotspotMarker(hotspot));
+    }
     return markers;
 }
 

@@ -18,8 +18,15 @@ PanoramaMarker arrowMarker(const NavigationArrow &arrow);
 // Its id is "hotspot:{id}", its data ("hotspot", hotspot id).
 PanoramaMarker hotspotMarker(const TourHotspot &hotspot);
 
+// No panorama shows more markers than this. Each marker is a small scene of
+// its own, and a package with thousands of hotspots on one panorama would
+// hold the window still for seconds while they are made; a real tour has a
+// handful per room.
+inline constexpr qsizetype kMaxMarkersPerPanorama = 100;
+
 // The markers of a visible position: its arrows in order, then the visible
-// hotspots of its panorama in order.
+// hotspots of its panorama in order, the first kMaxMarkersPerPanorama of
+// them all.
 QList<PanoramaMarker> markersOf(const TourData &data, const TourPosition &position);
 
 } // namespace kavira

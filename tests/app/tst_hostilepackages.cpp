@@ -10,6 +10,7 @@
 #include "support/TourFixtures.h"
 #include "viewer/PlanImage.h"
 #include "viewer/TourViewer.h"
+#include "viewer/ViewerMarkers.h"
 #include "viewer/renderer/ImageDecodingLimit.h"
 #include "viewer/renderer/PanoramaView.h"
 
@@ -186,7 +187,8 @@ private slots:
         const QString failed = QStringLiteral("The panorama could not be loaded.");
         const QStringList shown{QStringLiteral("shown")};
         QTest::newRow("project name of 1 MB") << "name" << shown << QString() << true << true << 2;
-        QTest::newRow("10,000 hotspots") << "hotspots" << shown << QString() << true << true << 10001;
+        // only the first hundred markers are made
+        QTest::newRow("10,000 hotspots") << "hotspots" << shown << QString() << true << true << int(kMaxMarkersPerPanorama);
         QTest::newRow("plan 60,000 px wide") << "wide plan" << shown << QString() << true << true << 2;
         // a half-size preview within the limit, or nothing within it
         QTest::newRow("panorama 30,000 x 15,000")
@@ -242,18 +244,19 @@ private slots:
         QQuickItem *logo = screen.item(QStringLiteral("brandingLogo"));
         const int pictureStatus = picturesShown ? kImageReady : kImageError;
         QTRY_COMPARE_WITH_TIMEOUT(imageStatus(logo), pictureStatus, kLongWaitMs);
-        if (outcome == u"shown") {
-            // among 10,000, the one at yaw 0 and pitch 0
-            const QString facing = which == u"hotspots" ? QStringLiteral("hotspot:h-5940") : QStringLiteral("hotspot:h-1");
-            QQuickItem *marker = view->markerItem(facing);
+        if (which == u"hotspots") {
+            // the arrow and the first 99 of 10,000, in their order
+            QVERIFY(view->markerItem(QStringLiteral("hotspot:h-98")));
+            QVERIFY(!view->markerItem(QStringLiteral("hotspot:h-99")));
+        } else if (outcome == u"shown") {
+            // the hotspot facing the start view
+            QQuickItem *marker = view->markerItem(QStringLiteral("hotspot:h-1"));
             QVERIFY(marker && marker->isVisible());
             QTest::mouseClick(screen.window, Qt::LeftButton, Qt::NoModifier,
                               view->mapToScene(view->markerBubbleGeometry(marker).center()).toPoint());
             QTRY_VERIFY(viewer->isHotspotOpen());
-            if (which != u"hotspots") {
-                QQuickItem *picture = screen.item(QStringLiteral("hotspotImage"));
-                QTRY_COMPARE_WITH_TIMEOUT(imageStatus(picture), pictureStatus, kLongWaitMs);
-            }
+            QQuickItem *picture = screen.item(QStringLiteral("hotspotImage"));
+            QTRY_COMPARE_WITH_TIMEOUT(imageStatus(picture), pictureStatus, kLongWaitMs);
         }
         const qint64 opened = watch->elapsedMs();
         qInfo("%s: %s; peak memory %lld MB (%lld MB before), longest UI stall %lld ms, import %lld ms, "

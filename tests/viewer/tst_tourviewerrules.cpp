@@ -78,6 +78,7 @@ private slots:
     void hotspotMarker();
     void markersOfAPosition_data();
     void markersOfAPosition();
+    void aPanoramaShowsAtMostAHundredMarkers();
     void opening_data();
     void opening();
     void cameraYawOpensAtTheStartPanorama_data();
@@ -196,6 +197,22 @@ void TestTourViewerRules::markersOfAPosition()
     QFETCH(QString, position);
     QFETCH(QStringList, ids);
     QCOMPARE(idsOf(markersOf(m_files.tour, m_files.position(position))), ids);
+}
+
+// A package with thousands of hotspots on one panorama: the arrows stay,
+// the hotspots fill the rest up to the cap, in their order.
+void TestTourViewerRules::aPanoramaShowsAtMostAHundredMarkers()
+{
+    TourData tour = m_files.tour;
+    const TourPosition hall = m_files.position(QStringLiteral("hall"));
+    for (int i = 0; i < 5000; ++i)
+        tour.hotspots.append(TourHotspot{QStringLiteral("many-%1").arg(i), hall.panoramaId});
+    const QStringList ids = idsOf(markersOf(tour, hall));
+    QCOMPARE(ids.size(), kMaxMarkersPerPanorama);
+    QCOMPARE(ids.first(), QStringLiteral("arrow:c-living:living"));
+    QCOMPARE(ids.mid(4, 3), (QStringList{QStringLiteral("hotspot:info"), QStringLiteral("hotspot:video"),
+                                         QStringLiteral("hotspot:many-0")}));
+    QCOMPARE(ids.last(), QStringLiteral("hotspot:many-93"));
 }
 
 void TestTourViewerRules::opening_data()
