@@ -19,9 +19,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QMimeData>
-#include <QQmlContext>
 #include <QQmlEngine>
-#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQuickTest/quicktest.h>
@@ -497,8 +495,22 @@ private slots:
 
         const QPoint middle = LibraryWindow::centre(badge).toPoint();
         QTest::mouseMove(screen.window, middle);
-        QTRY_VERIFY(QQmlProperty::read(badge, QStringLiteral("ToolTip.visible"), qmlContext(badge)).toBool());
-        QCOMPARE(QQmlProperty::read(badge, QStringLiteral("ToolTip.text"), qmlContext(badge)).toString(), english.text.syncTooltip);
+        QTRY_VERIFY(badge->property("hovered").toBool());
+        // the tooltip's text shows in the window's overlay
+        const auto tooltipShown = [&] {
+            std::function<bool(QQuickItem *)> walk = [&](QQuickItem *parent) {
+                for (QQuickItem *child : parent->childItems()) {
+                    if (child->isVisible() && child->opacity() > 0.99
+                        && child->property("text").toString() == english.text.syncTooltip)
+                        return true;
+                    if (walk(child))
+                        return true;
+                }
+                return false;
+            };
+            return walk(screen.window->contentItem());
+        };
+        QTRY_VERIFY(tooltipShown());
 
         screen.click(badge);
         QVERIFY(screen.app->isSyncing());

@@ -103,10 +103,10 @@ private slots:
 
         submitFromTheForm(app, QStringLiteral("Dana Levi"));
         QCOMPARE(app.pendingSyncCount(), 2); // the lead and its "lead-submitted" event
+        QCOMPARE(app.bannerText(), banner);
+        // back between two syncs, so that no sync finds it half way
         QTRY_VERIFY(!app.isSyncing());
         QCOMPARE(app.pendingSyncCount(), 2);
-        QCOMPARE(app.bannerText(), banner);
-
         RecordingOffice back(port);
         if (!byTimer)
             app.syncClicked();
@@ -132,15 +132,18 @@ private slots:
         QCOMPARE(events.first().toObject().value(QStringLiteral("type")).toString(), QStringLiteral("lead-submitted"));
         QCOMPARE(back.requests().size(), 2);
         QVERIFY(await(fixture.inspect()->select(QStringLiteral("SELECT id FROM leads WHERE synced_at IS NULL"))).isEmpty());
+        fixture.app.reset(); // its connections go before the office does
     }
 
     void offlineNothingIsSentAndBackOnlineItIs()
     {
+        RecordingOffice office; // outlives the application, which lets its connections go
         AppFixture fixture(false, QStringLiteral("en-US"), milliseconds(100));
         LibraryApp &app = *fixture.app;
-        RecordingOffice office;
         fixture.start();
         installFromOffice(fixture, office);
+        // between two beats of the timer, so that no sync is under way
+        QTRY_VERIFY(!app.isSyncing());
         fixture.host->setOnline(false);
         QSignalSpy changes(&app, &LibraryApp::syncChanged);
 
@@ -164,9 +167,9 @@ private slots:
     void theReturnOnlineAloneStartsASync()
     {
         // The timer is far away: only the notification can send the lead.
+        RecordingOffice office;
         AppFixture fixture;
         LibraryApp &app = *fixture.app;
-        RecordingOffice office;
         fixture.start();
         installFromOffice(fixture, office);
         fixture.host->setOnline(false);
@@ -193,10 +196,10 @@ private slots:
     void aTriggerDuringASyncStartsNothing()
     {
         QFETCH(QString, trigger);
-        AppFixture fixture(false, QStringLiteral("en-US"), trigger == u"timer" ? milliseconds(100) : milliseconds(180'000));
-        LibraryApp &app = *fixture.app;
         RecordingOffice office;
         Gate gate; // destroyed before the office
+        AppFixture fixture(false, QStringLiteral("en-US"), trigger == u"timer" ? milliseconds(100) : milliseconds(180'000));
+        LibraryApp &app = *fixture.app;
         std::atomic<int> inFlight = 0, mostInFlight = 0;
         office.answer([&](const RecordedRequest &, int) {
             const int now = ++inFlight;
@@ -208,10 +211,13 @@ private slots:
         });
         fixture.start();
         installFromOffice(fixture, office);
-        await(app.submitLead(QStringLiteral("prj-1"), LeadSubmission{QStringLiteral("First"), {}, {}, {}}));
         await(app.openProperty(app.state().properties.first()));
-
-        QCoro::Task<> first = app.syncNow();
+        // offline while the lead is kept, so that no sync starts before the
+        // return online does
+        QTRY_VERIFY(!app.isSyncing());
+        fixture.host->setOnline(false);
+        await(app.submitLead(QStringLiteral("prj-1"), LeadSubmission{QStringLiteral("First"), {}, {}, {}}));
+        fixture.host->setOnline(true);
         QVERIFY(app.isSyncing());
         QTRY_COMPARE(office.requests().size(), 1); // the first lead, held by the office
 
@@ -232,8 +238,7 @@ private slots:
         QCOMPARE(office.requests().size(), 1);
 
         gate.open = true;
-        await(std::move(first));
-        QVERIFY(!app.isSyncing());
+        QTRY_VERIFY(!app.isSyncing());
         QCOMPARE(mostInFlight.load(), 1);
         // one lead request per lead, however many triggers came
         QCOMPARE(office.requestsTo(kLeadPath).size(), 1);
@@ -251,9 +256,9 @@ private slots:
     void aSyncThatSendsNothingShowsNothing()
     {
         QFETCH(QString, failure);
+        RecordingOffice office;
         AppFixture fixture;
         LibraryApp &app = *fixture.app;
-        RecordingOffice office;
         office.answer([](const RecordedRequest &, int) {
             return OfficeReply::answered(500, R"({"ok":false,"error":"the office is closed"})");
         });
@@ -278,8 +283,8 @@ private slots:
 
     void theScheduleLivesAsLongAsTheApplication()
     {
-        AppFixture fixture;
         RecordingOffice office;
+        AppFixture fixture;
         fixture.host->setOnline(false);
         fixture.start();
         QCOMPARE(fixture.host->connectivitySubscribers(), 1);
