@@ -85,6 +85,8 @@ LibraryApp::~LibraryApp()
         m_unsubscribeDrops();
     if (m_unsubscribeLinks)
         m_unsubscribeLinks();
+    if (m_unsubscribeConnectivity)
+        m_unsubscribeConnectivity();
 }
 
 const LibraryStrings &LibraryApp::currentStrings() const
@@ -117,16 +119,21 @@ QCoro::Task<> LibraryApp::start()
         co_return;
     m_state.platform = platform;
     emit subtitleChanged();
+    QCoro::Task<> firstSync = startSyncSchedule();
 
+    bool listed = false;
     try {
         QCoro::Task<> listing = refreshLibrary();
         co_await std::move(listing);
+        listed = true;
     } catch (const std::exception &) {
-        co_return;
+        // no drop subscription, and nothing shown
     }
     if (!self)
         co_return;
-    m_unsubscribeDrops = platform->onFileDrop([this](const QStringList &paths) { handleDrop(paths); });
+    if (listed)
+        m_unsubscribeDrops = platform->onFileDrop([this](const QStringList &paths) { handleDrop(paths); });
+    co_await std::move(firstSync);
 }
 
 QCoro::Task<> LibraryApp::handleDrop(QStringList paths)
@@ -448,7 +455,8 @@ QStringList LibraryApp::collectionChoices() const
 
 QString LibraryApp::syncBadgeText() const
 {
-    return currentStrings().pendingSync(m_state.pendingSyncCount);
+    const LibraryStrings &strings = currentStrings();
+    return m_state.syncing ? strings.text.syncing : strings.pendingSync(m_state.pendingSyncCount);
 }
 
 QString LibraryApp::emptyText() const
@@ -607,7 +615,9 @@ void LibraryApp::setScreen(Screen screen)
         options.locale = m_state.locale;
         options.leadSuccessText = currentStrings().text.leadSuccess;
         options.onEvent = [this, projectId](const TourEvent &event) { recordEvent(projectId, event); };
-        options.onSubmitLead = [this, projectId](LeadSubmission lead) { return submitLead(projectId, std::move(lead)); };
+        options.onSubmitLead = [this, projectId](LeadSubmission lead) {
+            return submitLeadAndSync(projectId, std::move(lead));
+        };
         options.opener = m_setup.opener;
         m_viewer = std::make_unique<TourViewer>(std::move(options));
     }

@@ -5,6 +5,7 @@
 #include "app/PropertyCards.h"
 #include "i18n/LibraryStrings.h"
 #include "library/PlatformProvider.h"
+#include "sync/SyncRunner.h"
 #include "viewer/TourViewer.h"
 #include "viewer/geometry/LeadSubmission.h"
 #include "viewer/geometry/TourEvent.h"
@@ -12,9 +13,11 @@
 #include <QObject>
 #include <QSettings>
 #include <QStringList>
+#include <QTimer>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
 #include <memory>
 
 class QQuickImageProvider;
@@ -64,10 +67,6 @@ class LibraryApp : public QObject {
     Q_PROPERTY(int pendingSyncCount READ pendingSyncCount NOTIFY syncChanged)
     Q_PROPERTY(bool syncing READ isSyncing NOTIFY syncChanged)
     Q_PROPERTY(QString syncBadgeText READ syncBadgeText NOTIFY syncChanged)
-    // The badge and the ⟳ button start office syncs and update checks, which
-    // join the application in later steps; until then they are not offered.
-    Q_PROPERTY(bool syncOffered READ isSyncOffered CONSTANT)
-    Q_PROPERTY(bool updateCheckOffered READ isUpdateCheckOffered CONSTANT)
     Q_PROPERTY(bool downloading READ isDownloading NOTIFY downloadChanged)
 
     // The dialogs and the presentation. Their texts are composed here in the
@@ -105,6 +104,8 @@ public:
         QString systemLanguageTag;
         // Where a tour's links and documents go; outlives the application.
         ExternalOpener *opener = nullptr;
+        // How often the office sync runs by itself.
+        std::chrono::milliseconds syncInterval{180'000};
     };
 
     explicit LibraryApp(Setup setup, QObject *parent = nullptr);
@@ -117,9 +118,10 @@ public:
     // Serves the cards' covers to the QML engine, which takes ownership.
     QQuickImageProvider *createCoverProvider() const;
 
-    // Start-up: obtains the Platform, lists the library and subscribes to
-    // file drops. Without a Platform the screen stays empty and every
-    // operation that needs one does nothing.
+    // Start-up: obtains the Platform, starts the office sync's schedule,
+    // lists the library and subscribes to file drops; completes when the
+    // first sync has ended too. Without a Platform the screen stays empty
+    // and every operation that needs one does nothing.
     QCoro::Task<> start();
 
     // Lists the library again, then asks for every cover's locator. Fails
@@ -171,8 +173,6 @@ public:
     int pendingSyncCount() const { return int(m_state.pendingSyncCount); }
     bool isSyncing() const { return m_state.syncing; }
     QString syncBadgeText() const;
-    bool isSyncOffered() const { return false; }
-    bool isUpdateCheckOffered() const { return true; }
     bool isDownloading() const { return m_state.download.has_value(); }
     int presentationIndex() const { return m_state.presentationIndex.value_or(-1); } // -1: not presenting
 
@@ -345,6 +345,30 @@ private:
     PropertyCards m_cards;
     // made for each opening of a tour, destroyed on the way back
     std::unique_ptr<TourViewer> m_viewer;
+
+    // Office sync (LibrarySync.cpp): from the moment the platform is set, a
+    // first count and sync, a sync on every return online, one on a timer
+    // that other syncs do not reset, and one after every submitted lead.
+public:
+    // Sends what is pending to the offices, unless there is no platform,
+    // the machine is offline or a sync runs already; shows what the office
+    // accepted and counts again. Completes when that sync has ended.
+    QCoro::Task<> syncNow();
+    // The pending-sync badge; it is disabled while a sync runs.
+    Q_INVOKABLE void syncClicked();
+
+private:
+    // Starts the timer and the connectivity subscription; gives the first
+    // count and sync.
+    QCoro::Task<> startSyncSchedule();
+    // What the lead form's submission runs: the lead is kept and counted,
+    // then a sync starts that the form does not wait for.
+    QCoro::Task<> submitLeadAndSync(QString projectId, LeadSubmission lead);
+    void setSyncing(bool syncing);
+
+    SyncRunner m_syncRunner;
+    QTimer m_syncTimer;
+    Unsubscribe m_unsubscribeConnectivity;
 };
 
 } // namespace kavira

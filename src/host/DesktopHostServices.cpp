@@ -1,9 +1,11 @@
 #include "host/DesktopHostServices.h"
 
 #include "host/MainWindow.h"
+#include "host/Reachability.h"
 
 #include <QCoro/QCoroSignal>
 #include <QFileDialog>
+#include <QNetworkInformation>
 #include <QQuickWindow>
 
 #include <memory>
@@ -21,6 +23,24 @@ Unsubscribe disconnector(QMetaObject::Connection connection)
 DesktopHostServices::DesktopHostServices(const QString &dataDirectory, std::optional<QString> startLink)
     : LocalHostServices(dataDirectory), m_currentLink(std::move(startLink))
 {
+    // The platform's own backend first (NetworkManager on Linux), then any
+    // other that can tell reachability.
+    if (!QNetworkInformation::loadDefaultBackend()
+        && !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+        return;
+    QNetworkInformation *information = QNetworkInformation::instance();
+    if (!information || !information->supports(QNetworkInformation::Feature::Reachability))
+        return;
+    m_online = countsAsOnline(information->reachability());
+    connect(information, &QNetworkInformation::reachabilityChanged, this,
+            [this](QNetworkInformation::Reachability reachability) {
+                // Local -> Site -> Online is no change of status
+                const bool online = countsAsOnline(reachability);
+                if (online == m_online)
+                    return;
+                m_online = online;
+                emit connectivityChanged(online);
+            });
 }
 
 void DesktopHostServices::attachWindow(MainWindow *window)
@@ -76,6 +96,16 @@ QStringList DesktopHostServices::currentLinks() const
 Unsubscribe DesktopHostServices::subscribeNewLinks(std::function<void(const QStringList &)> callback)
 {
     return disconnector(connect(this, &DesktopHostServices::linksArrived, this, std::move(callback)));
+}
+
+bool DesktopHostServices::isOnline() const
+{
+    return m_online;
+}
+
+Unsubscribe DesktopHostServices::subscribeConnectivity(std::function<void(bool)> callback)
+{
+    return disconnector(connect(this, &DesktopHostServices::connectivityChanged, this, std::move(callback)));
 }
 
 } // namespace kavira

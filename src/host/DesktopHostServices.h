@@ -11,7 +11,10 @@ class MainWindow;
 
 // The host services of the desktop viewer: the local file system and SQLite,
 // plus the open-file dialog, drops on the main window and link delivery.
-// Files the user picks or drops become readable wherever they lie.
+// Files the user picks or drops become readable wherever they lie. The
+// connectivity status comes from the system's network information where a
+// backend for it loads; without one the machine counts as online and no
+// change is ever reported.
 class DesktopHostServices : public QObject, public LocalHostServices {
     Q_OBJECT
 public:
@@ -28,14 +31,18 @@ public:
     Unsubscribe subscribeDrops(std::function<void(const DropEvent &)> callback) override;
     QStringList currentLinks() const override;
     Unsubscribe subscribeNewLinks(std::function<void(const QStringList &)> callback) override;
+    bool isOnline() const override;
+    Unsubscribe subscribeConnectivity(std::function<void(bool online)> callback) override;
 
 signals:
     void linksArrived(const QStringList &links);
     void dropArrived(const kavira::DropEvent &event);
+    void connectivityChanged(bool online);
 
 private:
     QPointer<MainWindow> m_window;
     std::optional<QString> m_currentLink;
+    bool m_online = true;
 };
 
 } // namespace kavira

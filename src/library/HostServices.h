@@ -74,6 +74,13 @@ public:
     // The link the process was started with (a list of one), or empty.
     virtual QStringList currentLinks() const = 0;
     virtual Unsubscribe subscribeNewLinks(std::function<void(const QStringList &)> callback) = 0;
+
+    // Whether the machine counts as online, for the office sync. A host that
+    // cannot tell says online: a request that fails costs a retry later,
+    // while a machine wrongly held offline would keep every lead back.
+    virtual bool isOnline() const = 0;
+    // Calls back with the new status each time it changes.
+    virtual Unsubscribe subscribeConnectivity(std::function<void(bool online)> callback) = 0;
 };
 
 } // namespace kavira

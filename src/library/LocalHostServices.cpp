@@ -231,4 +231,14 @@ Unsubscribe LocalHostServices::subscribeNewLinks(std::function<void(const QStrin
     return [] {};
 }
 
+bool LocalHostServices::isOnline() const
+{
+    return true;
+}
+
+Unsubscribe LocalHostServices::subscribeConnectivity(std::function<void(bool)>)
+{
+    return [] {};
+}
+
 } // namespace kavira

@@ -42,6 +42,9 @@ public:
     Unsubscribe subscribeDrops(std::function<void(const DropEvent &)> callback) override;
     QStringList currentLinks() const override;
     Unsubscribe subscribeNewLinks(std::function<void(const QStringList &)> callback) override;
+    // Nothing here watches the network: always online, never a change.
+    bool isOnline() const override;
+    Unsubscribe subscribeConnectivity(std::function<void(bool online)> callback) override;
 
 protected:
     // Throws when the path is outside the data directory (or, for the data

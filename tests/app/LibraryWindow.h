@@ -5,6 +5,7 @@
 #include "app/LibraryApp.h"
 #include "host/DesktopHostServices.h"
 #include "host/MainWindow.h"
+#include "support/SwitchableConnectivity.h"
 #include "support/PropertyPackages.h"
 #include "support/TaskOutcome.h"
 #include "viewer/renderer/GraphicsSetup.h"
@@ -35,7 +36,10 @@ struct LibraryWindow {
     QTemporaryDir root;
     QString dataDir = root.filePath(QStringLiteral("data"));
     QString downloads = root.filePath(QStringLiteral("Downloads"));
-    std::shared_ptr<DesktopHostServices> services = std::make_shared<DesktopHostServices>(dataDir, std::nullopt);
+    // online whatever the test machine's network says, so that an office on
+    // 127.0.0.1 is tried
+    std::shared_ptr<test::SwitchableConnectivity<DesktopHostServices>> services =
+        std::make_shared<test::SwitchableConnectivity<DesktopHostServices>>(dataDir, std::nullopt);
     std::shared_ptr<QSettings> preferences =
         std::make_shared<QSettings>(root.filePath(QStringLiteral("preferences.ini")), QSettings::IniFormat);
     QQmlEngine engine;

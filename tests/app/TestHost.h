@@ -2,7 +2,8 @@
 
 // The machine as the LibraryApp tests drive it: the real files and SQLite
 // database of a library in a temporary folder, with the test in the place of
-// the window (it answers the open-file dialog and drops files) and failures
+// the window (it answers the open-file dialog and drops files) and of the
+// network (it switches the machine offline and online), and failures
 // injected where a case needs one.
 
 #include "app/LibraryApp.h"
@@ -10,6 +11,7 @@
 #include "library/SqliteDatabase.h"
 #include "package/Error.h"
 #include "support/PackageBuilder.h"
+#include "support/SwitchableConnectivity.h"
 #include "support/TaskOutcome.h"
 
 #include <QDir>
@@ -23,9 +25,9 @@ namespace kavira::testing {
 
 using kavira::test::await;
 
-class TestHost : public LocalHostServices {
+class TestHost : public test::SwitchableConnectivity<LocalHostServices> {
 public:
-    using LocalHostServices::LocalHostServices;
+    using SwitchableConnectivity::SwitchableConnectivity;
 
     // A database statement that contains this text fails, with this message.
     QString failingStatement;
@@ -169,10 +171,13 @@ struct AppFixture {
         std::make_shared<QSettings>(root.filePath(QStringLiteral("preferences.ini")), QSettings::IniFormat);
     std::unique_ptr<LibraryApp> app;
 
-    explicit AppFixture(bool demoMode = false, const QString &systemLanguage = QStringLiteral("en-US"))
+    explicit AppFixture(bool demoMode = false, const QString &systemLanguage = QStringLiteral("en-US"),
+                        std::chrono::milliseconds syncInterval = std::chrono::milliseconds(180'000))
     {
         QDir().mkpath(downloads);
-        app = std::make_unique<LibraryApp>(LibraryApp::Setup{host, demoMode, preferences, systemLanguage});
+        LibraryApp::Setup setup{host, demoMode, preferences, systemLanguage};
+        setup.syncInterval = syncInterval;
+        app = std::make_unique<LibraryApp>(std::move(setup));
     }
 
     void start() { await(app->start()); }

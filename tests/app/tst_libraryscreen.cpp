@@ -1,14 +1,16 @@
 // The library screen in the real main window under Xvfb, on a real library:
 // imports through the real open-file dialog and by drops on the window, what
-// a card shows and draws, the language switch and the mirrored layout, and
-// the way to a tour and back.
+// a card shows and draws, the language switch and the mirrored layout, the
+// way to a tour and back, and the pending-sync badge with a real office.
 #include "LibraryWindow.h"
+#include "acquisition/ImportPackage.h"
 #include "app/LibraryApp.h"
 #include "host/DesktopHostServices.h"
 #include "host/MainWindow.h"
 #include "host/QmlPlugins.h"
 #include "i18n/FormatSize.h"
 #include "support/PropertyPackages.h"
+#include "support/RecordingOffice.h"
 #include "support/TaskOutcome.h"
 #include "viewer/renderer/GraphicsSetup.h"
 #include "viewer/renderer/QmlSupport.h"
@@ -27,7 +29,9 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 using namespace kavira;
 using kavira::test::await;
@@ -357,6 +361,74 @@ private slots:
         // the same place, to the pixel
         QVERIFY2(std::abs(grid->property("contentY").toReal() - place) < 1,
                  qPrintable(QStringLiteral("%1 then %2").arg(place).arg(grid->property("contentY").toReal())));
+    }
+
+    void theSyncBadgeCountsWhatWaitsAndSendsItWhenClicked()
+    {
+        test::RecordingOffice office;
+        std::atomic<bool> holding = true;
+        office.answer([&](const test::RecordedRequest &, int) {
+            while (holding)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return test::OfficeReply::accepted();
+        });
+        // lets the office shut down however the test ends
+        const std::shared_ptr<void> release(nullptr, [&](void *) { holding = false; });
+        LibraryWindow screen;
+        const LibraryStrings &english = libraryStrings(u"en");
+        await(importPackage(screen.app->state().platform, propertyPackage(spec(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft"))).build(),
+                            ImportOptions{office.packageUrl(QStringLiteral("t-1")), false}));
+        await(screen.app->refreshLibrary());
+        QQuickItem *badge = screen.item(QStringLiteral("syncBadge"));
+        QVERIFY(!badge->isVisible());
+
+        await(screen.app->submitLead(QStringLiteral("prj-1"), LeadSubmission{QStringLiteral("Dana Levi"), {}, {}, {}}));
+        QTRY_VERIFY(badge->isVisible());
+        QCOMPARE(badge->property("text"), QVariant(QStringLiteral("⟳ 2 pending sync")));
+        QVERIFY(badge->isEnabled());
+        QVERIFY(QQuickTest::qWaitForPolish(screen.window));
+        // the pill's fill beside its text, and its place after the subtitle
+        const QPointF corner = badge->mapToScene({});
+        const QImage frame = screen.window->grabWindow();
+        QVERIFY(channelDistance(frame.pixel(QPoint(int(corner.x() + badge->width() / 2), int(corner.y() + 1))),
+                                QColor(0xfe, 0xf3, 0xc7).rgb()) <= 8);
+        QQuickItem *subtitle = screen.item(QStringLiteral("subtitle"));
+        QCOMPARE(corner.x(), subtitle->mapToScene({}).x() + subtitle->width() + 8);
+
+        const QPoint middle = LibraryWindow::centre(badge).toPoint();
+        QTest::mouseMove(screen.window, middle);
+        QTRY_VERIFY(badge->property("hovered").toBool());
+        // the tooltip's text shows in the window's overlay
+        const auto tooltipShown = [&] {
+            std::function<bool(QQuickItem *)> walk = [&](QQuickItem *parent) {
+                for (QQuickItem *child : parent->childItems()) {
+                    if (child->isVisible() && child->opacity() > 0.99
+                        && child->property("text").toString() == english.text.syncTooltip)
+                        return true;
+                    if (walk(child))
+                        return true;
+                }
+                return false;
+            };
+            return walk(screen.window->contentItem());
+        };
+        QTRY_VERIFY(tooltipShown());
+
+        screen.click(badge);
+        QVERIFY(screen.app->isSyncing());
+        QTRY_COMPARE(badge->property("text"), QVariant(english.text.syncing));
+        QVERIFY(!badge->isEnabled());
+        QTRY_COMPARE(office.requests().size(), 1); // the lead, held by the office
+        // a disabled badge starts nothing
+        QTest::mouseClick(screen.window, Qt::LeftButton, Qt::NoModifier, middle);
+        QTest::qWait(200);
+        QCOMPARE(office.requests().size(), 1);
+
+        holding = false;
+        QTRY_VERIFY(!badge->isVisible());
+        QVERIFY(!screen.app->isSyncing());
+        QCOMPARE(screen.text(QStringLiteral("bannerText")), english.syncedToOffice(1, 1));
+        QCOMPARE(office.requests().size(), 2);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "host/DesktopHostServices.h"
 #include "host/QmlPlugins.h"
+#include "host/Reachability.h"
 #include "package/Error.h"
 #include "support/TaskOutcome.h"
 
@@ -137,6 +138,25 @@ private slots:
         services.deliverLink(QStringLiteral("kavira://import?url=b"));
         QCOMPARE(services.currentLinks(), QStringList{QStringLiteral("kavira://import?url=b")});
         QCOMPARE(notified, QList<QStringList>{QStringList{QStringLiteral("kavira://import?url=b")}});
+    }
+
+    void onlyAKnownDisconnectionCountsAsOffline_data()
+    {
+        using Reachability = QNetworkInformation::Reachability;
+        QTest::addColumn<Reachability>("reachability");
+        QTest::addColumn<bool>("online");
+        QTest::newRow("disconnected") << Reachability::Disconnected << false;
+        QTest::newRow("unknown: the backend cannot tell") << Reachability::Unknown << true;
+        QTest::newRow("the local network only: an office on it") << Reachability::Local << true;
+        QTest::newRow("a site's intranet: an office on it") << Reachability::Site << true;
+        QTest::newRow("the internet") << Reachability::Online << true;
+    }
+
+    void onlyAKnownDisconnectionCountsAsOffline()
+    {
+        QFETCH(QNetworkInformation::Reachability, reachability);
+        QFETCH(bool, online);
+        QCOMPARE(kavira::countsAsOnline(reachability), online);
     }
 };
 

@@ -118,7 +118,9 @@ struct RecordingOffice::Impl {
     }
 };
 
-RecordingOffice::RecordingOffice() : d(std::make_unique<Impl>())
+RecordingOffice::RecordingOffice() : RecordingOffice(0) {}
+
+RecordingOffice::RecordingOffice(int port) : d(std::make_unique<Impl>())
 {
     const auto handler = [impl = d.get()](const httplib::Request &request, httplib::Response &response) {
         impl->handle(request, response);
@@ -133,7 +135,10 @@ RecordingOffice::RecordingOffice() : d(std::make_unique<Impl>())
     // delayed acknowledgement of its headers, some 40 ms per request.
     d->server.set_tcp_nodelay(true);
     // The socket listens from here on; connections wait until the thread accepts them.
-    d->port = d->server.bind_to_any_port("127.0.0.1");
+    if (port == 0)
+        d->port = d->server.bind_to_any_port("127.0.0.1");
+    else if (d->server.bind_to_port("127.0.0.1", port))
+        d->port = port;
     if (d->port <= 0)
         throw std::runtime_error("the recording office cannot listen on 127.0.0.1");
     d->listening = std::thread([impl = d.get()] { impl->server.listen_after_bind(); });
@@ -151,6 +156,11 @@ void RecordingOffice::answer(Script script)
 {
     const std::lock_guard lock(d->mutex);
     d->script = std::move(script);
+}
+
+int RecordingOffice::port() const
+{
+    return d->port;
 }
 
 QString RecordingOffice::origin() const

@@ -48,12 +48,16 @@ public:
     using Script = std::function<OfficeReply(const RecordedRequest &request, int index)>;
 
     RecordingOffice();
+    // Listens on that port of 127.0.0.1: the office coming back where one
+    // was shut down, so the package URLs that name it reach it again.
+    explicit RecordingOffice(int port);
     ~RecordingOffice();
     RecordingOffice(const RecordingOffice &) = delete;
     RecordingOffice &operator=(const RecordingOffice &) = delete;
 
     void answer(Script script);
 
+    int port() const;
     QString origin() const; // http://127.0.0.1:{port}
     // A package URL whose office is this one: {origin}/api/tour/{tourId}/package.
     QString packageUrl(const QString &tourId) const;

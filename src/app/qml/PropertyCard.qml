@@ -182,7 +182,7 @@ Rectangle {
         CardButton {
             id: update
             objectName: "updateButton"
-            visible: card.hasSourceUrl && card.app.updateCheckOffered
+            visible: card.hasSourceUrl
             text: "⟳"
             tip: card.app.strings.checkUpdateTooltip
             enabled: !card.app.busy && !card.app.downloading

@@ -13,9 +13,9 @@ Button {
     readonly property color textColour: "#92400e"
 
     objectName: "syncBadge"
-    visible: badge.app.syncOffered && badge.app.pendingSyncCount > 0
+    visible: badge.app.pendingSyncCount > 0
     enabled: !badge.app.syncing
-    text: badge.app.syncing ? badge.app.strings.syncing : badge.app.syncBadgeText
+    text: badge.app.syncBadgeText
     implicitHeight: 22
     leftPadding: 9
     rightPadding: 9
@@ -26,6 +26,7 @@ Button {
     ToolTip.visible: badge.hovered
     ToolTip.text: badge.app.strings.syncTooltip
     ToolTip.delay: 500
+    onClicked: badge.app.syncClicked()
 
     background: Rectangle {
         radius: 99

@@ -1,0 +1,10 @@
+#include "host/Reachability.h"
+
+namespace kavira {
+
+bool countsAsOnline(QNetworkInformation::Reachability reachability)
+{
+    return reachability != QNetworkInformation::Reachability::Disconnected;
+}
+
+} // namespace kavira
