@@ -62,7 +62,7 @@ struct LibraryWindow {
         await(app->start());
     }
 
-    QString save(const QString &fileName, const PropertySpec &property) const
+    QString save(const QString &fileName, const PropertyFixture &property) const
     {
         const QString path = downloads + QLatin1Char('/') + fileName;
         QFile file(path);
@@ -72,7 +72,7 @@ struct LibraryWindow {
         return path;
     }
 
-    void install(const PropertySpec &property)
+    void install(const PropertyFixture &property)
     {
         await(app->importFile(propertyPackage(property).build(), property.projectId + QStringLiteral(".kavira")));
     }

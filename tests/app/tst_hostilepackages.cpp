@@ -27,7 +27,7 @@ using kavira::test::await;
 using kavira::test::largeJpeg;
 using kavira::test::PackageBuilder;
 using kavira::test::pngDeclaring;
-using kavira::test::PropertySpec;
+using kavira::test::PropertyFixture;
 using kavira::test::propertyPackage;
 using kavira::test::solidImage;
 using kavira::test::LibraryWindow;
@@ -92,10 +92,10 @@ void resetPeak()
 // facing the start view; each case then makes one part of it hostile.
 PackageBuilder baseTour(const QString &name)
 {
-    PropertySpec spec;
-    spec.projectId = QStringLiteral("hostile");
-    spec.name = name;
-    PackageBuilder builder = propertyPackage(spec);
+    PropertyFixture propertyFixture;
+    propertyFixture.projectId = QStringLiteral("hostile");
+    propertyFixture.name = name;
+    PackageBuilder builder = propertyPackage(propertyFixture);
     Json project = Json::parse(builder.filesByPath().value(QStringLiteral("project.json")).toStdString());
     Json &hotspot = project["hotspots"][0];
     hotspot["type"] = "image";

@@ -13,7 +13,7 @@
 
 using namespace kavira;
 using namespace kavira::testing;
-using kavira::test::PropertySpec;
+using kavira::test::PropertyFixture;
 using kavira::test::propertyPackage;
 
 namespace {
@@ -30,14 +30,14 @@ const LibraryStrings &hebrew()
     return libraryStrings(u"he");
 }
 
-QByteArray packageBytes(const PropertySpec &spec = {})
+QByteArray packageBytes(const PropertyFixture &propertyFixture = {})
 {
-    return propertyPackage(spec).build();
+    return propertyPackage(propertyFixture).build();
 }
 
-PropertySpec spec(const QString &id, const QString &name, qint64 version = 3)
+PropertyFixture propertyFixture(const QString &id, const QString &name, qint64 version = 3)
 {
-    PropertySpec property;
+    PropertyFixture property;
     property.projectId = id;
     property.name = name;
     property.version = version;
@@ -186,9 +186,9 @@ private slots:
         AppFixture fixture;
         fixture.start();
         LibraryApp &app = *fixture.app;
-        await(app.importFile(packageBytes(spec(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft"), 3)),
+        await(app.importFile(packageBytes(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft"), 3)),
                              QStringLiteral("v3.kavira")));
-        await(app.importFile(packageBytes(spec(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft"), 5)),
+        await(app.importFile(packageBytes(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft"), 5)),
                              QStringLiteral("v5.kavira")));
         QVERIFY(app.state().pendingConfirmation);
         QCOMPARE(app.state().pendingConfirmation->reason, ImportOutcome::Reason::VersionChange);
@@ -208,8 +208,8 @@ private slots:
         AppFixture fixture;
         fixture.start();
         LibraryApp &app = *fixture.app;
-        const QString b = fixture.save(QStringLiteral("b.kavira"), packageBytes(spec(QStringLiteral("b"), QStringLiteral("Beach house"))));
-        const QString a = fixture.save(QStringLiteral("a.kavira"), packageBytes(spec(QStringLiteral("a"), QStringLiteral("Attic"))));
+        const QString b = fixture.save(QStringLiteral("b.kavira"), packageBytes(propertyFixture(QStringLiteral("b"), QStringLiteral("Beach house"))));
+        const QString a = fixture.save(QStringLiteral("a.kavira"), packageBytes(propertyFixture(QStringLiteral("a"), QStringLiteral("Attic"))));
         Recorder busy(&app, &LibraryApp::busyChanged, [&app] { return app.busyLabel(); });
         Recorder banners(&app, &LibraryApp::bannerChanged, [&app] { return app.bannerText(); });
 
@@ -231,9 +231,9 @@ private slots:
         AppFixture fixture;
         fixture.start();
         LibraryApp &app = *fixture.app;
-        const QString a = fixture.save(QStringLiteral("a.kavira"), packageBytes(spec(QStringLiteral("a"), QStringLiteral("Attic"))));
-        const QString locked = fixture.save(QStringLiteral("locked.kavira"), packageBytes(spec(QStringLiteral("l"), QStringLiteral("Locked"))));
-        const QString c = fixture.save(QStringLiteral("c.kavira"), packageBytes(spec(QStringLiteral("c"), QStringLiteral("Cabin"))));
+        const QString a = fixture.save(QStringLiteral("a.kavira"), packageBytes(propertyFixture(QStringLiteral("a"), QStringLiteral("Attic"))));
+        const QString locked = fixture.save(QStringLiteral("locked.kavira"), packageBytes(propertyFixture(QStringLiteral("l"), QStringLiteral("Locked"))));
+        const QString c = fixture.save(QStringLiteral("c.kavira"), packageBytes(propertyFixture(QStringLiteral("c"), QStringLiteral("Cabin"))));
         fixture.host->unreadable = {locked};
 
         fixture.host->drop({a, locked, c});
@@ -254,8 +254,8 @@ private slots:
         AppFixture fixture;
         fixture.start();
         LibraryApp &app = *fixture.app;
-        const QString a = fixture.save(QStringLiteral("a.kavira"), packageBytes(spec(QStringLiteral("a"), QStringLiteral("Attic"))));
-        const QString b = fixture.save(QStringLiteral("b.kavira"), packageBytes(spec(QStringLiteral("b"), QStringLiteral("Beach house"))));
+        const QString a = fixture.save(QStringLiteral("a.kavira"), packageBytes(propertyFixture(QStringLiteral("a"), QStringLiteral("Attic"))));
+        const QString b = fixture.save(QStringLiteral("b.kavira"), packageBytes(propertyFixture(QStringLiteral("b"), QStringLiteral("Beach house"))));
         fixture.host->drop({a, b});
         QTRY_COMPARE(app.state().properties.size(), 2);
         QTRY_VERIFY(!app.isBusy());
@@ -274,8 +274,8 @@ private slots:
         AppFixture fixture;
         fixture.start();
         LibraryApp &app = *fixture.app;
-        const QString dropped = fixture.save(QStringLiteral("b.kavira"), packageBytes(spec(QStringLiteral("b"), QStringLiteral("Beach house"))));
-        QCoro::Task<> first = app.importFile(packageBytes(spec(QStringLiteral("a"), QStringLiteral("Attic"))),
+        const QString dropped = fixture.save(QStringLiteral("b.kavira"), packageBytes(propertyFixture(QStringLiteral("b"), QStringLiteral("Beach house"))));
+        QCoro::Task<> first = app.importFile(packageBytes(propertyFixture(QStringLiteral("a"), QStringLiteral("Attic"))),
                                              QStringLiteral("a.kavira"));
         QCOMPARE(app.busyLabel(), QStringLiteral("Importing a.kavira…"));
 
@@ -294,7 +294,7 @@ private slots:
         await(app.importFile(packageBytes(), QStringLiteral("villa.kavira")));
         const QString id = QStringLiteral("prj-1");
 
-        QCoro::Task<> running = app.importFile(packageBytes(spec(QStringLiteral("b"), QStringLiteral("Beach house"))),
+        QCoro::Task<> running = app.importFile(packageBytes(propertyFixture(QStringLiteral("b"), QStringLiteral("Beach house"))),
                                                QStringLiteral("b.kavira"));
         QVERIFY(app.isBusy());
         app.presentClicked();
@@ -328,13 +328,13 @@ private slots:
         fixture.start();
         LibraryApp &app = *fixture.app;
         const std::shared_ptr<Platform> platform = app.state().platform;
-        PropertySpec kitchen = spec(QStringLiteral("k"), QStringLiteral("Kitchen loft"));
+        PropertyFixture kitchen = propertyFixture(QStringLiteral("k"), QStringLiteral("Kitchen loft"));
         kitchen.address.reset();
         await(app.importFile(packageBytes(kitchen), QStringLiteral("k.kavira")));
-        PropertySpec garden = spec(QStringLiteral("g"), QStringLiteral("Garden house"));
+        PropertyFixture garden = propertyFixture(QStringLiteral("g"), QStringLiteral("Garden house"));
         garden.address = QStringLiteral("3 Old KitChen Road");
         await(app.importFile(packageBytes(garden), QStringLiteral("g.kavira")));
-        await(app.importFile(packageBytes(spec(QStringLiteral("h"), QStringLiteral("Harbour view"))), QStringLiteral("h.kavira")));
+        await(app.importFile(packageBytes(propertyFixture(QStringLiteral("h"), QStringLiteral("Harbour view"))), QStringLiteral("h.kavira")));
         await(platform->setCollection(QStringLiteral("k"), QStringLiteral("b")));
         await(platform->setCollection(QStringLiteral("g"), QStringLiteral("A")));
         await(platform->setCollection(QStringLiteral("h"), QStringLiteral("a")));
@@ -410,7 +410,7 @@ private slots:
         QCOMPARE(app.cards()->data(app.cards()->index(0), PropertyCards::FloorsRole), QVariant(QStringLiteral("קומה אחת")));
 
         // the next banner comes in the new language
-        await(app.importFile(packageBytes(spec(QStringLiteral("b"), QStringLiteral("Beach house"))),
+        await(app.importFile(packageBytes(propertyFixture(QStringLiteral("b"), QStringLiteral("Beach house"))),
                              QStringLiteral("b.kavira")));
         QCOMPARE(app.bannerText(), hebrew().importedBanner(QStringLiteral("Beach house"), QStringLiteral("3")));
 

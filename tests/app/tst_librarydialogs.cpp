@@ -20,14 +20,14 @@
 using namespace kavira;
 using kavira::test::await;
 using kavira::test::LibraryWindow;
-using kavira::test::PropertySpec;
+using kavira::test::PropertyFixture;
 using kavira::test::propertyPackage;
 
 namespace {
 
-PropertySpec spec(const QString &id, const QString &name, qint64 version = 3)
+PropertyFixture propertyFixture(const QString &id, const QString &name, qint64 version = 3)
 {
-    PropertySpec property;
+    PropertyFixture property;
     property.projectId = id;
     property.name = name;
     property.version = version;
@@ -155,12 +155,12 @@ private slots:
 
         LibraryWindow screen;
         useLanguage(screen, locale);
-        screen.install(spec(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft"), installed));
+        screen.install(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft"), installed));
         QVERIFY(!shown(screen, QStringLiteral("replaceConfirmation")));
 
         // the same project again, dropped on the window as a user would
         const QString path = screen.save(QStringLiteral("again.kavira"),
-                                         spec(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft"), incoming));
+                                         propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft"), incoming));
         screen.drop({path});
         QTRY_VERIFY(shown(screen, QStringLiteral("replaceConfirmation")));
         QTRY_VERIFY(!screen.app->isBusy());
@@ -184,8 +184,8 @@ private slots:
     void replacingShowsItsBusyLabel()
     {
         LibraryWindow screen;
-        screen.install(spec(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft"), 3));
-        await(screen.app->importFile(propertyPackage(spec(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft"), 4)).build(),
+        screen.install(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft"), 3));
+        await(screen.app->importFile(propertyPackage(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft"), 4)).build(),
                                      QStringLiteral("again.kavira")));
         QTRY_VERIFY(shown(screen, QStringLiteral("replaceConfirmation")));
         QStringList labels;
@@ -229,9 +229,9 @@ private slots:
         LibraryWindow screen;
         useLanguage(screen, locale);
         // another property already in a collection, whose name is offered
-        screen.install(spec(QStringLiteral("prj-2"), QStringLiteral("Garden House")));
+        screen.install(propertyFixture(QStringLiteral("prj-2"), QStringLiteral("Garden House")));
         await(screen.app->state().platform->setCollection(QStringLiteral("prj-2"), QStringLiteral("Rentals")));
-        screen.install(spec(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
+        screen.install(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
         if (!before.isEmpty())
             await(screen.app->state().platform->setCollection(QStringLiteral("prj-1"), before));
         await(screen.app->refreshLibrary());
@@ -288,11 +288,11 @@ private slots:
     void collectionSuggestionsFollowTheTyping()
     {
         LibraryWindow screen;
-        screen.install(spec(QStringLiteral("prj-2"), QStringLiteral("Garden House")));
+        screen.install(propertyFixture(QStringLiteral("prj-2"), QStringLiteral("Garden House")));
         await(screen.app->state().platform->setCollection(QStringLiteral("prj-2"), QStringLiteral("Rentals")));
-        screen.install(spec(QStringLiteral("prj-3"), QStringLiteral("Mill Flat")));
+        screen.install(propertyFixture(QStringLiteral("prj-3"), QStringLiteral("Mill Flat")));
         await(screen.app->state().platform->setCollection(QStringLiteral("prj-3"), QStringLiteral("Client Brell")));
-        screen.install(spec(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
+        screen.install(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
         await(screen.app->refreshLibrary());
         screen.app->collectionLinkClicked(QStringLiteral("prj-1"));
         QTRY_VERIFY(shown(screen, QStringLiteral("collectionEditor")));
@@ -330,7 +330,7 @@ private slots:
 
         LibraryWindow screen;
         useLanguage(screen, locale);
-        screen.install(spec(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
+        screen.install(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
         QTRY_COMPARE(screen.items(QStringLiteral("propertyCard")).size(), 1);
         const QString bannerBefore = screen.app->bannerText();
         screen.click(findItem(screen.items(QStringLiteral("propertyCard")).first(), QStringLiteral("deleteButton")));
@@ -357,7 +357,7 @@ private slots:
     void aFailedRemovalKeepsTheConfirmation()
     {
         LibraryWindow screen;
-        screen.install(spec(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
+        screen.install(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
         screen.app->deleteClicked(QStringLiteral("prj-1"));
         QTRY_VERIFY(shown(screen, QStringLiteral("removalConfirmation")));
 
@@ -382,8 +382,8 @@ private slots:
     void oneEscapeClosesEveryOpenDialog()
     {
         LibraryWindow screen;
-        screen.install(spec(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
-        await(screen.app->importFile(propertyPackage(spec(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft"))).build(),
+        screen.install(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
+        await(screen.app->importFile(propertyPackage(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft"))).build(),
                                      QStringLiteral("again.kavira")));
         screen.app->collectionLinkClicked(QStringLiteral("prj-1"));
         screen.app->deleteClicked(QStringLiteral("prj-1"));
@@ -408,7 +408,7 @@ private slots:
     void theFrameKeepsItsSizeAndClicksInsideIt()
     {
         LibraryWindow screen;
-        screen.install(spec(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
+        screen.install(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
         screen.app->deleteClicked(QStringLiteral("prj-1"));
         QTRY_VERIFY(shown(screen, QStringLiteral("removalConfirmation")));
         QQuickItem *panel = findItem(screen.item(QStringLiteral("removalConfirmation")), QStringLiteral("modalPanel"));
@@ -435,9 +435,9 @@ private slots:
         LibraryWindow screen;
         useLanguage(screen, locale);
         // listed newest first: Third, Second, First
-        screen.install(spec(QStringLiteral("prj-1"), QStringLiteral("First")));
-        screen.install(spec(QStringLiteral("prj-2"), QStringLiteral("Second")));
-        screen.install(spec(QStringLiteral("prj-3"), QStringLiteral("Third")));
+        screen.install(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("First")));
+        screen.install(propertyFixture(QStringLiteral("prj-2"), QStringLiteral("Second")));
+        screen.install(propertyFixture(QStringLiteral("prj-3"), QStringLiteral("Third")));
         QTRY_COMPARE(screen.items(QStringLiteral("propertyCard")).size(), 3);
 
         screen.click(screen.item(QStringLiteral("presentButton")));
@@ -495,8 +495,8 @@ private slots:
         QFETCH(bool, damaged);
         QFETCH(QString, way);
         LibraryWindow screen;
-        screen.install(spec(QStringLiteral("prj-1"), QStringLiteral("First")));
-        screen.install(spec(QStringLiteral("prj-2"), QStringLiteral("Second")));
+        screen.install(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("First")));
+        screen.install(propertyFixture(QStringLiteral("prj-2"), QStringLiteral("Second")));
         if (damaged) {
             // the tour's files are gone from the disk
             const PropertyRecord second = screen.app->state().properties.first();
@@ -523,9 +523,9 @@ private slots:
     void aListThatShrinksUnderThePresentation()
     {
         LibraryWindow screen;
-        screen.install(spec(QStringLiteral("prj-1"), QStringLiteral("First")));
-        screen.install(spec(QStringLiteral("prj-2"), QStringLiteral("Second")));
-        screen.install(spec(QStringLiteral("prj-3"), QStringLiteral("Third")));
+        screen.install(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("First")));
+        screen.install(propertyFixture(QStringLiteral("prj-2"), QStringLiteral("Second")));
+        screen.install(propertyFixture(QStringLiteral("prj-3"), QStringLiteral("Third")));
         screen.app->presentClicked();
         QTRY_VERIFY(shown(screen, QStringLiteral("presentationView")));
         QTest::keyClick(screen.window, Qt::Key_Left);

@@ -13,7 +13,7 @@
 
 using namespace kavira;
 using namespace kavira::testing;
-using kavira::test::PropertySpec;
+using kavira::test::PropertyFixture;
 using kavira::test::propertyPackage;
 using kavira::test::ScriptedHttpServer;
 using Answer = ScriptedHttpServer::Answer;
@@ -35,10 +35,10 @@ const LibraryStrings &english()
 
 QByteArray packageOf(qint64 version, const QString &name = QStringLiteral("Harbour Loft"))
 {
-    PropertySpec spec;
-    spec.name = name;
-    spec.version = version;
-    return propertyPackage(spec).build();
+    PropertyFixture propertyFixture;
+    propertyFixture.name = name;
+    propertyFixture.version = version;
+    return propertyPackage(propertyFixture).build();
 }
 
 QString linkTo(const QString &packageUrl, const std::optional<QString> &name)

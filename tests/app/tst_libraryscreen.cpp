@@ -37,7 +37,7 @@ using namespace kavira;
 using kavira::test::await;
 using kavira::test::cardItem;
 using kavira::test::LibraryWindow;
-using kavira::test::PropertySpec;
+using kavira::test::PropertyFixture;
 using kavira::test::propertyPackage;
 
 namespace {
@@ -49,9 +49,9 @@ int channelDistance(QRgb a, QRgb b)
     return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
 }
 
-PropertySpec spec(const QString &id, const QString &name, const QColor &cover = Qt::red)
+PropertyFixture propertyFixture(const QString &id, const QString &name, const QColor &cover = Qt::red)
 {
-    PropertySpec property;
+    PropertyFixture property;
     property.projectId = id;
     property.name = name;
     property.cover = cover;
@@ -109,7 +109,7 @@ private slots:
     void importingThroughTheOpenFileDialog()
     {
         LibraryWindow screen;
-        const QString package = screen.save(QStringLiteral("Harbour Loft.kavira"), spec(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
+        const QString package = screen.save(QStringLiteral("Harbour Loft.kavira"), propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
 
         answerDialogWith(package);
         screen.click(screen.item(QStringLiteral("importButton")));
@@ -125,9 +125,9 @@ private slots:
     void droppedPackagesAreImportedAndAnInstalledOneAsks()
     {
         LibraryWindow screen;
-        const QString loft = screen.save(QStringLiteral("loft.kavira"), spec(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
-        const QString cabin = screen.save(QStringLiteral("cabin.kavira"), spec(QStringLiteral("prj-2"), QStringLiteral("Cabin"), Qt::blue));
-        screen.install(spec(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
+        const QString loft = screen.save(QStringLiteral("loft.kavira"), propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
+        const QString cabin = screen.save(QStringLiteral("cabin.kavira"), propertyFixture(QStringLiteral("prj-2"), QStringLiteral("Cabin"), Qt::blue));
+        screen.install(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
 
         screen.drop({cabin, loft});
 
@@ -140,7 +140,7 @@ private slots:
     void aCardShowsItsPropertyAndItsCover()
     {
         LibraryWindow screen;
-        screen.install(spec(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
+        screen.install(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
         // a downloaded property in a collection
         PropertyRecord record = screen.app->state().properties.first();
         record.sourceUrl = QStringLiteral("https://office.example/api/tour/t-1/package");
@@ -192,7 +192,7 @@ private slots:
 
         // while busy the card's buttons wait; the import button names the work
         QCoro::Task<> importing = screen.app->importFile(
-            propertyPackage(spec(QStringLiteral("prj-2"), QStringLiteral("Cabin"))).build(), QStringLiteral("cabin.kavira"));
+            propertyPackage(propertyFixture(QStringLiteral("prj-2"), QStringLiteral("Cabin"))).build(), QStringLiteral("cabin.kavira"));
         QCOMPARE(findItem(card, QStringLiteral("openButton"))->property("enabled"), QVariant(false));
         QCOMPARE(findItem(card, QStringLiteral("deleteButton"))->property("enabled"), QVariant(false));
         QCOMPARE(findItem(card, QStringLiteral("cardCover"))->property("enabled"), QVariant(true));
@@ -205,7 +205,7 @@ private slots:
     void switchingToHebrewKeepsTheBannerAndMirrorsTheScreen()
     {
         LibraryWindow screen;
-        screen.install(spec(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
+        screen.install(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
         QTRY_COMPARE(screen.items(QStringLiteral("propertyCard")).size(), 1);
         const QString banner = screen.text(QStringLiteral("bannerText"));
         QCOMPARE(banner, QStringLiteral("\"Harbour Loft\" imported (v3)"));
@@ -250,7 +250,7 @@ private slots:
     {
         LibraryWindow screen;
         for (int i = 0; i < 12; ++i)
-            screen.install(spec(QStringLiteral("p%1").arg(i), QStringLiteral("Loft %1").arg(i)));
+            screen.install(propertyFixture(QStringLiteral("p%1").arg(i), QStringLiteral("Loft %1").arg(i)));
         await(screen.app->state().platform->setCollection(QStringLiteral("p3"), QStringLiteral("Rentals")));
         await(screen.app->state().platform->setCollection(QStringLiteral("p5"), QStringLiteral("Rentals")));
         await(screen.app->refreshLibrary());
@@ -306,11 +306,11 @@ private slots:
     {
         LibraryWindow screen;
         for (int i = 0; i < 12; ++i)
-            screen.install(spec(QStringLiteral("p%1").arg(i), QStringLiteral("Loft %1").arg(i)));
+            screen.install(propertyFixture(QStringLiteral("p%1").arg(i), QStringLiteral("Loft %1").arg(i)));
         QQuickItem *header = screen.item(QStringLiteral("libraryHeader"));
         QQuickItem *banner = screen.item(QStringLiteral("banner"));
         // importing an installed package clears the banner and asks instead
-        screen.install(spec(QStringLiteral("p0"), QStringLiteral("Loft 0")));
+        screen.install(propertyFixture(QStringLiteral("p0"), QStringLiteral("Loft 0")));
         QVERIFY(screen.app->state().pendingConfirmation);
         QTRY_VERIFY(!banner->isVisible());
         QVERIFY(QQuickTest::qWaitForPolish(screen.window));
@@ -333,7 +333,7 @@ private slots:
     {
         LibraryWindow screen;
         for (int i = 0; i < 12; ++i)
-            screen.install(spec(QStringLiteral("p%1").arg(i), QStringLiteral("Loft %1").arg(i)));
+            screen.install(propertyFixture(QStringLiteral("p%1").arg(i), QStringLiteral("Loft %1").arg(i)));
         QQuickItem *grid = screen.item(QStringLiteral("cardGrid"));
         QTRY_VERIFY(grid->property("contentHeight").toReal() > grid->height());
         QVERIFY(QQuickTest::qWaitForPolish(screen.window));
@@ -376,7 +376,7 @@ private slots:
         const std::shared_ptr<void> release(nullptr, [&](void *) { holding = false; });
         LibraryWindow screen;
         const LibraryStrings &english = libraryStrings(u"en");
-        await(importPackage(screen.app->state().platform, propertyPackage(spec(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft"))).build(),
+        await(importPackage(screen.app->state().platform, propertyPackage(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft"))).build(),
                             ImportOptions{office.packageUrl(QStringLiteral("t-1")), false}));
         await(screen.app->refreshLibrary());
         QQuickItem *badge = screen.item(QStringLiteral("syncBadge"));

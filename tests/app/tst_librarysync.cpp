@@ -23,7 +23,7 @@
 using namespace kavira;
 using namespace kavira::testing;
 using kavira::test::OfficeReply;
-using kavira::test::PropertySpec;
+using kavira::test::PropertyFixture;
 using kavira::test::RecordedRequest;
 using kavira::test::RecordingOffice;
 using kavira::test::propertyPackage;
@@ -44,7 +44,7 @@ const LibraryStrings &english()
 // The property as downloaded from the office's tour t-1, listed on the screen.
 void installFromOffice(AppFixture &fixture, const RecordingOffice &office)
 {
-    const ImportOutcome outcome = await(importPackage(fixture.app->state().platform, propertyPackage(PropertySpec{}).build(),
+    const ImportOutcome outcome = await(importPackage(fixture.app->state().platform, propertyPackage(PropertyFixture{}).build(),
                                                       ImportOptions{office.packageUrl(kTour), false}));
     QCOMPARE(outcome.status, ImportOutcome::Status::Imported);
     await(fixture.app->refreshLibrary());

@@ -19,16 +19,16 @@
 #include <QTest>
 
 using namespace kavira;
-using kavira::test::PropertySpec;
+using kavira::test::PropertyFixture;
 using kavira::test::propertyPackage;
 using kavira::testing::await;
 using kavira::testing::treeOf;
 
 namespace {
 
-PropertySpec spec(const QString &id, const QString &name)
+PropertyFixture propertyFixture(const QString &id, const QString &name)
 {
-    PropertySpec property;
+    PropertyFixture property;
     property.projectId = id;
     property.name = name;
     return property;
@@ -50,7 +50,7 @@ private:
     QTemporaryDir m_root;
     QString m_downloads;
 
-    QString save(const QString &fileName, const PropertySpec &property) const
+    QString save(const QString &fileName, const PropertyFixture &property) const
     {
         const QString path = m_downloads + QLatin1Char('/') + fileName;
         QFile file(path);
@@ -95,15 +95,15 @@ private slots:
         const Unsubscribe drops = importDropsIntoDemo(&app, services.get());
         await(app.start());
 
-        const QString loft = save(QStringLiteral("loft.kavira"), spec(QStringLiteral("a"), QStringLiteral("Harbour Loft")));
-        const QString cabin = save(QStringLiteral("cabin.zip"), spec(QStringLiteral("b"), QStringLiteral("Cabin")));
+        const QString loft = save(QStringLiteral("loft.kavira"), propertyFixture(QStringLiteral("a"), QStringLiteral("Harbour Loft")));
+        const QString cabin = save(QStringLiteral("cabin.zip"), propertyFixture(QStringLiteral("b"), QStringLiteral("Cabin")));
         // a relative path is taken from the working directory, as a shell gives it
         QDir::setCurrent(m_downloads);
         await(importIntoDemo(&app, services.get(), {QStringLiteral("loft.kavira"), cabin}));
         QCOMPARE(cardNames(app), QStringList({QStringLiteral("Cabin"), QStringLiteral("Harbour Loft")}));
 
         // a missing file ends the list
-        const QString villa = save(QStringLiteral("villa.kavira"), spec(QStringLiteral("c"), QStringLiteral("Villa")));
+        const QString villa = save(QStringLiteral("villa.kavira"), propertyFixture(QStringLiteral("c"), QStringLiteral("Villa")));
         await(importIntoDemo(&app, services.get(), {m_downloads + QStringLiteral("/missing.kavira"), villa}));
         QCOMPARE(app.filteredProperties().size(), 2);
 
@@ -140,7 +140,7 @@ private slots:
     {
         QFETCH(bool, demo);
         QTemporaryDir home;
-        const QString package = save(QStringLiteral("demo.kavira"), spec(QStringLiteral("d"), QStringLiteral("Demo")));
+        const QString package = save(QStringLiteral("demo.kavira"), propertyFixture(QStringLiteral("d"), QStringLiteral("Demo")));
         auto viewer = startViewer(home.path(), demo ? QStringList{QStringLiteral("--demo"), package} : QStringList{});
         QVERIFY(viewer->waitForStarted());
         QTest::qWait(3000);

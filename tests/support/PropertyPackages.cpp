@@ -13,29 +13,29 @@ const QString kCoverPath = QStringLiteral("media/thumb-1.jpg");
 
 } // namespace
 
-PackageBuilder propertyPackage(const PropertySpec &spec)
+PackageBuilder propertyPackage(const PropertyFixture &propertyFixture)
 {
     PackageBuilder builder = PackageBuilder::validTour();
     Json project = validProjectJson();
-    project["project"]["id"] = spec.projectId.toStdString();
-    project["project"]["name"] = spec.name.toStdString();
-    project["project"]["version"] = spec.version;
-    if (spec.address)
-        project["project"]["address"] = spec.address->toStdString();
+    project["project"]["id"] = propertyFixture.projectId.toStdString();
+    project["project"]["name"] = propertyFixture.name.toStdString();
+    project["project"]["version"] = propertyFixture.version;
+    if (propertyFixture.address)
+        project["project"]["address"] = propertyFixture.address->toStdString();
     else
         project["project"]["address"] = nullptr;
-    if (spec.cover) {
+    if (propertyFixture.cover) {
         project["panoramas"][0]["thumbnailFile"] = kCoverPath.toStdString();
-        builder.setFile(kCoverPath, solidImage(*spec.cover));
+        builder.setFile(kCoverPath, solidImage(*propertyFixture.cover));
     } else {
         project["panoramas"][0]["thumbnailFile"] = nullptr;
     }
     builder.setJsonFile(QStringLiteral("project.json"), project);
     // the floor plan the floor document names
     builder.setFile(QStringLiteral("media/plan.png"), solidImage(Qt::white, QSize(120, 80), "PNG"));
-    builder.setManifestField(QStringLiteral("projectId"), spec.projectId.toStdString());
-    builder.setManifestField(QStringLiteral("projectVersion"), spec.version);
-    builder.setManifestField(QStringLiteral("projectName"), spec.name.toStdString());
+    builder.setManifestField(QStringLiteral("projectId"), propertyFixture.projectId.toStdString());
+    builder.setManifestField(QStringLiteral("projectVersion"), propertyFixture.version);
+    builder.setManifestField(QStringLiteral("projectName"), propertyFixture.name.toStdString());
     return builder;
 }
 

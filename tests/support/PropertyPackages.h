@@ -12,7 +12,7 @@
 namespace kavira::test {
 
 // A property as the library screen shows it, for a package built in code.
-struct PropertySpec {
+struct PropertyFixture {
     QString projectId = QStringLiteral("prj-1");
     QString name = QStringLiteral("Harbour Loft");
     std::optional<QString> address = QStringLiteral("12 Quay Street");
@@ -22,8 +22,8 @@ struct PropertySpec {
 };
 
 // The valid test tour (one floor with its plan, two positions) carrying the
-// spec's project id, name, address, version and cover.
-PackageBuilder propertyPackage(const PropertySpec &spec);
+// fixture's project id, name, address, version and cover.
+PackageBuilder propertyPackage(const PropertyFixture &fixture);
 
 // An image of one colour, JPEG unless another format is named.
 QByteArray solidImage(const QColor &colour, QSize size = QSize(400, 200), const char *format = "JPEG");
