@@ -11,6 +11,7 @@
 // first three are loaded ahead; pos-1 leads back to pos-0 by its two-way
 // connection, which entering pos-1 loads ahead. The moves: pos-0 → pos-1 and
 // pos-1 → pos-0 (loaded ahead), pos-0 → pos-4 (not: the fourth arrow).
+#include "FrameClock.h"
 #include "library/DesktopPlatform.h"
 #include "library/LocalHostServices.h"
 #include "package/Error.h"
@@ -213,38 +214,6 @@ QByteArray planPng()
     plan.save(&buffer, "PNG");
     return bytes;
 }
-
-// Frame intervals, in milliseconds.
-class FrameClock : public QObject {
-public:
-    explicit FrameClock(kavira::PanoramaView *view)
-    {
-        connect(view, &kavira::PanoramaView::frameDrawn, this, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            if (m_recording && m_last >= 0)
-                m_intervals.push_back((now - m_last) / 1e6);
-            m_last = now;
-        });
-        m_clock.start();
-    }
-    void record()
-    {
-        m_intervals.clear();
-        m_last = -1;
-        m_recording = true;
-    }
-    std::vector<double> stop()
-    {
-        m_recording = false;
-        return m_intervals;
-    }
-
-private:
-    QElapsedTimer m_clock;
-    qint64 m_last = -1;
-    bool m_recording = false;
-    std::vector<double> m_intervals;
-};
 
 void sendMouse(QQuickWindow *window, QEvent::Type type, QPointF position, Qt::MouseButton button,
                Qt::MouseButtons buttons)
