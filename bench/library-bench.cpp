@@ -9,10 +9,10 @@
 //     stall_ms, the longest gap between two probes
 
 #include "acquisition/ImportPackage.h"
+#include "core/Error.h"
 #include "library/DesktopPlatform.h"
 #include "library/LocalHostServices.h"
 #include "library/SqliteDatabase.h"
-#include "package/Error.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

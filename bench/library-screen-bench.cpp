@@ -14,12 +14,12 @@
 //     UI thread spent between two turns), scroll_ms, cards, peak_rss_mb and
 //     rss_mb. On an empty library it prints peak_rss_mb alone, the window's own.
 #include "app/LibraryApp.h"
+#include "core/Error.h"
 #include "host/DesktopHostServices.h"
 #include "host/MainWindow.h"
 #include "host/QmlPlugins.h"
 #include "library/DesktopPlatform.h"
 #include "library/LocalHostServices.h"
-#include "package/Error.h"
 #include "viewer/renderer/GraphicsSetup.h"
 #include "viewer/renderer/QmlSupport.h"
 

@@ -8,7 +8,7 @@
 #include "FrameClock.h"
 #include "PanoramaStage.h"
 
-#include "package/Error.h"
+#include "core/Error.h"
 #include "viewer/renderer/GraphicsSetup.h"
 #include "viewer/renderer/MarkerGlyphs.h"
 #include "viewer/renderer/PanoramaDecoder.h"

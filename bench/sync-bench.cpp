@@ -7,10 +7,10 @@
 //     pending: sync_ms (every sync together), office_ms (the office's own
 //     handling of every request, summed), syncs, requests, first_sync_ms
 
+#include "core/Error.h"
 #include "library/DesktopPlatform.h"
 #include "library/LocalHostServices.h"
 #include "library/SqliteDatabase.h"
-#include "package/Error.h"
 #include "support/RecordingOffice.h"
 #include "sync/SyncRunner.h"
 

@@ -11,10 +11,10 @@
 // first three are loaded ahead; pos-1 leads back to pos-0 by its two-way
 // connection, which entering pos-1 loads ahead. The moves: pos-0 → pos-1 and
 // pos-1 → pos-0 (loaded ahead), pos-0 → pos-4 (not: the fourth arrow).
+#include "core/Error.h"
 #include "FrameClock.h"
 #include "library/DesktopPlatform.h"
 #include "library/LocalHostServices.h"
-#include "package/Error.h"
 #include "package/Json.h"
 #include "support/TourFixtures.h"
 #include "viewer/MiniMapModel.h"

@@ -2,7 +2,7 @@
 
 #include "acquisition/Cancellation.h"
 #include "acquisition/DownloadProgress.h"
-#include "package/Error.h"
+#include "core/Error.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>

@@ -1,7 +1,7 @@
 #include "acquisition/FetchPackageInfo.h"
 
 #include "acquisition/ReplyFinished.h"
-#include "package/Error.h"
+#include "core/Error.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

@@ -1,8 +1,8 @@
 #include "acquisition/ImportPackage.h"
 
 #include "acquisition/ImportQueue.h"
+#include "core/Error.h"
 #include "library/Stamps.h"
-#include "package/Error.h"
 
 namespace kavira {
 

@@ -1,6 +1,6 @@
 #include "app/FailureText.h"
 
-#include "package/Error.h"
+#include "core/Error.h"
 
 namespace kavira {
 

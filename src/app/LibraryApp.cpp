@@ -5,11 +5,11 @@
 #include "app/DroppedFiles.h"
 #include "app/FailureText.h"
 #include "app/LibraryView.h"
+#include "core/Error.h"
 #include "i18n/FormatSize.h"
 #include "i18n/LanguageChoice.h"
 #include "library/HostServices.h"
 #include "library/Stamps.h"
-#include "package/Error.h"
 #include "viewer/geometry/LoadTour.h"
 
 #include <QCoro/QCoroTimer>

@@ -3,7 +3,7 @@
 // controls do.
 #include "app/CoverImageProvider.h"
 #include "app/LibraryApp.h"
-#include "package/Error.h"
+#include "core/Error.h"
 
 #include <QPointer>
 

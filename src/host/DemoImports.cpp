@@ -4,7 +4,7 @@
 #include "app/LibraryApp.h"
 #include "host/DesktopHostServices.h"
 
-#include "package/Error.h"
+#include "core/Error.h"
 
 #include <QFileInfo>
 #include <QPointer>

@@ -2,8 +2,8 @@
 
 #include "app/CoverImageProvider.h"
 #include "app/LibraryApp.h"
+#include "core/Error.h"
 #include "library/ProductInfo.h"
-#include "package/Error.h"
 #include "viewer/renderer/QmlSupport.h"
 
 #include <QDropEvent>

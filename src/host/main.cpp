@@ -1,4 +1,5 @@
 #include "app/LibraryApp.h"
+#include "core/Error.h"
 #include "viewer/DesktopExternalOpener.h"
 #include "host/CommandLine.h"
 #include "host/DemoImports.h"
@@ -9,7 +10,6 @@
 #include "host/SingleInstance.h"
 #include "library/ProductInfo.h"
 #include "i18n/LanguageChoice.h"
-#include "package/Error.h"
 #include "viewer/renderer/GraphicsSetup.h"
 #include "viewer/renderer/ImageDecodingLimit.h"
 #include "viewer/renderer/QmlSupport.h"

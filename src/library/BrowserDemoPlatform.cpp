@@ -1,8 +1,8 @@
 #include "library/BrowserDemoPlatform.h"
 
+#include "core/Error.h"
 #include "library/MemoryLocators.h"
 #include "library/Stamps.h"
-#include "package/Error.h"
 
 #include <QCoro/QCoroFuture>
 #include <QFile>

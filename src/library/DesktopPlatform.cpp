@@ -1,8 +1,8 @@
 #include "library/DesktopPlatform.h"
 
+#include "core/Error.h"
 #include "library/RecordRows.h"
 #include "library/Stamps.h"
-#include "package/Error.h"
 #include "package/EntryPath.h"
 #include "package/Json.h"
 

@@ -1,7 +1,7 @@
 #include "library/LocalHostServices.h"
 
+#include "core/Error.h"
 #include "library/SqliteDatabase.h"
-#include "package/Error.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "library/PlatformProvider.h"
 
+#include "core/Error.h"
 #include "library/BrowserDemoPlatform.h"
 #include "library/DesktopPlatform.h"
-#include "package/Error.h"
 
 #include <QCoro/QCoroFuture>
 #include <QPromise>

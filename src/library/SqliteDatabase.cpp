@@ -1,6 +1,6 @@
 #include "library/SqliteDatabase.h"
 
-#include "package/Error.h"
+#include "core/Error.h"
 
 #include <QCoro/QCoroFuture>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "library/StagingArea.h"
 
+#include "core/Error.h"
 #include "library/Stamps.h"
-#include "package/Error.h"
 #include "package/Json.h"
 
 #include <QCoro/QCoroFuture>

@@ -1,6 +1,6 @@
 #include "package/Json.h"
 
-#include "package/Error.h"
+#include "core/Error.h"
 #include "package/TextDecoding.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "package/PackageContents.h"
 
-#include "package/Error.h"
+#include "core/Error.h"
 #include "package/VerifiedPackage.h"
 #include "package/WorkerThread.h"
 

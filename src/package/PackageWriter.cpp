@@ -1,8 +1,8 @@
 #include "package/PackageWriter.h"
 
+#include "core/Error.h"
 #include "package/DocumentTimestamp.h"
 #include "package/EntryPath.h"
-#include "package/Error.h"
 #include "package/Json.h"
 #include "package/PackageManifest.h"
 #include "package/ProjectDocument.h"

@@ -1,6 +1,6 @@
 #include "package/Sha256.h"
 
-#include "package/Error.h"
+#include "core/Error.h"
 #include "package/WorkerThread.h"
 
 #include <QCoro/QCoroFuture>

@@ -8,7 +8,7 @@
 // Keep the future in a named variable before co_await: g++ 12 mishandles
 // lambda temporaries that live across a suspension point.
 
-#include "package/Error.h"
+#include "core/Error.h"
 
 #include <QFuture>
 #include <QtConcurrent/QtConcurrentRun>

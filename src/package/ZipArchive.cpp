@@ -1,7 +1,7 @@
 #include "package/ZipArchive.h"
 
+#include "core/Error.h"
 #include "package/EntryPath.h"
-#include "package/Error.h"
 #include "package/TextDecoding.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "package/ZipWriter.h"
 
-#include "package/Error.h"
+#include "core/Error.h"
 
 #include <libdeflate.h>
 

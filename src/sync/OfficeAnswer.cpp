@@ -1,6 +1,6 @@
 #include "sync/OfficeAnswer.h"
 
-#include "package/Error.h"
+#include "core/Error.h"
 #include "package/Json.h"
 
 #include <QCoroNetworkReply>

@@ -1,6 +1,6 @@
 #include "sync/OfficeRequests.h"
 
-#include "package/Error.h"
+#include "core/Error.h"
 #include "package/Json.h"
 
 namespace kavira {

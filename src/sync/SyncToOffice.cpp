@@ -1,6 +1,6 @@
 #include "sync/SyncToOffice.h"
 
-#include "package/Error.h"
+#include "core/Error.h"
 #include "sync/EventBatches.h"
 #include "sync/OfficeAnswer.h"
 #include "sync/OfficeRequests.h"

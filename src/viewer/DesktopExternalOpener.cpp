@@ -1,8 +1,8 @@
 #include "viewer/DesktopExternalOpener.h"
 
+#include "core/Error.h"
 #include "i18n/OverlayTexts.h"
 #include "i18n/ViewerStrings.h"
-#include "package/Error.h"
 #include "viewer/PdfPageProvider.h"
 #include "viewer/renderer/QmlSupport.h"
 

@@ -1,8 +1,8 @@
 #include "viewer/HotspotDialogModel.h"
 
+#include "core/Error.h"
 #include "i18n/OverlayTexts.h"
 #include "i18n/ViewerStrings.h"
-#include "package/Error.h"
 
 namespace kavira {
 

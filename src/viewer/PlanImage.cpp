@@ -1,7 +1,7 @@
 #include "viewer/PlanImage.h"
 
+#include "core/Error.h"
 #include "library/MemoryLocators.h"
-#include "package/Error.h"
 
 #include <QBuffer>
 #include <QCoro/QCoroFuture>

@@ -7,9 +7,9 @@
 // injected where a case needs one.
 
 #include "app/LibraryApp.h"
+#include "core/Error.h"
 #include "library/LocalHostServices.h"
 #include "library/SqliteDatabase.h"
-#include "package/Error.h"
 #include "support/PackageBuilder.h"
 #include "support/SwitchableConnectivity.h"
 #include "support/TaskOutcome.h"

@@ -2,7 +2,7 @@
 // text through the manifest, project and floor rules. Mutations of a package
 // rarely get past its checksums; this reaches the rules directly.
 
-#include "package/Error.h"
+#include "core/Error.h"
 #include "package/FloorDocument.h"
 #include "package/Json.h"
 #include "package/PackageManifest.h"

@@ -3,7 +3,7 @@
 // kavira::Error is fine; a crash, a sanitizer report, a hang or an
 // allocation beyond the limit is a finding.
 
-#include "package/Error.h"
+#include "core/Error.h"
 #include "package/PackageContents.h"
 
 #include <QByteArray>

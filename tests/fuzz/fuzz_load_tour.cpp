@@ -8,8 +8,8 @@
 // first 16 bytes are read as two angles as well, for normalizeDegrees and
 // addDegrees. A broken invariant traps.
 
+#include "core/Error.h"
 #include "library/BrowserDemoPlatform.h"
-#include "package/Error.h"
 #include "package/Json.h"
 #include "support/TaskOutcome.h"
 #include "viewer/geometry/Degrees.h"

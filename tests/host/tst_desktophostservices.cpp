@@ -1,9 +1,9 @@
 #include "WindowFixture.h"
 
+#include "core/Error.h"
 #include "host/DesktopHostServices.h"
 #include "host/QmlPlugins.h"
 #include "host/Reachability.h"
-#include "package/Error.h"
 #include "support/TaskOutcome.h"
 
 #include <QDropEvent>

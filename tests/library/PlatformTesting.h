@@ -3,10 +3,10 @@
 // Shared by the tests of the library and of the import pipeline: a desktop
 // library in a temporary folder on real files and a real SQLite database.
 
+#include "core/Error.h"
 #include "library/DesktopPlatform.h"
 #include "library/LocalHostServices.h"
 #include "library/SqliteDatabase.h"
-#include "package/Error.h"
 #include "support/TaskOutcome.h"
 
 #include <QCoro/QCoroTask>

@@ -1,6 +1,6 @@
+#include "core/Error.h"
 #include "library/LocalHostServices.h"
 #include "library/PlatformTesting.h"
-#include "package/Error.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>

@@ -1,6 +1,6 @@
+#include "core/Error.h"
 #include "library/SqliteDatabase.h"
 #include "library/PlatformTesting.h"
-#include "package/Error.h"
 
 #include <QFile>
 #include <QTemporaryDir>

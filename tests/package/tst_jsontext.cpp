@@ -1,7 +1,7 @@
 // The JSON reader (duplicate keys, numbers, byte-order marks) and UTF-8
 // decoding with replacement.
 
-#include "package/Error.h"
+#include "core/Error.h"
 #include "package/Json.h"
 #include "package/Sha256.h"
 #include "package/TextDecoding.h"

@@ -2,7 +2,7 @@
 // packages built in code. Every message of the Part appears here exactly as
 // written, and each stop is shown to end the checks before the later steps.
 
-#include "package/Error.h"
+#include "core/Error.h"
 #include "package/PackageContents.h"
 #include "package/Sha256.h"
 #include "package/VerifiedPackage.h"

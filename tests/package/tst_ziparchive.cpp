@@ -2,8 +2,8 @@
 // normalisation, directories, duplicates, reading without CRC checks, and
 // errors instead of crashes. Also isSafeEntryPath.
 
+#include "core/Error.h"
 #include "package/EntryPath.h"
-#include "package/Error.h"
 #include "package/ZipArchive.h"
 #include "support/ZipBuilder.h"
 

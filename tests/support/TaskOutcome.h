@@ -1,6 +1,6 @@
 #pragma once
 
-#include "package/Error.h"
+#include "core/Error.h"
 
 #include <QCoro/QCoroTask>
 #include <QEventLoop>

@@ -5,9 +5,9 @@
 
 #include "acquisition/FetchPackageInfo.h"
 #include "acquisition/UpdateCheck.h"
+#include "core/Error.h"
 #include "i18n/FormatSize.h"
 #include "library/DesktopPlatform.h"
-#include "package/Error.h"
 
 #include <QCommandLineParser>
 #include <QDateTime>

@@ -1,10 +1,10 @@
 #include "Commands.h"
 #include "PausePoints.h"
 
+#include "core/Error.h"
 #include "library/DesktopPlatform.h"
 #include "library/LocalHostServices.h"
 #include "library/ProductInfo.h"
-#include "package/Error.h"
 
 #include <QCommandLineParser>
 #include <QFile>

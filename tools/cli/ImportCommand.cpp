@@ -5,9 +5,9 @@
 #include "PausePoints.h"
 
 #include "acquisition/ImportPackage.h"
+#include "core/Error.h"
 #include "library/DesktopPlatform.h"
 #include "library/LocalHostServices.h"
-#include "package/Error.h"
 
 #include <QCommandLineParser>
 

@@ -5,9 +5,9 @@
 #include "TourProblems.h"
 
 #include "acquisition/ImportPackage.h"
+#include "core/Error.h"
 #include "library/BrowserDemoPlatform.h"
 #include "library/DesktopPlatform.h"
-#include "package/Error.h"
 #include "package/Json.h"
 #include "viewer/geometry/LoadTour.h"
 #include "viewer/geometry/NavigationArrow.h"

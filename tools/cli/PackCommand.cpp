@@ -3,8 +3,8 @@
 
 #include "Commands.h"
 
+#include "core/Error.h"
 #include "package/DocumentTimestamp.h"
-#include "package/Error.h"
 #include "package/PackageContents.h"
 #include "package/PackageWriter.h"
 

@@ -3,7 +3,7 @@
 
 #include "Commands.h"
 
-#include "package/Error.h"
+#include "core/Error.h"
 #include "package/PackageContents.h"
 #include "package/PackageWriter.h"
 #include "sample/SampleTour.h"

@@ -3,7 +3,7 @@
 
 #include "Commands.h"
 
-#include "package/Error.h"
+#include "core/Error.h"
 #include "package/Json.h"
 #include "package/PackageContents.h"
 

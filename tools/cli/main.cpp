@@ -1,6 +1,6 @@
 #include "Commands.h"
 
-#include "package/Error.h"
+#include "core/Error.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>

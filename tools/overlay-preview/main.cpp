@@ -6,7 +6,7 @@
 // callToAction, ...) or "refused" (a link whose scheme is not opened).
 // Links and documents are printed instead of opened, except that a PDF
 // opens in the document window.
-#include "package/Error.h"
+#include "core/Error.h"
 #include "sample/MotionJpegMovie.h"
 #include "sample/PanoramaRenderer.h"
 #include "sample/SampleModel.h"

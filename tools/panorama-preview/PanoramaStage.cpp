@@ -1,6 +1,6 @@
 #include "PanoramaStage.h"
 
-#include "package/Error.h"
+#include "core/Error.h"
 #include "viewer/renderer/GraphicsSetup.h"
 #include "viewer/renderer/PanoramaView.h"
 #include "viewer/renderer/QmlSupport.h"

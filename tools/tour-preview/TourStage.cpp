@@ -1,6 +1,6 @@
 #include "TourStage.h"
 
-#include "package/Error.h"
+#include "core/Error.h"
 #include "viewer/TourViewer.h"
 #include "viewer/ViewerQmlPlugin.h"
 #include "viewer/renderer/GraphicsSetup.h"

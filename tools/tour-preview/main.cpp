@@ -6,10 +6,10 @@
 #include "TourStage.h"
 
 #include "acquisition/ImportPackage.h"
+#include "core/Error.h"
 #include "library/BrowserDemoPlatform.h"
 #include "library/DesktopPlatform.h"
 #include "library/LocalHostServices.h"
-#include "package/Error.h"
 #include "viewer/TourViewer.h"
 #include "viewer/geometry/LoadTour.h"
 #include "viewer/renderer/Angles.h"

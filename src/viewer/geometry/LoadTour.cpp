@@ -1,6 +1,6 @@
 #include "viewer/geometry/LoadTour.h"
 
-#include "package/Error.h"
+#include "core/Error.h"
 #include "package/FloorDocument.h"
 #include "package/Json.h"
 #include "package/WorkerThread.h"

@@ -1,6 +1,6 @@
 #include "viewer/renderer/PanoramaView.h"
 
-#include "package/Error.h"
+#include "core/Error.h"
 #include "viewer/renderer/Angles.h"
 #include "viewer/renderer/DragGesture.h"
 #include "viewer/renderer/GraphicsSetup.h"

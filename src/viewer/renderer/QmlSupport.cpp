@@ -1,6 +1,6 @@
 #include "viewer/renderer/QmlSupport.h"
 
-#include "package/Error.h"
+#include "core/Error.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

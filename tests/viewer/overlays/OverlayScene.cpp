@@ -1,6 +1,6 @@
 #include "OverlayScene.h"
 
-#include "package/Error.h"
+#include "core/Error.h"
 #include "viewer/renderer/GraphicsSetup.h"
 #include "viewer/renderer/QmlSupport.h"
 

@@ -5,8 +5,8 @@
 #include "OverlayScene.h"
 #include "PanelInputs.h"
 
+#include "core/Error.h"
 #include "i18n/OverlayTexts.h"
-#include "package/Error.h"
 #include "viewer/BrandingPanelModel.h"
 #include "viewer/LeadFormModel.h"
 

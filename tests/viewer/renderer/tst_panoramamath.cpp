@@ -3,8 +3,8 @@
 // where an image lies on the sphere.
 #include "viewer/renderer/PanoramaFixtures.h"
 
+#include "core/Error.h"
 #include "i18n/RendererLabels.h"
-#include "package/Error.h"
 #include "viewer/renderer/Angles.h"
 #include "viewer/renderer/ControlLabels.h"
 #include "viewer/renderer/DragGesture.h"

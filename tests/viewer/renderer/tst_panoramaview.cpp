@@ -4,10 +4,10 @@
 // labels and full screen.
 #include "viewer/renderer/PanoramaFixtures.h"
 
+#include "core/Error.h"
 #include "PanoramaStage.h"
 #include "i18n/RendererLabels.h"
 #include "library/MemoryLocators.h"
-#include "package/Error.h"
 #include "viewer/renderer/Angles.h"
 #include "viewer/renderer/MarkerGlyphs.h"
 #include "viewer/renderer/PanoramaView.h"

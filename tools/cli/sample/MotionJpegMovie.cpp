@@ -1,6 +1,6 @@
 #include "sample/MotionJpegMovie.h"
 
-#include "package/Error.h"
+#include "core/Error.h"
 
 #include <QtEndian>
 

@@ -1,6 +1,6 @@
 #include "sample/SampleTour.h"
 
-#include "package/Error.h"
+#include "core/Error.h"
 #include "package/Json.h"
 #include "sample/MotionJpegMovie.h"
 #include "sample/PanoramaRenderer.h"
