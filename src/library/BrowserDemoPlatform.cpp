@@ -136,6 +136,13 @@ QCoro::Task<> BrowserDemoPlatform::removePropertyDir(QString dirName)
     co_return;
 }
 
+QCoro::Task<> BrowserDemoPlatform::removeProperty(PropertyRecord record)
+{
+    // Nothing here can fail half-way: memory has no crash to survive.
+    co_await removePropertyDir(record.dirName);
+    co_await deleteProperty(record.projectId);
+}
+
 QCoro::Task<> BrowserDemoPlatform::stagePropertyFile(QString dirName, QString relativePath, QByteArray data)
 {
     m_staged[dirName].insert(relativePath, std::move(data));

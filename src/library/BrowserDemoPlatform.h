@@ -27,6 +27,7 @@ public:
     QCoro::Task<> writePropertyFile(QString dirName, QString relativePath, QByteArray data) override;
     QCoro::Task<QByteArray> readPropertyFile(QString dirName, QString relativePath) override;
     QCoro::Task<> removePropertyDir(QString dirName) override;
+    QCoro::Task<> removeProperty(PropertyRecord record) override;
     QCoro::Task<> stagePropertyFile(QString dirName, QString relativePath, QByteArray data) override;
     QCoro::Task<> commitStagedProperty(PropertyRecord record) override;
     QCoro::Task<> discardStagedProperty(QString dirName) override;

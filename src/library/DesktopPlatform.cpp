@@ -1,6 +1,7 @@
 #include "library/DesktopPlatform.h"
 
 #include "core/Error.h"
+#include "library/LibrarySchema.h"
 #include "library/RecordRows.h"
 #include "library/Stamps.h"
 #include "package/EntryPath.h"
@@ -16,61 +17,6 @@ const QString kPropertiesDir = QStringLiteral("properties");
 const QString kPackageFilterName = QStringLiteral("Kavira package");
 const QString kPackageExtension = QStringLiteral("kavira");
 const QString kFallbackPackageName = QStringLiteral("package.kavira");
-
-// WAL lets the viewer read while the command-line tool writes. FULL, not
-// NORMAL: a replaced property's files are swapped in before its record is
-// upserted, and the old copy is deleted once the upsert returns, so that
-// upsert must survive a power cut too; NORMAL in WAL mode only promises that
-// for a crash of the process. It costs one sync per statement that writes,
-// on the database's own thread.
-const QStringList kConnectionSettings = {
-    QStringLiteral("PRAGMA journal_mode=WAL"),
-    QStringLiteral("PRAGMA synchronous=FULL"),
-};
-
-const QString kCreateProperties = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS properties ("
-    "project_id TEXT PRIMARY KEY, "
-    "name TEXT NOT NULL, "
-    "address TEXT, "
-    "version INTEGER NOT NULL, "
-    "asset_count INTEGER NOT NULL, "
-    "total_size INTEGER NOT NULL, "
-    "floors_count INTEGER NOT NULL, "
-    "positions_count INTEGER NOT NULL, "
-    "cover_file TEXT, "
-    "dir_name TEXT NOT NULL, "
-    "imported_at TEXT NOT NULL)");
-
-// Columns added after the first release; on a database that has them these
-// fail every time, which is the normal path.
-const QStringList kPropertyMigrations = {
-    QStringLiteral("ALTER TABLE properties ADD COLUMN source_url TEXT"),
-    QStringLiteral("ALTER TABLE properties ADD COLUMN collection TEXT"),
-};
-
-const QString kCreateLeads = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS leads ("
-    "id TEXT PRIMARY KEY, "
-    "project_id TEXT NOT NULL, "
-    "name TEXT NOT NULL, "
-    "phone TEXT, "
-    "email TEXT, "
-    "message TEXT, "
-    "created_at TEXT NOT NULL, "
-    "synced_at TEXT)");
-
-const QString kCreateEvents = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS analytics_events ("
-    "id TEXT PRIMARY KEY, "
-    "project_id TEXT NOT NULL, "
-    "session_id TEXT NOT NULL, "
-    "event_type TEXT NOT NULL, "
-    "position_id TEXT, "
-    "hotspot_id TEXT, "
-    "metadata TEXT, "
-    "occurred_at TEXT NOT NULL, "
-    "synced_at TEXT)");
 
 // The source URL is kept when the record carries none, and the collection is
 // the user's own: an update never writes it.
@@ -140,18 +86,7 @@ QCoro::Task<> DesktopPlatform::init()
         co_await m_host->createDirectory(properties);
     m_staging = std::make_unique<StagingArea>(m_host, m_dataDir);
     std::shared_ptr<Database> db = co_await m_host->openDatabase(kDatabaseName);
-    for (const QString &setting : kConnectionSettings)
-        co_await db->execute(setting);
-    co_await db->execute(kCreateProperties);
-    for (const QString &migration : kPropertyMigrations) {
-        try {
-            co_await db->execute(migration);
-        } catch (const Error &) {
-            // the column is there already
-        }
-    }
-    co_await db->execute(kCreateLeads);
-    co_await db->execute(kCreateEvents);
+    co_await prepareLibraryDatabase(*db);
     m_db = std::move(db);
 
     // Copies left by a process that stopped half-way: a crash, a kill, a
@@ -196,7 +131,8 @@ QCoro::Task<> DesktopPlatform::settle(QString folder)
     // The record is the commit point. No two imports of a property share an
     // importedAt, so finding the swap's own one means the swap is complete.
     const std::optional<PropertyRecord> stored = co_await getProperty(swap->projectId);
-    if (stored && stored->importedAt == swap->importedAt && stored->dirName == swap->dirName)
+    const bool recordOfSwap = stored && stored->importedAt == swap->importedAt && stored->dirName == swap->dirName;
+    if (recordOfSwap != swap->removal)
         co_return;
     // Undo. The files folder is made with the copy and only the swap moves
     // it, so when it is gone, what stands in the property's place is the new
@@ -303,6 +239,31 @@ QCoro::Task<> DesktopPlatform::removePropertyDir(QString dirName)
     co_await staging().discard(std::move(copy));
     if (failure)
         throw *failure;
+}
+
+QCoro::Task<> DesktopPlatform::removeProperty(PropertyRecord record)
+{
+    const QString target = propertyPath(record.dirName, QString());
+    // The files go aside in one rename, then the record goes: that is the
+    // commit point. Stopped in between, the next start puts the files back
+    // under the record; once the record is gone, the files aside are only
+    // deleted. A record never stays without its files, nor files without it.
+    StagingArea::Copy copy = co_await staging().create();
+    const StagingArea::Swap removal{record.projectId, record.dirName, record.importedAt, true};
+    std::optional<Error> failure;
+    try {
+        co_await staging().writeSwap(copy, removal);
+        if (co_await m_host->fileExists(target))
+            co_await m_host->movePath(target, staging().previousFolder(copy.folder));
+        co_await deleteProperty(record.projectId);
+    } catch (const Error &error) {
+        failure = error;
+    }
+    if (failure) {
+        co_await settleAndDiscard(std::move(copy));
+        throw *failure;
+    }
+    co_await staging().discard(std::move(copy));
 }
 
 QCoro::Task<> DesktopPlatform::stagePropertyFile(QString dirName, QString relativePath, QByteArray data)

@@ -42,6 +42,11 @@ public:
     virtual QCoro::Task<> writePropertyFile(QString dirName, QString relativePath, QByteArray data) = 0;
     virtual QCoro::Task<QByteArray> readPropertyFile(QString dirName, QString relativePath) = 0;
     virtual QCoro::Task<> removePropertyDir(QString dirName) = 0;
+    // Takes an installed property out of the library, its record and its
+    // directory as one step: a failure or a crash leaves both or neither.
+    // Its leads and view events stay. What the app and the command-line
+    // tool both run to remove a property.
+    virtual QCoro::Task<> removeProperty(PropertyRecord record) = 0;
 
     // Replacing a property's files without ever losing the installed copy:
     // the files of the new copy are staged one by one, apart from the

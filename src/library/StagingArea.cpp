@@ -37,6 +37,8 @@ QByteArray swapToJson(const StagingArea::Swap &swap)
     json["projectId"] = swap.projectId.toStdString();
     json["dirName"] = swap.dirName.toStdString();
     json["importedAt"] = swap.importedAt.toStdString();
+    if (swap.removal)
+        json["removal"] = true;
     return QByteArray::fromStdString(json.dump());
 }
 
@@ -48,7 +50,9 @@ StagingArea::Swap swapFromJson(const QString &path, const QByteArray &text)
             throw Error(QStringLiteral("%1 does not say which swap it belongs to").arg(path));
         return jsonString(json[key]);
     };
-    return StagingArea::Swap{field("projectId"), field("dirName"), field("importedAt")};
+    // written by a removal only
+    const bool removal = json.contains("removal") && json["removal"].is_boolean() && json["removal"].get<bool>();
+    return StagingArea::Swap{field("projectId"), field("dirName"), field("importedAt"), removal};
 }
 
 } // namespace

@@ -20,7 +20,7 @@ namespace kavira {
 // for as long as its process works on it, so a second process that starts
 // meanwhile (the command-line tool next to the viewer) leaves it alone:
 //
-//   {id}/files/…     the new copy, written file by file
+//   {id}/files/…     the new copy, written file by file (empty for a removal)
 //   {id}/swap.json   written when the swap begins (see Swap)
 //   {id}/previous/…  the copy that was installed, moved out of the way
 //   {id}.lock
@@ -35,11 +35,13 @@ public:
     // What swap.json says: the property whose directory is being swapped and
     // the importedAt of the record that completes the swap. The record is
     // the commit point: stored with that importedAt, the swap happened;
-    // otherwise it is undone.
+    // otherwise it is undone. A removal swaps the directory for nothing and
+    // is committed the other way round: by that record being gone.
     struct Swap {
         QString projectId;
         QString dirName;
         QString importedAt;
+        bool removal = false;
     };
 
     StagingArea(std::shared_ptr<HostServices> host, QString dataDir);

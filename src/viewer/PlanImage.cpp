@@ -1,16 +1,14 @@
 #include "viewer/PlanImage.h"
 
 #include "core/Error.h"
-#include "library/MemoryLocators.h"
+#include "library/StoredFile.h"
 
 #include <QBuffer>
 #include <QCoro/QCoroFuture>
-#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <QPointer>
 #include <QQuickWindow>
-#include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -27,23 +25,9 @@ struct LoadedPlan {
     QSize naturalSize;
 };
 
-QByteArray planBytes(const QString &locator)
-{
-    if (MemoryLocators::isMemoryLocator(locator)) {
-        if (const std::optional<QByteArray> bytes = MemoryLocators::bytes(locator))
-            return *bytes;
-        throw Error(QStringLiteral("The plan %1 is no longer in memory.").arg(locator));
-    }
-    const QUrl url(locator);
-    QFile file(url.isLocalFile() ? url.toLocalFile() : locator);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot open the plan %1: %2").arg(file.fileName(), file.errorString()));
-    return file.readAll();
-}
-
 LoadedPlan loadPlan(const QString &locator)
 {
-    QByteArray bytes = planBytes(locator);
+    QByteArray bytes = readStoredFile(locator, QStringLiteral("plan"));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);

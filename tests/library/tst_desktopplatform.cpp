@@ -575,6 +575,82 @@ private slots:
         QCOMPARE(await(platform.listUnsyncedEvents()).size(), 1);
     }
 
+    // The app and `kavira remove` both run removeProperty: the record and
+    // its files go together, or neither does.
+    void removingAPropertyTakesRecordAndFilesTogether_data()
+    {
+        QTest::addColumn<int>("failingMove"); // 0: the renames succeed
+        QTest::addColumn<bool>("deleteRefused");
+        QTest::addColumn<QString>("message"); // empty: the removal succeeds
+        QTest::newRow("removed") << 0 << false << QString();
+        QTest::newRow("moving the files aside fails") << 1 << false << QStringLiteral("Permission denied");
+        QTest::newRow("the record cannot be deleted") << 0 << true << QStringLiteral("refused by the test");
+    }
+
+    void removingAPropertyTakesRecordAndFilesTogether()
+    {
+        QFETCH(int, failingMove);
+        QFETCH(bool, deleteRefused);
+        QFETCH(QString, message);
+        DiskLibrary<RenameRefused> library;
+        await(library.platform->init());
+        const PropertyRecord record = recordAt(QStringLiteral("p1"), 1, 0);
+        await(install(*library.platform, record, kOldFiles));
+        if (deleteRefused) {
+            auto db = library.inspect();
+            await(db->execute(QStringLiteral("CREATE TRIGGER refuse_delete BEFORE DELETE ON properties "
+                                             "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")));
+            await(db->close());
+        }
+        library.host->moves = 0;
+        library.host->failingMove = failingMove;
+
+        const QString failure = failureOf(library.platform->removeProperty(record));
+
+        QVERIFY2(message.isEmpty() ? failure.isEmpty() : failure.contains(message), qPrintable(failure));
+        const bool removed = message.isEmpty();
+        QCOMPARE(await(library.platform->getProperty(QStringLiteral("p1"))),
+                 removed ? std::nullopt : std::optional(record));
+        const QMap<QString, QByteArray> nothing;
+        QCOMPARE(filesIn(library.propertyDir(QStringLiteral("p1"))), removed ? nothing : kOldFiles);
+        QCOMPARE(treeOf(library.stagingDir()), QStringList{});
+    }
+
+    // A removal stopped by a crash, with its files moved aside: the next
+    // start puts them back while the record is there, and deletes them once
+    // it is gone.
+    void aRemovalStoppedHalfWayIsSettledAtTheNextStart_data()
+    {
+        QTest::addColumn<bool>("recordDeleted");
+        QTest::newRow("stopped before the record went") << false;
+        QTest::newRow("stopped after the record went") << true;
+    }
+
+    void aRemovalStoppedHalfWayIsSettledAtTheNextStart()
+    {
+        QFETCH(bool, recordDeleted);
+        DiskLibrary<> library;
+        await(library.platform->init());
+        const PropertyRecord record = recordAt(QStringLiteral("p1"), 1, 0);
+        await(install(*library.platform, record, kOldFiles));
+        // What removeProperty leaves when its process dies between its steps.
+        StagingArea staging(library.host, library.dataDir);
+        StagingArea::Copy copy = await(staging.create());
+        await(staging.writeSwap(copy, StagingArea::Swap{record.projectId, record.dirName, record.importedAt, true}));
+        await(library.host->movePath(library.propertyDir(QStringLiteral("p1")), staging.previousFolder(copy.folder)));
+        if (recordDeleted)
+            await(library.platform->deleteProperty(QStringLiteral("p1")));
+        await(staging.abandon(std::move(copy)));
+
+        DesktopPlatform next(library.host);
+        await(next.init());
+
+        QCOMPARE(await(next.getProperty(QStringLiteral("p1"))), recordDeleted ? std::nullopt : std::optional(record));
+        const QMap<QString, QByteArray> nothing;
+        QCOMPARE(filesIn(library.propertyDir(QStringLiteral("p1"))), recordDeleted ? nothing : kOldFiles);
+        QCOMPARE(treeOf(library.stagingDir()), QStringList{});
+    }
+
     void stagedFilesReplaceTheInstalledOnesOnlyAtTheCommit()
     {
         DiskLibrary<> library;

@@ -14,9 +14,9 @@ namespace {
 const char kUsage[] =
     "usage: kavira remove PROJECT_ID\n"
     "\n"
-    "Removes the property's record and then its folder from the viewer's\n"
-    "library. Its leads and view events stay (they are still sent to the\n"
-    "office). Prints \"removed {name}\", or\n"
+    "Removes the property's record and its folder from the viewer's library,\n"
+    "both or neither. Its leads and view events stay (they are still sent to\n"
+    "the office). Prints \"removed {name}\", or\n"
     "\"not installed: {PROJECT_ID}\" when there is no such property.\n"
     "\n"
     "Exit status: 0 removed, 1 not installed, 2 wrong usage or an error.";
@@ -39,15 +39,15 @@ QCoro::Task<int> removeCommand(QStringList args)
     QCoro::Task<std::optional<PropertyRecord>> looking = platform->getProperty(projectId);
     const std::optional<PropertyRecord> record = co_await std::move(looking);
 
-    // The record goes first: stopped in between, the library lists no
-    // property without its files. A folder left without a record (by that,
-    // or by an older version's interrupted import) goes too, record or not.
-    QCoro::Task<> removingRecord = platform->deleteProperty(projectId);
-    co_await std::move(removingRecord);
-    QCoro::Task<> removingFiles = platform->removePropertyDir(record ? record->dirName : projectId);
-    co_await std::move(removingFiles);
-
-    if (!record) {
+    if (record) {
+        // the same removal as the viewer's: record and folder together
+        QCoro::Task<> removing = platform->removeProperty(*record);
+        co_await std::move(removing);
+    } else {
+        // A folder left without a record by an older version's interrupted
+        // import goes too.
+        QCoro::Task<> removingFiles = platform->removePropertyDir(projectId);
+        co_await std::move(removingFiles);
         printOut(QStringLiteral("not installed: %1").arg(projectId));
         co_return 1;
     }

@@ -1,10 +1,9 @@
 #include "viewer/renderer/PanoramaDecoder.h"
 
 #include "core/Error.h"
-#include "library/MemoryLocators.h"
+#include "library/StoredFile.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 #include <QUrl>
 
@@ -57,17 +56,7 @@ QString panoramaPath(const QString &locator)
 
 QByteArray readPanoramaFile(const QString &locator)
 {
-    // what the in-memory store of demo mode hands out
-    if (MemoryLocators::isMemoryLocator(locator)) {
-        if (std::optional<QByteArray> bytes = MemoryLocators::bytes(locator))
-            return *bytes;
-        throw Error(QStringLiteral("The panorama %1 is no longer in memory.").arg(locator));
-    }
-    const QString path = panoramaPath(locator);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot open the panorama %1: %2").arg(path, file.errorString()));
-    return file.readAll();
+    return readStoredFile(locator, QStringLiteral("panorama"));
 }
 
 DecodedPanorama decodePanorama(const QByteArray &bytes, const QString &locator, int maxTextureSize)

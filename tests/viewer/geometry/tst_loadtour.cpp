@@ -111,6 +111,7 @@ public:
         co_return co_await std::move(reading);
     }
     QCoro::Task<> removePropertyDir(QString dir) override { return m_inner->removePropertyDir(dir); }
+    QCoro::Task<> removeProperty(PropertyRecord record) override { return m_inner->removeProperty(std::move(record)); }
     QCoro::Task<QString> fileUrl(QString dir, QString path) override
     {
         const InFlight flight(*this, QStringLiteral("url ") + path);
