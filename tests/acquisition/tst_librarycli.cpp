@@ -7,6 +7,7 @@
 
 using namespace kavira;
 using namespace kavira::testing;
+using kavira::test::cliEnvironment;
 using kavira::test::CliRun;
 using kavira::test::PackageBuilder;
 using kavira::test::runCli;
@@ -70,6 +71,18 @@ private slots:
         QCOMPARE(run.status, 0);
         QVERIFY(run.out.startsWith(QStringLiteral("usage: kavira ") + command));
         QVERIFY(!QFileInfo::exists(m_dataDir));
+    }
+
+    // The pause points of the crash-safety tests live in a test build of the
+    // tool; the one that ships reads no such variable and never waits.
+    void theShippedToolHasNoPauseHook()
+    {
+        QProcessEnvironment env = cliEnvironment(m_home.path());
+        env.insert(QStringLiteral("KAVIRA_PAUSE_AT"), QStringLiteral("verify"));
+        const CliRun run = runCli(QStringLiteral(KAVIRA_CLI_PATH), env,
+                                  {QStringLiteral("import"), packageFile(QStringLiteral("a.kavira"), tourPackage(3))});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(!run.err.contains(QStringLiteral("paused at")), qPrintable(run.err));
     }
 
     void importReportsEachOutcome_data()

@@ -1,5 +1,5 @@
 #include "Commands.h"
-#include "PausePoints.h"
+#include "LibraryHost.h"
 
 #include "core/Error.h"
 #include "library/DesktopPlatform.h"

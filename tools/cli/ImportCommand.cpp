@@ -2,7 +2,6 @@
 // Imports packages into the viewer's own library, as the open-file dialog does.
 
 #include "Commands.h"
-#include "PausePoints.h"
 
 #include "acquisition/ImportPackage.h"
 #include "core/Error.h"
@@ -78,8 +77,6 @@ QCoro::Task<int> importCommand(QStringList args)
             QCoro::Task<QByteArray> reading = platform->readAbsoluteFile(path);
             QByteArray bytes = co_await std::move(reading);
             QCoro::Task<ImportOutcome> importing = importPackage(platform, std::move(bytes), options);
-            // The import runs on worker threads until verification ends.
-            pausePoint(QStringLiteral("verify"));
             const ImportOutcome outcome = co_await std::move(importing);
             const auto [line, code] = describeImportOutcome(outcome, QStringLiteral("the file"));
             printOut(line);

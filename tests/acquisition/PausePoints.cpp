@@ -1,6 +1,20 @@
-#include "PausePoints.h"
+// The library host of the test build of `kavira`: it stops at a named point
+// of an import so the crash-safety test can kill it exactly there. The
+// `kavira` that ships has no such hook.
+//
+//   KAVIRA_PAUSE_AT=verify      the package is verified, the installed copy
+//                               not yet looked up
+//   KAVIRA_PAUSE_AT=write:N     before the N-th file written into the library
+//   KAVIRA_PAUSE_AT=move:N      before the N-th rename inside the library
+//   KAVIRA_PAUSE_AT=record      before the property's record is stored
+//   KAVIRA_PAUSE_AT=recorded    right after it is stored
+//
+// At the point, the process prints "paused at {value}" on stderr and waits
+// for a line on stdin (or its end) before it goes on; the test kills it
+// there, or lets it go on to show that others left its work alone.
 
 #include "Commands.h"
+#include "LibraryHost.h"
 
 #include "library/LocalHostServices.h"
 
@@ -36,7 +50,25 @@ const std::optional<Target> &target()
     return parsed;
 }
 
-// Passes every statement on, pausing around the one that stores a record.
+// Waits when KAVIRA_PAUSE_AT names this point and this is the N-th time it
+// is reached (the first time when no N is given).
+void pausePoint(const QString &point)
+{
+    const std::optional<Target> &wanted = target();
+    if (!wanted || wanted->point != point)
+        return;
+    static QHash<QString, int> reached;
+    if (++reached[point] != wanted->occurrence)
+        return;
+    printErr(QStringLiteral("paused at %1").arg(qEnvironmentVariable(kVariable)));
+    std::fflush(stderr);
+    // Blocks the main thread, so nothing of the import moves on meanwhile.
+    for (int c = std::getchar(); c != '\n' && c != EOF; c = std::getchar()) {
+    }
+}
+
+// Passes every statement on, pausing at the lookup of the installed copy and
+// around the statement that stores the record.
 class PausingDatabase final : public Database {
 public:
     explicit PausingDatabase(std::shared_ptr<Database> inner) : m_inner(std::move(inner)) {}
@@ -60,6 +92,9 @@ public:
 
     QCoro::Task<QList<Row>> select(QString sql, QVariantList params) override
     {
+        // An import looks for the installed copy once its package is verified.
+        if (sql.startsWith(QLatin1String("SELECT * FROM properties WHERE project_id")))
+            pausePoint(QStringLiteral("verify"));
         return m_inner->select(std::move(sql), std::move(params));
     }
 
@@ -94,21 +129,6 @@ public:
 };
 
 } // namespace
-
-void pausePoint(const QString &point)
-{
-    const std::optional<Target> &wanted = target();
-    if (!wanted || wanted->point != point)
-        return;
-    static QHash<QString, int> reached;
-    if (++reached[point] != wanted->occurrence)
-        return;
-    printErr(QStringLiteral("paused at %1").arg(qEnvironmentVariable(kVariable)));
-    std::fflush(stderr);
-    // Blocks the main thread, so nothing of the import moves on meanwhile.
-    for (int c = std::getchar(); c != '\n' && c != EOF; c = std::getchar()) {
-    }
-}
 
 std::shared_ptr<LocalHostServices> libraryHostServices(const QString &dataDirectory)
 {
