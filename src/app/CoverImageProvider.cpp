@@ -1,6 +1,8 @@
 #include "app/CoverImageProvider.h"
 
+#include "core/Error.h"
 #include "library/MemoryLocators.h"
+#include "library/StoredFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -38,7 +40,11 @@ QImage readScaled(QImageReader &reader, const QSize &size)
 class CoverResponse : public QQuickImageResponse {
     Q_OBJECT
 public:
-    CoverResponse() : m_cancelled(std::make_shared<std::atomic_bool>(false)) {}
+    // The text a cover that cannot be read fails with.
+    explicit CoverResponse(QString unreadable)
+        : m_cancelled(std::make_shared<std::atomic_bool>(false)), m_unreadable(std::move(unreadable))
+    {
+    }
 
     std::shared_ptr<std::atomic_bool> cancelledFlag() const { return m_cancelled; }
 
@@ -62,7 +68,7 @@ public slots:
             return;
         m_image = image;
         if (image.isNull())
-            m_error = QStringLiteral("The cover cannot be read.");
+            m_error = m_unreadable;
         finish();
     }
 
@@ -76,6 +82,7 @@ private:
     }
 
     std::shared_ptr<std::atomic_bool> m_cancelled;
+    QString m_unreadable;
     QImage m_image;
     QString m_error;
     bool m_finished = false;
@@ -111,8 +118,8 @@ private:
 
 } // namespace
 
-CoverImageProvider::CoverImageProvider(QString dataDirectory)
-    : m_dataDirectory(dataDirectory.isEmpty() ? QString() : QDir::cleanPath(dataDirectory))
+CoverImageProvider::CoverImageProvider(QString dataDirectory, std::shared_ptr<const CurrentStrings> strings)
+    : m_dataDirectory(dataDirectory.isEmpty() ? QString() : QDir::cleanPath(dataDirectory)), m_strings(std::move(strings))
 {
     m_decoders.setMaxThreadCount(kDecoderThreads);
 }
@@ -125,7 +132,7 @@ CoverImageProvider::~CoverImageProvider()
 
 QQuickImageResponse *CoverImageProvider::requestImageResponse(const QString &id, const QSize &requestedSize)
 {
-    auto *response = new CoverResponse;
+    auto *response = new CoverResponse(m_strings->load()->text.coverUnreadable);
     // "{encoded locator}/{stamp}": the base64url alphabet has no slash
     const QString encoded = id.section(QLatin1Char('/'), 0, 0);
     const QString locator = QString::fromUtf8(
@@ -147,23 +154,25 @@ QString coverImageSource(const QString &locator, const QString &stamp)
 
 QImage decodeCover(const QString &locator, const QSize &size, const QString &dataDirectory)
 {
-    if (MemoryLocators::isMemoryLocator(locator)) {
-        const std::optional<QByteArray> bytes = MemoryLocators::bytes(locator);
-        if (!bytes)
+    // Only the store's own files: a locator from anywhere else is not a cover.
+    QString stored = locator;
+    if (!MemoryLocators::isMemoryLocator(locator)) {
+        const QUrl url(locator);
+        if (!url.isLocalFile() || dataDirectory.isEmpty())
             return {};
-        QBuffer buffer;
-        buffer.setData(*bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        return readScaled(reader, size);
+        stored = QDir::cleanPath(url.toLocalFile());
+        if (!stored.startsWith(dataDirectory + QLatin1Char('/')))
+            return {};
     }
-    const QUrl url(locator);
-    if (!url.isLocalFile() || dataDirectory.isEmpty())
+    QByteArray bytes;
+    try {
+        bytes = readStoredFile(stored, QStringLiteral("cover"));
+    } catch (const Error &) {
         return {};
-    const QString path = QDir::cleanPath(url.toLocalFile());
-    if (!path.startsWith(dataDirectory + QLatin1Char('/')))
-        return {};
-    QImageReader reader(path);
+    }
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     return readScaled(reader, size);
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "i18n/LibraryStrings.h"
+
 #include <QQuickAsyncImageProvider>
 #include <QString>
 #include <QThreadPool>
+
+#include <atomic>
+#include <memory>
 
 namespace kavira {
 
@@ -15,14 +20,19 @@ class CoverImageProvider : public QQuickAsyncImageProvider {
 public:
     static inline const QString kProviderId = QStringLiteral("covers");
 
+    // The table of the language the screen shows, which names a failure;
+    // the application switches it while the decoders run.
+    using CurrentStrings = std::atomic<const LibraryStrings *>;
+
     // An empty data directory serves in-memory files only.
-    explicit CoverImageProvider(QString dataDirectory);
+    CoverImageProvider(QString dataDirectory, std::shared_ptr<const CurrentStrings> strings);
     ~CoverImageProvider() override;
 
     QQuickImageResponse *requestImageResponse(const QString &id, const QSize &requestedSize) override;
 
 private:
     QString m_dataDirectory;
+    std::shared_ptr<const CurrentStrings> m_strings;
     QThreadPool m_decoders;
 };
 

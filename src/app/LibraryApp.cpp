@@ -5,7 +5,6 @@
 #include "app/DroppedFiles.h"
 #include "app/FailureText.h"
 #include "app/LibraryView.h"
-#include "core/Error.h"
 #include "i18n/FormatSize.h"
 #include "i18n/LanguageChoice.h"
 #include "library/HostServices.h"
@@ -14,8 +13,6 @@
 
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPointer>
 
 namespace kavira {
@@ -25,7 +22,6 @@ namespace {
 const QString kDemoKind = QStringLiteral("browser-demo");
 // The longest the cover listing holds the UI thread before letting it draw.
 constexpr qint64 kCoverSliceMs = 8;
-const QString kLeadSubmitted = QStringLiteral("lead-submitted");
 
 std::shared_ptr<PlatformProvider> providerFor(const LibraryApp::Setup &setup)
 {
@@ -52,41 +48,23 @@ QString chosenLanguage(const LibraryApp::Setup &setup)
     return languageOfSystemTag(setup.systemLanguageTag);
 }
 
-// The event's metadata object as compact JSON text; null without one.
-std::optional<QString> metadataText(const TourEvent &event)
-{
-    if (!event.action)
-        return std::nullopt;
-    const QJsonObject metadata{{QStringLiteral("action"), *event.action}};
-    return QString::fromUtf8(QJsonDocument(metadata).toJson(QJsonDocument::Compact));
-}
-
 } // namespace
 
 LibraryApp::LibraryApp(Setup setup, QObject *parent)
-    : QObject(parent), m_setup(std::move(setup)), m_platforms(providerFor(m_setup)), m_log(logDirectory(m_setup))
+    : QObject(parent), m_setup(std::move(setup)), m_platforms(providerFor(m_setup)), m_log(logDirectory(m_setup)),
+      m_coverStrings(std::make_shared<std::atomic<const LibraryStrings *>>()), m_downloads(*this), m_dialogs(*this),
+      m_presentation(*this), m_sync(*this)
 {
     m_state.locale = chosenLanguage(m_setup);
     m_state.sessionId = newUuid();
     m_cards.setStrings(currentStrings());
-    connect(this, &LibraryApp::localeChanged, this, &LibraryApp::retranslateDownloads);
-    // Dialog texts and the slide follow the language at once; the slide
-    // also follows the list and its covers.
-    connect(this, &LibraryApp::localeChanged, this, &LibraryApp::dialogsChanged);
-    connect(this, &LibraryApp::localeChanged, this, &LibraryApp::slideChanged);
-    connect(this, &LibraryApp::presentationChanged, this, &LibraryApp::slideChanged);
-    connect(this, &LibraryApp::cardsChanged, this, &LibraryApp::slideChanged);
-    connect(&m_cards, &QAbstractItemModel::dataChanged, this, &LibraryApp::slideChanged);
+    m_coverStrings->store(&currentStrings());
 }
 
 LibraryApp::~LibraryApp()
 {
     if (m_unsubscribeDrops)
         m_unsubscribeDrops();
-    if (m_unsubscribeLinks)
-        m_unsubscribeLinks();
-    if (m_unsubscribeConnectivity)
-        m_unsubscribeConnectivity();
 }
 
 const LibraryStrings &LibraryApp::currentStrings() const
@@ -97,13 +75,13 @@ const LibraryStrings &LibraryApp::currentStrings() const
 QQuickImageProvider *LibraryApp::createCoverProvider() const
 {
     const bool onDisk = !m_setup.demoMode && m_setup.services;
-    return new CoverImageProvider(onDisk ? m_setup.services->dataDirectory() : QString());
+    return new CoverImageProvider(onDisk ? m_setup.services->dataDirectory() : QString(), m_coverStrings);
 }
 
 QCoro::Task<> LibraryApp::start()
 {
     // Links wait for the user's answer, so they need no Platform to arrive.
-    setUpLinkDelivery();
+    m_downloads.setUpLinkDelivery();
     QPointer<LibraryApp> self(this);
     // Held by this frame too, so a window closed during start-up leaves the
     // provider's own work something to finish on.
@@ -119,7 +97,7 @@ QCoro::Task<> LibraryApp::start()
         co_return;
     m_state.platform = platform;
     emit subtitleChanged();
-    QCoro::Task<> firstSync = startSyncSchedule();
+    QCoro::Task<> firstSync = m_sync.startSchedule();
 
     bool listed = false;
     try {
@@ -199,9 +177,7 @@ QCoro::Task<> LibraryApp::showImportOutcome(ImportOutcome outcome)
         setBanner(Banner{Banner::Kind::Error, strings.damagedPackage(outcome.errors.value(0))});
         co_return;
     case ImportOutcome::Status::NeedsConfirmation:
-        // A later question replaces an earlier one.
-        m_state.pendingConfirmation = std::move(outcome);
-        emit dialogsChanged();
+        m_dialogs.askToReplace(std::move(outcome));
         co_return;
     case ImportOutcome::Status::Updated:
         setBanner(Banner{Banner::Kind::Ok,
@@ -304,105 +280,6 @@ QCoro::Task<> LibraryApp::openProperty(PropertyRecord record)
     co_await std::move(logging);
 }
 
-QCoro::Task<> LibraryApp::removeProperty()
-{
-    const std::shared_ptr<Platform> platform = m_state.platform;
-    if (!platform || !m_state.removeTarget)
-        co_return;
-    QPointer<LibraryApp> self(this);
-    const PropertyRecord target = *m_state.removeTarget;
-    setBusyLabel(currentStrings().removing(target.name));
-
-    bool removed = false;
-    try {
-        QCoro::Task<> removingFiles = platform->removePropertyDir(target.dirName);
-        co_await std::move(removingFiles);
-        QCoro::Task<> deleting = platform->deleteProperty(target.projectId);
-        co_await std::move(deleting);
-        removed = true;
-    } catch (const std::exception &) {
-        // the confirmation stays open; nothing is shown
-    }
-    if (!self)
-        co_return;
-    if (removed) {
-        m_state.removeTarget.reset();
-        emit dialogsChanged();
-        setBanner(Banner{Banner::Kind::Ok, currentStrings().removedFromDevice(target.name)});
-        try {
-            QCoro::Task<> listing = refreshLibrary();
-            co_await std::move(listing);
-        } catch (const std::exception &) {
-            // the list stays as it was; the removal itself succeeded
-        }
-        if (!self)
-            co_return;
-    }
-    setBusyLabel(std::nullopt);
-}
-
-QCoro::Task<> LibraryApp::recordEvent(QString projectId, TourEvent event)
-{
-    const std::shared_ptr<Platform> platform = m_state.platform;
-    if (!platform)
-        co_return;
-    QPointer<LibraryApp> self(this);
-    NewViewEvent stored{projectId,       m_state.sessionId, event.type, event.positionId,
-                        event.hotspotId, metadataText(event)};
-    try {
-        QCoro::Task<> saving = platform->saveEvent(std::move(stored));
-        co_await std::move(saving);
-    } catch (const std::exception &) {
-        // a lost view event is not worth troubling the visitor with
-        co_return;
-    }
-    if (!self)
-        co_return;
-    QCoro::Task<> counting = refreshPendingCount();
-    co_await std::move(counting);
-}
-
-QCoro::Task<> LibraryApp::submitLead(QString projectId, LeadSubmission lead)
-{
-    const std::shared_ptr<Platform> platform = m_state.platform;
-    if (!platform)
-        throw Error(QStringLiteral("The library is not open."));
-    QPointer<LibraryApp> self(this);
-    const QString sessionId = m_state.sessionId;
-    QCoro::Task<> savingLead =
-        platform->saveLead(NewLead{projectId, lead.name, lead.phone, lead.email, lead.message});
-    co_await std::move(savingLead);
-    QCoro::Task<> savingEvent = platform->saveEvent(
-        NewViewEvent{projectId, sessionId, kLeadSubmitted, std::nullopt, std::nullopt, std::nullopt});
-    co_await std::move(savingEvent);
-    if (!self)
-        co_return;
-    QCoro::Task<> counting = refreshPendingCount();
-    co_await std::move(counting);
-}
-
-QCoro::Task<> LibraryApp::refreshPendingCount()
-{
-    const std::shared_ptr<Platform> platform = m_state.platform;
-    if (!platform)
-        co_return;
-    QPointer<LibraryApp> self(this);
-    qint64 pending = 0;
-    try {
-        QCoro::Task<QList<LeadRecord>> listingLeads = platform->listUnsyncedLeads();
-        const QList<LeadRecord> leads = co_await std::move(listingLeads);
-        QCoro::Task<QList<ViewEvent>> listingEvents = platform->listUnsyncedEvents();
-        const QList<ViewEvent> events = co_await std::move(listingEvents);
-        pending = leads.size() + events.size();
-    } catch (const std::exception &) {
-        co_return;
-    }
-    if (!self || pending == m_state.pendingSyncCount)
-        co_return;
-    m_state.pendingSyncCount = pending;
-    emit syncChanged();
-}
-
 QVariantMap LibraryApp::strings() const
 {
     return currentStrings().textMap();
@@ -453,12 +330,6 @@ QStringList LibraryApp::collectionChoices() const
     return choices;
 }
 
-QString LibraryApp::syncBadgeText() const
-{
-    const LibraryStrings &strings = currentStrings();
-    return m_state.syncing ? strings.text.syncing : strings.pendingSync(m_state.pendingSyncCount);
-}
-
 QString LibraryApp::emptyText() const
 {
     const LibraryStrings &strings = currentStrings();
@@ -503,10 +374,10 @@ void LibraryApp::languageClicked()
         m_state.locale = otherLanguage(m_state.locale);
     // Banners and busy labels keep the language they were made in.
     m_cards.setStrings(currentStrings());
+    m_coverStrings->store(&currentStrings());
     emit localeChanged();
     emit subtitleChanged();
     emit emptyTextChanged();
-    emit syncChanged();
 }
 
 void LibraryApp::importClicked()
@@ -514,14 +385,6 @@ void LibraryApp::importClicked()
     if (isBusy())
         return;
     importFromDialog();
-}
-
-void LibraryApp::presentClicked()
-{
-    if (isBusy() || m_cards.records().isEmpty())
-        return;
-    m_state.presentationIndex = 0;
-    emit presentationChanged();
 }
 
 void LibraryApp::coverClicked(const QString &projectId)
@@ -537,24 +400,6 @@ void LibraryApp::openClicked(const QString &projectId)
         return;
     if (const auto record = shownRecord(projectId))
         openProperty(*record);
-}
-
-void LibraryApp::collectionLinkClicked(const QString &projectId)
-{
-    if (const auto record = shownRecord(projectId)) {
-        m_state.collectionTarget = record;
-        emit dialogsChanged();
-    }
-}
-
-void LibraryApp::deleteClicked(const QString &projectId)
-{
-    if (isBusy())
-        return;
-    if (const auto record = shownRecord(projectId)) {
-        m_state.removeTarget = record;
-        emit dialogsChanged();
-    }
 }
 
 void LibraryApp::backClicked()
@@ -614,9 +459,9 @@ void LibraryApp::setScreen(Screen screen)
         options.data = *m_state.screen.data;
         options.locale = m_state.locale;
         options.leadSuccessText = currentStrings().text.leadSuccess;
-        options.onEvent = [this, projectId](const TourEvent &event) { recordEvent(projectId, event); };
+        options.onEvent = [this, projectId](const TourEvent &event) { m_sync.recordEvent(projectId, event); };
         options.onSubmitLead = [this, projectId](LeadSubmission lead) {
-            return submitLeadAndSync(projectId, std::move(lead));
+            return m_sync.submitLeadAndSync(projectId, std::move(lead));
         };
         options.opener = m_setup.opener;
         m_viewer = std::make_unique<TourViewer>(std::move(options));

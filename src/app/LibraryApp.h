@@ -1,22 +1,23 @@
 #pragma once
 
 #include "app/DiagnosticLog.h"
+#include "app/LibraryDialogs.h"
+#include "app/LibraryDownloads.h"
+#include "app/LibraryPresentation.h"
 #include "app/LibraryState.h"
+#include "app/LibrarySync.h"
 #include "app/PropertyCards.h"
 #include "i18n/LibraryStrings.h"
 #include "library/PlatformProvider.h"
-#include "sync/SyncRunner.h"
 #include "viewer/TourViewer.h"
-#include "viewer/geometry/LeadSubmission.h"
-#include "viewer/geometry/TourEvent.h"
 
 #include <QObject>
 #include <QSettings>
 #include <QStringList>
-#include <QTimer>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 
@@ -27,10 +28,12 @@ namespace kavira {
 class HostServices;
 
 // The root of the user interface: it owns the one Platform of the run and
-// every piece of state the screens show (LibraryState), and runs the
-// operations behind their controls. The logic is plain C++ that tests drive
-// without a window; QML (LibraryRoot.qml) only binds to the properties below
-// and calls the *Clicked functions, which start the operations.
+// LibraryState, everything the screens show. It runs the library's own
+// operations (listing, importing, opening) and hands the rest to focused
+// parts, each the only writer of its fields of LibraryState: downloads (with
+// import links and update checks), dialogs, presentation and sync. The logic
+// is plain C++ that tests drive without a window; QML (LibraryRoot.qml) only
+// binds to the properties and calls the *Clicked functions.
 class LibraryApp : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -64,33 +67,10 @@ class LibraryApp : public QObject {
     // the open tour's viewer while the viewer screen shows, else null
     Q_PROPERTY(kavira::TourViewer *viewer READ viewer NOTIFY screenChanged)
 
-    Q_PROPERTY(int pendingSyncCount READ pendingSyncCount NOTIFY syncChanged)
-    Q_PROPERTY(bool syncing READ isSyncing NOTIFY syncChanged)
-    Q_PROPERTY(QString syncBadgeText READ syncBadgeText NOTIFY syncChanged)
-    Q_PROPERTY(bool downloading READ isDownloading NOTIFY downloadChanged)
-
-    // The dialogs and the presentation. Their texts are composed here in the
-    // current language; QML shows them and reports the clicks below.
-    Q_PROPERTY(QStringList collectionNames READ collectionNames NOTIFY collectionChoicesChanged)
-    Q_PROPERTY(bool confirmationOpen READ isConfirmationOpen NOTIFY dialogsChanged)
-    Q_PROPERTY(QString confirmationTitle READ confirmationTitle NOTIFY dialogsChanged)
-    Q_PROPERTY(QString confirmationBody READ confirmationBody NOTIFY dialogsChanged)
-    Q_PROPERTY(bool collectionEditorOpen READ isCollectionEditorOpen NOTIFY dialogsChanged)
-    Q_PROPERTY(QString collectionEditorTitle READ collectionEditorTitle NOTIFY dialogsChanged)
-    // what the editor's field holds when it opens
-    Q_PROPERTY(QString collectionEditorText READ collectionEditorText NOTIFY dialogsChanged)
-    Q_PROPERTY(bool removalOpen READ isRemovalOpen NOTIFY dialogsChanged)
-    Q_PROPERTY(QString removalBody READ removalBody NOTIFY dialogsChanged)
-    Q_PROPERTY(bool presenting READ isPresenting NOTIFY presentationChanged)
-    // whether a property is at the presentation's index (the list may have
-    // shrunk under it); the slide* texts are empty while none is
-    Q_PROPERTY(bool slideShown READ isSlideShown NOTIFY slideChanged)
-    Q_PROPERTY(QString slideCounter READ slideCounter NOTIFY slideChanged)
-    Q_PROPERTY(QString slideName READ slideName NOTIFY slideChanged)
-    Q_PROPERTY(QString slideAddress READ slideAddress NOTIFY slideChanged)
-    Q_PROPERTY(QString slideCaption READ slideCaption NOTIFY slideChanged)
-    Q_PROPERTY(QString slideCoverSource READ slideCoverSource NOTIFY slideChanged) // empty: no cover
-    Q_PROPERTY(QString presentationName READ presentationName NOTIFY slideChanged)
+    Q_PROPERTY(kavira::LibraryDownloads *downloads READ downloads CONSTANT)
+    Q_PROPERTY(kavira::LibraryDialogs *dialogs READ dialogs CONSTANT)
+    Q_PROPERTY(kavira::LibraryPresentation *presentation READ presentation CONSTANT)
+    Q_PROPERTY(kavira::LibrarySync *sync READ sync CONSTANT)
 
 public:
     struct Setup {
@@ -111,6 +91,7 @@ public:
     explicit LibraryApp(Setup setup, QObject *parent = nullptr);
     ~LibraryApp() override;
 
+    const Setup &setup() const { return m_setup; }
     const LibraryState &state() const { return m_state; }
     const QList<PropertyRecord> &filteredProperties() const { return m_cards.records(); }
     const LibraryStrings &currentStrings() const;
@@ -137,17 +118,6 @@ public:
     QCoro::Task<> demoImport(QByteArray bytes, QString name);
     // Assembles the tour and shows it; a failure is logged and shown in the banner.
     QCoro::Task<> openProperty(PropertyRecord record);
-    // Removes the property waiting in removeTarget.
-    QCoro::Task<> removeProperty();
-
-    // What the tour viewer of a property reports. An event is stored with
-    // this run's session id; a failure to store it is ignored.
-    QCoro::Task<> recordEvent(QString projectId, TourEvent event);
-    // Stores the lead and its "lead-submitted" event; fails when either
-    // cannot be stored, which the lead form shows.
-    QCoro::Task<> submitLead(QString projectId, LeadSubmission lead);
-    // Counts the leads and events not yet sent to the office.
-    QCoro::Task<> refreshPendingCount();
 
     QVariantMap strings() const;
     QString locale() const { return m_state.locale; }
@@ -170,67 +140,24 @@ public:
     QString screenName() const;
     QString viewedName() const;
     TourViewer *viewer() const { return m_viewer.get(); }
-    int pendingSyncCount() const { return int(m_state.pendingSyncCount); }
-    bool isSyncing() const { return m_state.syncing; }
-    QString syncBadgeText() const;
-    bool isDownloading() const { return m_state.download.has_value(); }
-    int presentationIndex() const { return m_state.presentationIndex.value_or(-1); } // -1: not presenting
+    LibraryDownloads *downloads() { return &m_downloads; }
+    LibraryDialogs *dialogs() { return &m_dialogs; }
+    LibraryPresentation *presentation() { return &m_presentation; }
+    LibrarySync *sync() { return &m_sync; }
+
+    // The property of a shown card, by its project id.
+    std::optional<PropertyRecord> shownRecord(const QString &projectId) const;
+    // The message line and the busy label, which every operation shares:
+    // the last one set shows.
+    void setBanner(std::optional<Banner> banner);
+    void setBusyLabel(std::optional<QString> label);
 
     // The controls of the screens.
     Q_INVOKABLE void languageClicked();
     Q_INVOKABLE void importClicked();
-    Q_INVOKABLE void presentClicked();
     Q_INVOKABLE void coverClicked(const QString &projectId);
     Q_INVOKABLE void openClicked(const QString &projectId);
-    Q_INVOKABLE void collectionLinkClicked(const QString &projectId);
-    Q_INVOKABLE void deleteClicked(const QString &projectId);
     Q_INVOKABLE void backClicked();
-
-    // --- dialogs and presentation (LibraryDialogs.cpp) ---
-    bool isConfirmationOpen() const { return m_state.pendingConfirmation.has_value(); }
-    QString confirmationTitle() const;
-    QString confirmationBody() const;
-    bool isCollectionEditorOpen() const { return m_state.collectionTarget.has_value(); }
-    QString collectionEditorTitle() const;
-    QString collectionEditorText() const;
-    bool isRemovalOpen() const { return m_state.removeTarget.has_value(); }
-    QString removalBody() const;
-    bool isPresenting() const { return m_state.presentationIndex.has_value(); }
-    bool isSlideShown() const { return slideRecord() != nullptr; }
-    QString slideCounter() const;
-    QString slideName() const;
-    QString slideAddress() const;
-    QString slideCaption() const;
-    QString slideCoverSource() const;
-    QString presentationName() const;
-
-    // The collection names to offer for what is typed: those holding the
-    // typed text in any case, but not the very name typed.
-    Q_INVOKABLE QStringList collectionSuggestions(const QString &typed) const;
-
-    // Replacement confirmation: keep the installed copy, or replace it.
-    Q_INVOKABLE void keepInstalledClicked();
-    Q_INVOKABLE void replaceClicked();
-    // Collection editor: close without writing, or store the typed name.
-    Q_INVOKABLE void collectionCancelClicked();
-    Q_INVOKABLE void collectionSaveClicked(const QString &typed);
-    // Removal confirmation.
-    Q_INVOKABLE void removalCancelClicked();
-    Q_INVOKABLE void removalConfirmClicked();
-    // Presentation: next and previous go round the listed properties.
-    Q_INVOKABLE void presentationNext();
-    Q_INVOKABLE void presentationPrevious();
-    Q_INVOKABLE void presentationOpen();
-    Q_INVOKABLE void presentationExit();
-
-    // Installs the package that waits in the confirmation in place of the
-    // installed copy; a failure ends in the banner.
-    QCoro::Task<> replaceInstalled();
-    // Stores the collection of the property in the editor: the trimmed
-    // text, or none when nothing is left. The editor closes once stored and
-    // stays as it is when storing fails.
-    QCoro::Task<> saveCollection(QString typed);
-    // --- end of dialogs and presentation ---
 
 signals:
     void localeChanged();
@@ -243,101 +170,26 @@ signals:
     void busyChanged();
     void bannerChanged();
     void screenChanged();
-    void syncChanged();
-    void downloadChanged();
-    // presentationIndex was set or cleared
-    void presentationChanged();
-    // A dialog's field was set or cleared (pendingConfirmation,
-    // collectionTarget, removeTarget).
-    void dialogsChanged();
-    // what the presentation shows changed (index, list, covers or language)
-    void slideChanged();
-
-    // ---- Downloads, import links and update checks (LibraryDownloads.cpp) ----
-public:
-    Q_PROPERTY(QString downloadLabel READ downloadLabel NOTIFY downloadChanged)
-    Q_PROPERTY(qreal downloadReceived READ downloadReceived NOTIFY downloadChanged)
-    Q_PROPERTY(qreal downloadTotal READ downloadTotal NOTIFY downloadChanged) // -1 while unknown
-    // the line under the progress bar, sizes and percentage, in the current language
-    Q_PROPERTY(QString downloadSizes READ downloadSizes NOTIFY downloadChanged)
-    Q_PROPERTY(bool linkPending READ isLinkPending NOTIFY linkChanged)
-    Q_PROPERTY(QString linkName READ linkName NOTIFY linkChanged) // empty also when the link has none
-    Q_PROPERTY(QString linkUrl READ linkUrl NOTIFY linkChanged)
-    // what the save-from-link question says above the URL
-    Q_PROPERTY(QString linkQuestion READ linkQuestion NOTIFY linkChanged)
-    // "", "checking", "up-to-date" or "available"
-    Q_PROPERTY(QString updateCheckState READ updateCheckStateName NOTIFY updateCheckChanged)
-    Q_PROPERTY(QString updateCheckName READ updateCheckName NOTIFY updateCheckChanged)
-    Q_PROPERTY(QString updateCheckTitle READ updateCheckTitle NOTIFY updateCheckChanged)
-    Q_PROPERTY(QString updateCheckBody READ updateCheckBody NOTIFY updateCheckChanged)
-    // one line per published version, as the update dialog lists them
-    Q_PROPERTY(QStringList updateVersionLines READ updateVersionLines NOTIFY updateCheckChanged)
-
-    // Downloads the package at packageUrl (requested and remembered as its
-    // source exactly as given) under the progress dialog and imports it;
-    // every ending is shown in the banner.
-    QCoro::Task<> downloadAndImport(QString packageUrl, QString label, bool autoReplace);
-    // Asks the office at the record's source whether a newer version is
-    // published; the update dialog shows the answer, a failure the banner.
-    QCoro::Task<> checkForUpdate(PropertyRecord record);
-    // The first import link among the texts becomes the pending link.
-    void acceptImportLinks(const QStringList &texts);
-
-    QString downloadLabel() const;
-    qreal downloadReceived() const;
-    qreal downloadTotal() const;
-    QString downloadSizes() const;
-    bool isLinkPending() const { return m_state.pendingLink != nullptr; }
-    QString linkName() const;
-    QString linkUrl() const;
-    QString linkQuestion() const;
-    QString updateCheckStateName() const;
-    QString updateCheckName() const;
-    QString updateCheckTitle() const;
-    QString updateCheckBody() const;
-    QStringList updateVersionLines() const;
-
-    Q_INVOKABLE void cancelDownloadClicked();
-    Q_INVOKABLE void downloadAndSaveClicked();
-    Q_INVOKABLE void dismissLinkClicked();
-    Q_INVOKABLE void checkUpdateClicked(const QString &projectId);
-    Q_INVOKABLE void updateNowClicked();
-    Q_INVOKABLE void updateLaterClicked();
-
-signals:
-    // pendingLink was set or cleared
-    void linkChanged();
-    // updateCheck was set, changed state or was cleared
-    void updateCheckChanged();
 
 private:
-    // Current links now, new ones as they arrive; once per run.
-    void setUpLinkDelivery();
-    // The texts above follow the language.
-    void retranslateDownloads();
-    // Ends the download state when it still belongs to this controller.
-    void endDownload(const std::shared_ptr<Cancellation> &controller);
-    void setUpdateCheck(std::optional<UpdateCheckState> check);
-    Unsubscribe m_unsubscribeLinks;
-    // ---- end of downloads, import links and update checks ----
+    // The parts write their own fields of the state.
+    friend class LibraryDownloads;
+    friend class LibraryDialogs;
+    friend class LibraryPresentation;
+    friend class LibrarySync;
 
-private:
     void setProperties(QList<PropertyRecord> properties);
     void updateShown();
-    void setBusyLabel(std::optional<QString> label);
-    void setBanner(std::optional<Banner> banner);
     void setScreen(Screen screen);
-    std::optional<PropertyRecord> shownRecord(const QString &projectId) const;
     QCoro::Task<> handleDrop(QStringList paths);
-    // the property the presentation shows; null when none
-    const PropertyRecord *slideRecord() const;
-    void setPresentationIndex(std::optional<int> index);
 
     Setup m_setup;
     std::shared_ptr<PlatformProvider> m_platforms;
     DiagnosticLog m_log;
     LibraryState m_state;
     Unsubscribe m_unsubscribeDrops;
+    // The table the cover decoders name a failure in; they run on other threads.
+    std::shared_ptr<std::atomic<const LibraryStrings *>> m_coverStrings;
 
     // derived from properties, searchText and collectionFilter only
     QStringList m_collectionNames;
@@ -346,29 +198,10 @@ private:
     // made for each opening of a tour, destroyed on the way back
     std::unique_ptr<TourViewer> m_viewer;
 
-    // Office sync (LibrarySync.cpp): from the moment the platform is set, a
-    // first count and sync, a sync on every return online, one on a timer
-    // that other syncs do not reset, and one after every submitted lead.
-public:
-    // Sends what is pending to the offices, unless there is no platform,
-    // the machine is offline or a sync runs already; shows what the office
-    // accepted and counts again. Completes when that sync has ended.
-    QCoro::Task<> syncNow();
-    // The pending-sync badge; it is disabled while a sync runs.
-    Q_INVOKABLE void syncClicked();
-
-private:
-    // Starts the timer and the connectivity subscription; gives the first
-    // count and sync.
-    QCoro::Task<> startSyncSchedule();
-    // What the lead form's submission runs: the lead is kept and counted,
-    // then a sync starts that the form does not wait for.
-    QCoro::Task<> submitLeadAndSync(QString projectId, LeadSubmission lead);
-    void setSyncing(bool syncing);
-
-    SyncRunner m_syncRunner;
-    QTimer m_syncTimer;
-    Unsubscribe m_unsubscribeConnectivity;
+    LibraryDownloads m_downloads;
+    LibraryDialogs m_dialogs;
+    LibraryPresentation m_presentation;
+    LibrarySync m_sync;
 };
 
 } // namespace kavira

@@ -1,147 +1,137 @@
-// LibraryApp's dialogs (replacement, collection, removal) and its
-// presentation: their texts in the current language and what their
-// controls do.
-#include "app/CoverImageProvider.h"
+#include "app/LibraryDialogs.h"
+
+#include "app/FailureText.h"
 #include "app/LibraryApp.h"
-#include "core/Error.h"
 
 #include <QPointer>
 
 namespace kavira {
 
-namespace {
-
-QString failureMessage(const std::exception &failure)
+LibraryDialogs::LibraryDialogs(LibraryApp &app) : m_app(app)
 {
-    if (const auto *error = dynamic_cast<const Error *>(&failure))
-        return error->message();
-    return QString::fromUtf8(failure.what());
+    // the texts follow the language at once
+    connect(&m_app, &LibraryApp::localeChanged, this, &LibraryDialogs::dialogsChanged);
 }
 
-} // namespace
-
-QString LibraryApp::confirmationTitle() const
+LibraryState &LibraryDialogs::state() const
 {
-    if (!m_state.pendingConfirmation || !m_state.pendingConfirmation->installed)
+    return m_app.m_state;
+}
+
+void LibraryDialogs::askToReplace(ImportOutcome outcome)
+{
+    state().pendingConfirmation = std::move(outcome);
+    emit dialogsChanged();
+}
+
+bool LibraryDialogs::isConfirmationOpen() const
+{
+    return state().pendingConfirmation.has_value();
+}
+
+QString LibraryDialogs::confirmationTitle() const
+{
+    if (!state().pendingConfirmation || !state().pendingConfirmation->installed)
         return {};
-    const ImportOutcome &outcome = *m_state.pendingConfirmation;
-    const LibraryTexts &text = currentStrings().text;
+    const ImportOutcome &outcome = *state().pendingConfirmation;
+    const LibraryTexts &text = m_app.currentStrings().text;
     if (outcome.reason == ImportOutcome::Reason::SameVersion)
         return text.alreadyInstalledTitle;
     return outcome.incomingVersion > outcome.installed->version ? text.updateAvailableTitle : text.olderVersionTitle;
 }
 
-QString LibraryApp::confirmationBody() const
+QString LibraryDialogs::confirmationBody() const
 {
-    if (!m_state.pendingConfirmation || !m_state.pendingConfirmation->installed)
+    if (!state().pendingConfirmation || !state().pendingConfirmation->installed)
         return {};
-    const ImportOutcome &outcome = *m_state.pendingConfirmation;
+    const ImportOutcome &outcome = *state().pendingConfirmation;
     const PropertyRecord &installed = *outcome.installed;
-    const LibraryStrings &strings = currentStrings();
+    const LibraryStrings &strings = m_app.currentStrings();
     if (outcome.reason == ImportOutcome::Reason::SameVersion)
         return strings.sameVersionBody(installed.name, QString::number(installed.version));
     return strings.differentVersionBody(installed.name, QString::number(installed.version),
                                         QString::number(outcome.incomingVersion));
 }
 
-QString LibraryApp::collectionEditorTitle() const
+bool LibraryDialogs::isCollectionEditorOpen() const
 {
-    return m_state.collectionTarget ? currentStrings().collectionFor(m_state.collectionTarget->name) : QString();
+    return state().collectionTarget.has_value();
 }
 
-QString LibraryApp::collectionEditorText() const
+QString LibraryDialogs::collectionEditorTitle() const
 {
-    return m_state.collectionTarget ? m_state.collectionTarget->collection.value_or(QString()) : QString();
+    return state().collectionTarget ? m_app.currentStrings().collectionFor(state().collectionTarget->name) : QString();
 }
 
-QString LibraryApp::removalBody() const
+QString LibraryDialogs::collectionEditorText() const
 {
-    return m_state.removeTarget ? currentStrings().removeBody(m_state.removeTarget->name) : QString();
+    return state().collectionTarget ? state().collectionTarget->collection.value_or(QString()) : QString();
 }
 
-const PropertyRecord *LibraryApp::slideRecord() const
+bool LibraryDialogs::isRemovalOpen() const
 {
-    const QList<PropertyRecord> &shown = filteredProperties();
-    if (!m_state.presentationIndex || *m_state.presentationIndex < 0 || *m_state.presentationIndex >= shown.size())
-        return nullptr;
-    return &shown[*m_state.presentationIndex];
+    return state().removeTarget.has_value();
 }
 
-QString LibraryApp::slideCounter() const
+QString LibraryDialogs::removalBody() const
 {
-    if (!slideRecord())
-        return {};
-    return currentStrings().slideCounter(*m_state.presentationIndex + 1, filteredProperties().size());
+    return state().removeTarget ? m_app.currentStrings().removeBody(state().removeTarget->name) : QString();
 }
 
-QString LibraryApp::slideName() const
-{
-    const PropertyRecord *record = slideRecord();
-    return record ? record->name : QString();
-}
-
-QString LibraryApp::slideAddress() const
-{
-    const PropertyRecord *record = slideRecord();
-    return record ? record->address.value_or(QString()) : QString();
-}
-
-QString LibraryApp::slideCaption() const
-{
-    const PropertyRecord *record = slideRecord();
-    return record ? currentStrings().presentationCaption(record->floorsCount, record->positionsCount) : QString();
-}
-
-QString LibraryApp::slideCoverSource() const
-{
-    const PropertyRecord *record = slideRecord();
-    if (!record)
-        return {};
-    const auto cover = m_state.covers.constFind(record->projectId);
-    return cover == m_state.covers.constEnd() ? QString() : coverImageSource(*cover, record->importedAt);
-}
-
-QString LibraryApp::presentationName() const
-{
-    return currentStrings().presentationAria(slideName());
-}
-
-QStringList LibraryApp::collectionSuggestions(const QString &typed) const
+QStringList LibraryDialogs::collectionSuggestions(const QString &typed) const
 {
     const QString wanted = typed.trimmed();
     QStringList offered;
-    for (const QString &name : m_collectionNames) {
+    for (const QString &name : m_app.collectionNames()) {
         if (name != wanted && name.contains(wanted, Qt::CaseInsensitive))
             offered.append(name);
     }
     return offered;
 }
 
-void LibraryApp::keepInstalledClicked()
+void LibraryDialogs::collectionLinkClicked(const QString &projectId)
 {
-    if (!m_state.pendingConfirmation)
+    if (const auto record = m_app.shownRecord(projectId)) {
+        state().collectionTarget = record;
+        emit dialogsChanged();
+    }
+}
+
+void LibraryDialogs::deleteClicked(const QString &projectId)
+{
+    if (m_app.isBusy())
+        return;
+    if (const auto record = m_app.shownRecord(projectId)) {
+        state().removeTarget = record;
+        emit dialogsChanged();
+    }
+}
+
+void LibraryDialogs::keepInstalledClicked()
+{
+    if (!state().pendingConfirmation)
         return;
     // dropping the outcome lets go of the loaded package; nothing is written
-    m_state.pendingConfirmation.reset();
+    state().pendingConfirmation.reset();
     emit dialogsChanged();
 }
 
-void LibraryApp::replaceClicked()
+void LibraryDialogs::replaceClicked()
 {
     replaceInstalled();
 }
 
-QCoro::Task<> LibraryApp::replaceInstalled()
+QCoro::Task<> LibraryDialogs::replaceInstalled()
 {
-    if (!m_state.pendingConfirmation)
+    if (!state().pendingConfirmation)
         co_return;
-    const std::function<QCoro::Task<ImportOutcome>()> proceed = std::move(m_state.pendingConfirmation->proceed);
-    m_state.pendingConfirmation.reset();
+    const std::function<QCoro::Task<ImportOutcome>()> proceed = std::move(state().pendingConfirmation->proceed);
+    state().pendingConfirmation.reset();
     emit dialogsChanged();
     if (!proceed)
         co_return;
-    QPointer<LibraryApp> self(this);
-    setBusyLabel(currentStrings().text.replacing);
+    QPointer<LibraryDialogs> self(this);
+    m_app.setBusyLabel(m_app.currentStrings().text.replacing);
 
     std::optional<QString> failure;
     try {
@@ -149,38 +139,39 @@ QCoro::Task<> LibraryApp::replaceInstalled()
         ImportOutcome outcome = co_await std::move(replacing);
         if (!self)
             co_return;
-        QCoro::Task<> showing = showImportOutcome(std::move(outcome));
+        QCoro::Task<> showing = m_app.showImportOutcome(std::move(outcome));
         co_await std::move(showing);
     } catch (const std::exception &error) {
-        failure = failureMessage(error);
+        failure = failureText(error);
     }
     if (!self)
         co_return;
     if (failure)
-        setBanner(Banner{Banner::Kind::Error, failure->isEmpty() ? currentStrings().text.importFailed : *failure});
-    setBusyLabel(std::nullopt);
+        m_app.setBanner(
+            Banner{Banner::Kind::Error, failure->isEmpty() ? m_app.currentStrings().text.importFailed : *failure});
+    m_app.setBusyLabel(std::nullopt);
 }
 
-void LibraryApp::collectionCancelClicked()
+void LibraryDialogs::collectionCancelClicked()
 {
-    if (!m_state.collectionTarget)
+    if (!state().collectionTarget)
         return;
-    m_state.collectionTarget.reset();
+    state().collectionTarget.reset();
     emit dialogsChanged();
 }
 
-void LibraryApp::collectionSaveClicked(const QString &typed)
+void LibraryDialogs::collectionSaveClicked(const QString &typed)
 {
     saveCollection(typed);
 }
 
-QCoro::Task<> LibraryApp::saveCollection(QString typed)
+QCoro::Task<> LibraryDialogs::saveCollection(QString typed)
 {
-    const std::shared_ptr<Platform> platform = m_state.platform;
-    if (!platform || !m_state.collectionTarget)
+    const std::shared_ptr<Platform> platform = state().platform;
+    if (!platform || !state().collectionTarget)
         co_return;
-    QPointer<LibraryApp> self(this);
-    const PropertyRecord target = *m_state.collectionTarget;
+    QPointer<LibraryDialogs> self(this);
+    const PropertyRecord target = *state().collectionTarget;
     const QString trimmed = typed.trimmed();
     const std::optional<QString> value = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
     try {
@@ -193,69 +184,64 @@ QCoro::Task<> LibraryApp::saveCollection(QString typed)
     if (!self)
         co_return;
     // another property's editor may have been opened meanwhile
-    if (m_state.collectionTarget && m_state.collectionTarget->projectId == target.projectId) {
-        m_state.collectionTarget.reset();
+    if (state().collectionTarget && state().collectionTarget->projectId == target.projectId) {
+        state().collectionTarget.reset();
         emit dialogsChanged();
     }
     try {
-        QCoro::Task<> listing = refreshLibrary();
+        QCoro::Task<> listing = m_app.refreshLibrary();
         co_await std::move(listing);
     } catch (const std::exception &) {
         // the list stays as it was; the name itself was stored
     }
 }
 
-void LibraryApp::removalCancelClicked()
+void LibraryDialogs::removalCancelClicked()
 {
-    if (!m_state.removeTarget)
+    if (!state().removeTarget)
         return;
-    m_state.removeTarget.reset();
+    state().removeTarget.reset();
     emit dialogsChanged();
 }
 
-void LibraryApp::removalConfirmClicked()
+void LibraryDialogs::removalConfirmClicked()
 {
     removeProperty();
 }
 
-void LibraryApp::setPresentationIndex(std::optional<int> index)
+QCoro::Task<> LibraryDialogs::removeProperty()
 {
-    if (index == m_state.presentationIndex)
-        return;
-    m_state.presentationIndex = index;
-    emit presentationChanged();
-}
+    const std::shared_ptr<Platform> platform = state().platform;
+    if (!platform || !state().removeTarget)
+        co_return;
+    QPointer<LibraryDialogs> self(this);
+    const PropertyRecord target = *state().removeTarget;
+    m_app.setBusyLabel(m_app.currentStrings().removing(target.name));
 
-void LibraryApp::presentationNext()
-{
-    const qsizetype count = filteredProperties().size();
-    if (!m_state.presentationIndex || count == 0)
-        return;
-    setPresentationIndex(int((*m_state.presentationIndex + 1) % count));
-}
-
-void LibraryApp::presentationPrevious()
-{
-    const qsizetype count = filteredProperties().size();
-    if (!m_state.presentationIndex || count == 0)
-        return;
-    setPresentationIndex(int((*m_state.presentationIndex - 1 + count) % count));
-}
-
-void LibraryApp::presentationOpen()
-{
-    if (!m_state.presentationIndex)
-        return;
-    const PropertyRecord *current = slideRecord();
-    const std::optional<PropertyRecord> record = current ? std::optional<PropertyRecord>(*current) : std::nullopt;
-    setPresentationIndex(std::nullopt);
-    if (record)
-        openProperty(*record);
-}
-
-void LibraryApp::presentationExit()
-{
-    setPresentationIndex(std::nullopt);
+    bool removed = false;
+    try {
+        QCoro::Task<> removing = platform->removeProperty(target);
+        co_await std::move(removing);
+        removed = true;
+    } catch (const std::exception &) {
+        // the confirmation stays open; nothing is shown
+    }
+    if (!self)
+        co_return;
+    if (removed) {
+        state().removeTarget.reset();
+        emit dialogsChanged();
+        m_app.setBanner(Banner{Banner::Kind::Ok, m_app.currentStrings().removedFromDevice(target.name)});
+        try {
+            QCoro::Task<> listing = m_app.refreshLibrary();
+            co_await std::move(listing);
+        } catch (const std::exception &) {
+            // the list stays as it was; the removal itself succeeded
+        }
+        if (!self)
+            co_return;
+    }
+    m_app.setBusyLabel(std::nullopt);
 }
 
 } // namespace kavira

@@ -1,7 +1,4 @@
-// LibraryApp's downloads, import links and update checks: the operations
-// behind the save-from-link, progress and update dialogs and the ⟳ button.
-
-#include "app/LibraryApp.h"
+#include "app/LibraryDownloads.h"
 
 #include "acquisition/DownloadPackage.h"
 #include "acquisition/FetchPackageInfo.h"
@@ -9,6 +6,7 @@
 #include "acquisition/ImportPackage.h"
 #include "acquisition/UpdateCheck.h"
 #include "app/FailureText.h"
+#include "app/LibraryApp.h"
 #include "i18n/FormatSize.h"
 #include "library/HostServices.h"
 
@@ -18,8 +16,6 @@ namespace kavira {
 
 namespace {
 
-// The label of a link without a name, the same in every language.
-const QString kUnnamedLinkLabel = QStringLiteral("property");
 const QString kSeparator = QStringLiteral(" · ");
 
 // A size reads left to right inside Hebrew text too: the mark in front makes
@@ -31,57 +27,83 @@ QString sizeText(qint64 bytes)
 
 } // namespace
 
-void LibraryApp::setUpLinkDelivery()
+LibraryDownloads::LibraryDownloads(LibraryApp &app) : m_app(app)
 {
-    if (!m_setup.services || m_unsubscribeLinks)
+    connect(&m_app, &LibraryApp::localeChanged, this, &LibraryDownloads::retranslate);
+}
+
+LibraryDownloads::~LibraryDownloads()
+{
+    if (m_unsubscribeLinks)
+        m_unsubscribeLinks();
+}
+
+LibraryState &LibraryDownloads::state() const
+{
+    return m_app.m_state;
+}
+
+bool LibraryDownloads::isDownloading() const
+{
+    return state().download.has_value();
+}
+
+bool LibraryDownloads::isLinkPending() const
+{
+    return state().pendingLink != nullptr;
+}
+
+void LibraryDownloads::setUpLinkDelivery()
+{
+    if (!m_app.setup().services || m_unsubscribeLinks)
         return;
     QStringList current;
     try {
-        current = m_setup.services->currentLinks();
+        current = m_app.setup().services->currentLinks();
     } catch (const std::exception &) {
         // a host that cannot tell counts as one started without a link
     }
     if (!current.isEmpty())
         acceptImportLinks(current);
-    QPointer<LibraryApp> self(this);
-    m_unsubscribeLinks = m_setup.services->subscribeNewLinks([self](const QStringList &texts) {
+    QPointer<LibraryDownloads> self(this);
+    m_unsubscribeLinks = m_app.setup().services->subscribeNewLinks([self](const QStringList &texts) {
         if (self)
             self->acceptImportLinks(texts);
     });
 }
 
-void LibraryApp::acceptImportLinks(const QStringList &texts)
+void LibraryDownloads::acceptImportLinks(const QStringList &texts)
 {
     std::optional<ImportLink> pending;
-    if (m_state.pendingLink)
-        pending = *m_state.pendingLink;
+    if (state().pendingLink)
+        pending = *state().pendingLink;
     std::optional<ImportLink> accepted = kavira::acceptImportLinks(texts, pending);
     if (accepted == pending)
         return;
-    m_state.pendingLink = std::make_shared<const ImportLink>(std::move(*accepted));
+    state().pendingLink = std::make_shared<const ImportLink>(std::move(*accepted));
     emit linkChanged();
 }
 
-QCoro::Task<> LibraryApp::downloadAndImport(QString packageUrl, QString label, bool autoReplace)
+QCoro::Task<> LibraryDownloads::downloadAndImport(QString packageUrl, QString label, bool autoReplace)
 {
-    const std::shared_ptr<Platform> platform = m_state.platform;
+    const std::shared_ptr<Platform> platform = state().platform;
     if (!platform)
         co_return;
-    QPointer<LibraryApp> self(this);
+    QPointer<LibraryDownloads> self(this);
     const auto controller = std::make_shared<Cancellation>();
     // A later download takes the dialog over; an earlier one still running
     // reports into it no more and leaves it open when it ends.
-    m_state.download = DownloadState{label, 0, std::nullopt, controller};
+    state().download = DownloadState{label, 0, std::nullopt, controller};
     emit downloadChanged();
-    setBanner(std::nullopt);
+    m_app.setBanner(std::nullopt);
 
     DownloadOptions options;
     options.cancellation = controller;
     options.onProgress = [self, controller](const DownloadProgress &progress) {
-        if (!self || !self->m_state.download || self->m_state.download->controller != controller)
+        if (!self || !self->state().download || self->state().download->controller != controller)
             return;
-        self->m_state.download->received = progress.received;
-        self->m_state.download->total = progress.total;
+        self->state().download->received = progress.received;
+        self->state().download->total = progress.total;
         emit self->downloadChanged();
     };
 
@@ -93,13 +115,13 @@ QCoro::Task<> LibraryApp::downloadAndImport(QString packageUrl, QString label, b
         if (!self)
             co_return;
         endDownload(controller);
-        setBusyLabel(currentStrings().importing(label));
+        m_app.setBusyLabel(m_app.currentStrings().importing(label));
         QCoro::Task<ImportOutcome> importing =
             importPackage(platform, std::move(bytes), ImportOptions{packageUrl, autoReplace});
         ImportOutcome outcome = co_await std::move(importing);
         if (!self)
             co_return;
-        QCoro::Task<> showing = showImportOutcome(std::move(outcome));
+        QCoro::Task<> showing = m_app.showImportOutcome(std::move(outcome));
         co_await std::move(showing);
     } catch (const DownloadCancelled &) {
         cancelled = true;
@@ -108,20 +130,20 @@ QCoro::Task<> LibraryApp::downloadAndImport(QString packageUrl, QString label, b
     }
     if (!self)
         co_return;
-    const LibraryStrings &strings = currentStrings();
+    const LibraryStrings &strings = m_app.currentStrings();
     if (cancelled)
-        setBanner(Banner{Banner::Kind::Ok, strings.text.downloadCancelled});
+        m_app.setBanner(Banner{Banner::Kind::Ok, strings.text.downloadCancelled});
     else if (failure)
-        setBanner(Banner{Banner::Kind::Error, failure->isEmpty() ? strings.text.downloadFailed : *failure});
+        m_app.setBanner(Banner{Banner::Kind::Error, failure->isEmpty() ? strings.text.downloadFailed : *failure});
     endDownload(controller);
-    setBusyLabel(std::nullopt);
+    m_app.setBusyLabel(std::nullopt);
 }
 
-QCoro::Task<> LibraryApp::checkForUpdate(PropertyRecord record)
+QCoro::Task<> LibraryDownloads::checkForUpdate(PropertyRecord record)
 {
-    if (!m_state.platform || !record.sourceUrl)
+    if (!state().platform || !record.sourceUrl)
         co_return;
-    QPointer<LibraryApp> self(this);
+    QPointer<LibraryDownloads> self(this);
     setUpdateCheck(UpdateCheckState{UpdateCheckState::State::Checking, record, nullptr});
 
     std::optional<PackageInfo> info;
@@ -138,7 +160,7 @@ QCoro::Task<> LibraryApp::checkForUpdate(PropertyRecord record)
     // awaited, or another check has started since: the user asked for it.
     if (!info) {
         setUpdateCheck(std::nullopt);
-        setBanner(Banner{Banner::Kind::Error, failure.isEmpty() ? currentStrings().text.updateCheckFailed : failure});
+        m_app.setBanner(Banner{Banner::Kind::Error, failure.isEmpty() ? m_app.currentStrings().text.updateCheckFailed : failure});
         co_return;
     }
     if (compareWithInstalled(*info, record.version) == UpdateCheckResult::Available)
@@ -148,57 +170,57 @@ QCoro::Task<> LibraryApp::checkForUpdate(PropertyRecord record)
         setUpdateCheck(UpdateCheckState{UpdateCheckState::State::UpToDate, record, nullptr});
 }
 
-QString LibraryApp::downloadLabel() const
+QString LibraryDownloads::downloadLabel() const
 {
-    return m_state.download ? m_state.download->label : QString();
+    return state().download ? state().download->label : QString();
 }
 
-qreal LibraryApp::downloadReceived() const
+qreal LibraryDownloads::downloadReceived() const
 {
-    return m_state.download ? qreal(m_state.download->received) : 0;
+    return state().download ? qreal(state().download->received) : 0;
 }
 
-qreal LibraryApp::downloadTotal() const
+qreal LibraryDownloads::downloadTotal() const
 {
-    if (!m_state.download || !m_state.download->total)
+    if (!state().download || !state().download->total)
         return -1;
-    return qreal(*m_state.download->total);
+    return qreal(*state().download->total);
 }
 
-QString LibraryApp::downloadSizes() const
+QString LibraryDownloads::downloadSizes() const
 {
-    if (!m_state.download)
+    if (!state().download)
         return {};
-    const qint64 received = m_state.download->received;
-    const qint64 total = m_state.download->total.value_or(0);
+    const qint64 received = state().download->received;
+    const qint64 total = state().download->total.value_or(0);
     // A total of 0 tells nothing about the size, as an unknown one.
     if (total <= 0)
         return sizeText(received) + QStringLiteral("…");
     const qint64 percent = qRound64(double(received) * 100.0 / double(total));
     return QStringLiteral("%1 %2 %3 (%4%)")
-        .arg(sizeText(received), currentStrings().text.ofWord, sizeText(total), QString::number(percent));
+        .arg(sizeText(received), m_app.currentStrings().text.ofWord, sizeText(total), QString::number(percent));
 }
 
-QString LibraryApp::linkName() const
+QString LibraryDownloads::linkName() const
 {
-    return m_state.pendingLink ? m_state.pendingLink->name.value_or(QString()) : QString();
+    return state().pendingLink ? state().pendingLink->name.value_or(QString()) : QString();
 }
 
-QString LibraryApp::linkUrl() const
+QString LibraryDownloads::linkUrl() const
 {
-    return m_state.pendingLink ? m_state.pendingLink->packageUrl : QString();
+    return state().pendingLink ? state().pendingLink->packageUrl : QString();
 }
 
-QString LibraryApp::linkQuestion() const
+QString LibraryDownloads::linkQuestion() const
 {
-    return m_state.pendingLink ? currentStrings().willDownloadFrom(linkName()) : QString();
+    return state().pendingLink ? m_app.currentStrings().willDownloadFrom(linkName()) : QString();
 }
 
-QString LibraryApp::updateCheckStateName() const
+QString LibraryDownloads::updateCheckStateName() const
 {
-    if (!m_state.updateCheck)
+    if (!state().updateCheck)
         return {};
-    switch (m_state.updateCheck->state) {
+    switch (state().updateCheck->state) {
     case UpdateCheckState::State::Checking: return QStringLiteral("checking");
     case UpdateCheckState::State::UpToDate: return QStringLiteral("up-to-date");
     case UpdateCheckState::State::Available: break;
@@ -206,17 +228,17 @@ QString LibraryApp::updateCheckStateName() const
     return QStringLiteral("available");
 }
 
-QString LibraryApp::updateCheckName() const
+QString LibraryDownloads::updateCheckName() const
 {
-    return m_state.updateCheck ? m_state.updateCheck->record.name : QString();
+    return state().updateCheck ? state().updateCheck->record.name : QString();
 }
 
-QString LibraryApp::updateCheckTitle() const
+QString LibraryDownloads::updateCheckTitle() const
 {
-    if (!m_state.updateCheck)
+    if (!state().updateCheck)
         return {};
-    const LibraryStrings &strings = currentStrings();
-    const UpdateCheckState &check = *m_state.updateCheck;
+    const LibraryStrings &strings = m_app.currentStrings();
+    const UpdateCheckState &check = *state().updateCheck;
     switch (check.state) {
     case UpdateCheckState::State::Checking: return strings.text.checkingForUpdates;
     case UpdateCheckState::State::UpToDate: return strings.text.upToDate;
@@ -225,12 +247,12 @@ QString LibraryApp::updateCheckTitle() const
     return strings.updateAvailableV(QString::number(check.info->latestVersion.value_or(0)));
 }
 
-QString LibraryApp::updateCheckBody() const
+QString LibraryDownloads::updateCheckBody() const
 {
-    if (!m_state.updateCheck)
+    if (!state().updateCheck)
         return {};
-    const LibraryStrings &strings = currentStrings();
-    const UpdateCheckState &check = *m_state.updateCheck;
+    const LibraryStrings &strings = m_app.currentStrings();
+    const UpdateCheckState &check = *state().updateCheck;
     const QString installed = QString::number(check.record.version);
     switch (check.state) {
     case UpdateCheckState::State::Checking: return strings.checkingName(check.record.name);
@@ -240,14 +262,14 @@ QString LibraryApp::updateCheckBody() const
     return strings.installedAvailable(installed, QString::number(check.info->latestVersion.value_or(0)));
 }
 
-QStringList LibraryApp::updateVersionLines() const
+QStringList LibraryDownloads::updateVersionLines() const
 {
-    if (!m_state.updateCheck || !m_state.updateCheck->info)
+    if (!state().updateCheck || !state().updateCheck->info)
         return {};
-    const LibraryStrings &strings = currentStrings();
-    const qint64 installed = m_state.updateCheck->record.version;
+    const LibraryStrings &strings = m_app.currentStrings();
+    const qint64 installed = state().updateCheck->record.version;
     QStringList lines;
-    for (const PackageVersionInfo &version : m_state.updateCheck->info->versions) {
+    for (const PackageVersionInfo &version : state().updateCheck->info->versions) {
         QStringList parts{QStringLiteral("v%1").arg(version.version)};
         if (version.publishedAt && !version.publishedAt->isEmpty())
             parts << shortDate(*version.publishedAt);
@@ -262,77 +284,77 @@ QStringList LibraryApp::updateVersionLines() const
     return lines;
 }
 
-void LibraryApp::cancelDownloadClicked()
+void LibraryDownloads::cancelDownloadClicked()
 {
     // The dialog stays until the download has ended with the cancellation.
-    if (m_state.download)
-        m_state.download->controller->trigger();
+    if (state().download)
+        state().download->controller->trigger();
 }
 
-void LibraryApp::downloadAndSaveClicked()
+void LibraryDownloads::downloadAndSaveClicked()
 {
-    if (!m_state.pendingLink)
+    if (!state().pendingLink)
         return;
-    const std::shared_ptr<const ImportLink> link = std::move(m_state.pendingLink);
-    m_state.pendingLink = nullptr;
+    const std::shared_ptr<const ImportLink> link = std::move(state().pendingLink);
+    state().pendingLink = nullptr;
     emit linkChanged();
-    downloadAndImport(link->packageUrl, link->name.value_or(kUnnamedLinkLabel), false);
+    downloadAndImport(link->packageUrl, link->name.value_or(m_app.currentStrings().text.unnamedProperty), false);
 }
 
-void LibraryApp::dismissLinkClicked()
+void LibraryDownloads::dismissLinkClicked()
 {
-    if (!m_state.pendingLink)
+    if (!state().pendingLink)
         return;
-    m_state.pendingLink = nullptr;
+    state().pendingLink = nullptr;
     emit linkChanged();
 }
 
-void LibraryApp::checkUpdateClicked(const QString &projectId)
+void LibraryDownloads::checkUpdateClicked(const QString &projectId)
 {
-    if (isBusy() || isDownloading())
+    if (m_app.isBusy() || isDownloading())
         return;
-    if (const auto record = shownRecord(projectId))
+    if (const auto record = m_app.shownRecord(projectId))
         checkForUpdate(*record);
 }
 
-void LibraryApp::updateNowClicked()
+void LibraryDownloads::updateNowClicked()
 {
-    if (!m_state.updateCheck || m_state.updateCheck->state != UpdateCheckState::State::Available)
+    if (!state().updateCheck || state().updateCheck->state != UpdateCheckState::State::Available)
         return;
-    const PropertyRecord record = m_state.updateCheck->record;
+    const PropertyRecord record = state().updateCheck->record;
     setUpdateCheck(std::nullopt);
     downloadAndImport(record.sourceUrl.value_or(QString()), record.name, true);
 }
 
-void LibraryApp::updateLaterClicked()
+void LibraryDownloads::updateLaterClicked()
 {
     // A check still running goes on; its answer opens the dialog again.
     setUpdateCheck(std::nullopt);
 }
 
-void LibraryApp::retranslateDownloads()
+void LibraryDownloads::retranslate()
 {
-    if (m_state.download)
+    if (state().download)
         emit downloadChanged();
-    if (m_state.pendingLink)
+    if (state().pendingLink)
         emit linkChanged();
-    if (m_state.updateCheck)
+    if (state().updateCheck)
         emit updateCheckChanged();
 }
 
-void LibraryApp::endDownload(const std::shared_ptr<Cancellation> &controller)
+void LibraryDownloads::endDownload(const std::shared_ptr<Cancellation> &controller)
 {
-    if (!m_state.download || m_state.download->controller != controller)
+    if (!state().download || state().download->controller != controller)
         return;
-    m_state.download.reset();
+    state().download.reset();
     emit downloadChanged();
 }
 
-void LibraryApp::setUpdateCheck(std::optional<UpdateCheckState> check)
+void LibraryDownloads::setUpdateCheck(std::optional<UpdateCheckState> check)
 {
-    if (!check && !m_state.updateCheck)
+    if (!check && !state().updateCheck)
         return;
-    m_state.updateCheck = std::move(check);
+    state().updateCheck = std::move(check);
     emit updateCheckChanged();
 }
 

@@ -56,8 +56,10 @@ struct UpdateCheckState {
 
 // Everything the screens show. It lives as long as the window; switching
 // between the library and the viewer keeps all of it. A dialog is open
-// exactly while its field is set.
+// exactly while its field is set. LibraryApp holds it; each field has one
+// writer, named beside its group.
 struct LibraryState {
+    // LibraryApp
     QString locale; // "en" or "he"
     std::shared_ptr<Platform> platform; // null until obtained and initialised
     QList<PropertyRecord> properties;   // as last listed: newest import first
@@ -67,16 +69,23 @@ struct LibraryState {
     QString collectionFilter; // empty: every collection
     std::optional<QString> busyLabel; // set: the screen is busy
     std::optional<Banner> banner;
-    qint64 pendingSyncCount = 0;
-    bool syncing = false;
     QString sessionId; // made once per run; names this run's view events
 
+    // LibrarySync
+    qint64 pendingSyncCount = 0;
+    bool syncing = false;
+
+    // LibraryDialogs
     std::optional<ImportOutcome> pendingConfirmation; // status NeedsConfirmation
+    std::optional<PropertyRecord> collectionTarget;
+    std::optional<PropertyRecord> removeTarget;
+
+    // LibraryDownloads
     std::optional<DownloadState> download;
     std::shared_ptr<const ImportLink> pendingLink; // null: no link waits
     std::optional<UpdateCheckState> updateCheck;
-    std::optional<PropertyRecord> collectionTarget;
-    std::optional<PropertyRecord> removeTarget;
+
+    // LibraryPresentation
     std::optional<int> presentationIndex; // into the filtered list; null: not presenting
 };
 

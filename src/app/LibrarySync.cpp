@@ -1,23 +1,56 @@
-// The office sync as the library application runs it: when, how often, and
-// what the screen shows of it.
+#include "app/LibrarySync.h"
+
 #include "app/LibraryApp.h"
+#include "core/Error.h"
 
-#include "library/HostServices.h"
-
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 
 namespace kavira {
 
-QCoro::Task<> LibraryApp::startSyncSchedule()
+namespace {
+
+const QString kLeadSubmitted = QStringLiteral("lead-submitted");
+
+// The event's metadata object as compact JSON text; null without one.
+std::optional<QString> metadataText(const TourEvent &event)
 {
-    QPointer<LibraryApp> self(this);
+    if (!event.action)
+        return std::nullopt;
+    const QJsonObject metadata{{QStringLiteral("action"), *event.action}};
+    return QString::fromUtf8(QJsonDocument(metadata).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+LibrarySync::LibrarySync(LibraryApp &app) : m_app(app)
+{
+    // the badge's text follows the language
+    connect(&m_app, &LibraryApp::localeChanged, this, &LibrarySync::syncChanged);
+}
+
+LibrarySync::~LibrarySync()
+{
+    if (m_unsubscribeConnectivity)
+        m_unsubscribeConnectivity();
+}
+
+LibraryState &LibrarySync::state() const
+{
+    return m_app.m_state;
+}
+
+QCoro::Task<> LibrarySync::startSchedule()
+{
+    QPointer<LibrarySync> self(this);
     // A fixed beat from now on: a sync started by anything else neither
     // restarts it nor is counted by it.
-    m_syncTimer.setInterval(m_setup.syncInterval);
+    m_syncTimer.setInterval(m_app.setup().syncInterval);
     connect(&m_syncTimer, &QTimer::timeout, this, [this] { syncNow(); });
     m_syncTimer.start();
-    if (m_setup.services) {
-        m_unsubscribeConnectivity = m_setup.services->subscribeConnectivity([self](bool online) {
+    if (const std::shared_ptr<HostServices> &services = m_app.setup().services) {
+        m_unsubscribeConnectivity = services->subscribeConnectivity([self](bool online) {
             if (self && online)
                 self->syncNow();
         });
@@ -31,12 +64,13 @@ QCoro::Task<> LibraryApp::startSyncSchedule()
     co_await std::move(syncing);
 }
 
-QCoro::Task<> LibraryApp::syncNow()
+QCoro::Task<> LibrarySync::syncNow()
 {
-    const std::shared_ptr<Platform> platform = m_state.platform;
-    if (!platform || (m_setup.services && !m_setup.services->isOnline()) || m_state.syncing)
+    const std::shared_ptr<Platform> platform = state().platform;
+    const std::shared_ptr<HostServices> &services = m_app.setup().services;
+    if (!platform || (services && !services->isOnline()) || state().syncing)
         co_return;
-    QPointer<LibraryApp> self(this);
+    QPointer<LibrarySync> self(this);
     setSyncing(true);
 
     std::optional<SyncResult> result;
@@ -52,33 +86,112 @@ QCoro::Task<> LibraryApp::syncNow()
     // The errors of single requests are not the visitor's business: their
     // items stay pending and travel with a later sync.
     if (result && result->leadsSynced + result->eventsSynced > 0)
-        setBanner(Banner{Banner::Kind::Ok, currentStrings().syncedToOffice(result->leadsSynced, result->eventsSynced)});
+        m_app.setBanner(Banner{Banner::Kind::Ok,
+                               m_app.currentStrings().syncedToOffice(result->leadsSynced, result->eventsSynced)});
     setSyncing(false);
     QCoro::Task<> counting = refreshPendingCount();
     co_await std::move(counting);
 }
 
-void LibraryApp::syncClicked()
+QCoro::Task<> LibrarySync::refreshPendingCount()
 {
-    if (m_state.syncing)
-        return;
-    syncNow();
+    const std::shared_ptr<Platform> platform = state().platform;
+    if (!platform)
+        co_return;
+    QPointer<LibrarySync> self(this);
+    qint64 pending = 0;
+    try {
+        QCoro::Task<QList<LeadRecord>> listingLeads = platform->listUnsyncedLeads();
+        const QList<LeadRecord> leads = co_await std::move(listingLeads);
+        QCoro::Task<QList<ViewEvent>> listingEvents = platform->listUnsyncedEvents();
+        const QList<ViewEvent> events = co_await std::move(listingEvents);
+        pending = leads.size() + events.size();
+    } catch (const std::exception &) {
+        co_return;
+    }
+    if (!self || pending == state().pendingSyncCount)
+        co_return;
+    state().pendingSyncCount = pending;
+    emit syncChanged();
 }
 
-QCoro::Task<> LibraryApp::submitLeadAndSync(QString projectId, LeadSubmission lead)
+QCoro::Task<> LibrarySync::recordEvent(QString projectId, TourEvent event)
 {
-    QPointer<LibraryApp> self(this);
+    const std::shared_ptr<Platform> platform = state().platform;
+    if (!platform)
+        co_return;
+    QPointer<LibrarySync> self(this);
+    NewViewEvent stored{projectId,       state().sessionId, event.type, event.positionId,
+                        event.hotspotId, metadataText(event)};
+    try {
+        QCoro::Task<> saving = platform->saveEvent(std::move(stored));
+        co_await std::move(saving);
+    } catch (const std::exception &) {
+        // a lost view event is not worth troubling the visitor with
+        co_return;
+    }
+    if (!self)
+        co_return;
+    QCoro::Task<> counting = refreshPendingCount();
+    co_await std::move(counting);
+}
+
+QCoro::Task<> LibrarySync::submitLead(QString projectId, LeadSubmission lead)
+{
+    const std::shared_ptr<Platform> platform = state().platform;
+    if (!platform)
+        throw Error(QStringLiteral("The library is not open."));
+    QPointer<LibrarySync> self(this);
+    const QString sessionId = state().sessionId;
+    QCoro::Task<> savingLead =
+        platform->saveLead(NewLead{projectId, lead.name, lead.phone, lead.email, lead.message});
+    co_await std::move(savingLead);
+    QCoro::Task<> savingEvent = platform->saveEvent(
+        NewViewEvent{projectId, sessionId, kLeadSubmitted, std::nullopt, std::nullopt, std::nullopt});
+    co_await std::move(savingEvent);
+    if (!self)
+        co_return;
+    QCoro::Task<> counting = refreshPendingCount();
+    co_await std::move(counting);
+}
+
+QCoro::Task<> LibrarySync::submitLeadAndSync(QString projectId, LeadSubmission lead)
+{
+    QPointer<LibrarySync> self(this);
     QCoro::Task<> submitting = submitLead(std::move(projectId), std::move(lead));
     co_await std::move(submitting);
     if (self)
         self->syncNow();
 }
 
-void LibraryApp::setSyncing(bool syncing)
+int LibrarySync::pendingSyncCount() const
 {
-    if (syncing == m_state.syncing)
+    return int(state().pendingSyncCount);
+}
+
+bool LibrarySync::isSyncing() const
+{
+    return state().syncing;
+}
+
+QString LibrarySync::syncBadgeText() const
+{
+    const LibraryStrings &strings = m_app.currentStrings();
+    return state().syncing ? strings.text.syncing : strings.pendingSync(state().pendingSyncCount);
+}
+
+void LibrarySync::syncClicked()
+{
+    if (state().syncing)
         return;
-    m_state.syncing = syncing;
+    syncNow();
+}
+
+void LibrarySync::setSyncing(bool syncing)
+{
+    if (syncing == state().syncing)
+        return;
+    state().syncing = syncing;
     emit syncChanged();
 }
 

@@ -111,6 +111,10 @@ const LibraryStrings &english()
             .nextProperty = u"Next property"_s,
             .openTourEnter = u"Open the tour (Enter)"_s,
             .presentationCaption = u"{floors} · {positions} — click the photo or press Enter to open the tour"_s,
+
+            // not keys
+            .unnamedProperty = u"property"_s,
+            .coverUnreadable = u"The cover cannot be read."_s,
         },
     };
     return table;
@@ -212,6 +216,10 @@ const LibraryStrings &hebrew()
             .nextProperty = u"הנכס הבא"_s,
             .openTourEnter = u"פתיחת הסיור (Enter)"_s,
             .presentationCaption = u"{floors} · {positions} — לחצו על התמונה או הקישו Enter כדי לפתוח את הסיור"_s,
+
+            // not keys
+            .unnamedProperty = u"property"_s,
+            .coverUnreadable = u"לא ניתן לקרוא את תמונת השער."_s,
         },
     };
     return table;

@@ -189,6 +189,13 @@ public:
     QString openTourEnter;
     Q_PROPERTY(QString presentationCaption MEMBER presentationCaption CONSTANT)
     QString presentationCaption;
+
+    // Shown but not keys of the table: QML never asks for them by name.
+    // The label of a download whose link names no property; the design keeps
+    // the one word "property" in both languages.
+    QString unnamedProperty;
+    // Why a card shows the house where its cover should be.
+    QString coverUnreadable;
 };
 
 // The library string table of one language.

@@ -47,10 +47,10 @@ PropertyFixture propertyFixture(const QString &id, const QString &name, qint64 v
 // Every value a signal's property took, in order.
 class Recorder : public QObject {
 public:
-    template<typename Signal>
-    Recorder(LibraryApp *app, Signal signal, std::function<QString()> read)
+    template<typename Sender, typename Signal>
+    Recorder(Sender *sender, Signal signal, std::function<QString()> read)
     {
-        connect(app, signal, this, [this, read] { values.append(read()); });
+        connect(sender, signal, this, [this, read] { values.append(read()); });
     }
     QStringList values;
 };
@@ -259,7 +259,7 @@ private slots:
         fixture.host->drop({a, b});
         QTRY_COMPARE(app.state().properties.size(), 2);
         QTRY_VERIFY(!app.isBusy());
-        QSignalSpy questions(&app, &LibraryApp::dialogsChanged);
+        QSignalSpy questions(app.dialogs(), &LibraryDialogs::dialogsChanged);
 
         fixture.host->drop({a, b});
         QTRY_COMPARE(questions.size(), 2);
@@ -297,14 +297,14 @@ private slots:
         QCoro::Task<> running = app.importFile(packageBytes(propertyFixture(QStringLiteral("b"), QStringLiteral("Beach house"))),
                                                QStringLiteral("b.kavira"));
         QVERIFY(app.isBusy());
-        app.presentClicked();
-        app.deleteClicked(id);
+        app.presentation()->presentClicked();
+        app.dialogs()->deleteClicked(id);
         app.openClicked(id);
-        QCOMPARE(app.presentationIndex(), -1);
+        QCOMPARE(app.presentation()->index(), -1);
         QVERIFY(!app.state().removeTarget);
         QCOMPARE(app.busyLabel(), QStringLiteral("Importing b.kavira…"));
         // the collection link and the cover stay usable
-        app.collectionLinkClicked(id);
+        app.dialogs()->collectionLinkClicked(id);
         QCOMPARE(app.state().collectionTarget->projectId, id);
         // the opening may end before the click returns: watch the labels go by
         QStringList labels;
@@ -316,9 +316,9 @@ private slots:
 
         app.backClicked();
         QTRY_VERIFY(!app.isBusy());
-        app.presentClicked();
-        QCOMPARE(app.presentationIndex(), 0);
-        app.deleteClicked(id);
+        app.presentation()->presentClicked();
+        QCOMPARE(app.presentation()->index(), 0);
+        app.dialogs()->deleteClicked(id);
         QCOMPARE(app.state().removeTarget->projectId, id);
     }
 
@@ -504,26 +504,28 @@ private slots:
         fixture.start();
         LibraryApp &app = *fixture.app;
         await(app.importFile(packageBytes(), QStringLiteral("villa.kavira")));
-        await(app.removeProperty()); // nothing chosen: nothing happens
+        await(app.dialogs()->removeProperty()); // nothing chosen: nothing happens
         QCOMPARE(app.cards()->rowCount(), 1);
 
-        // the files go, but the record cannot be deleted
-        app.deleteClicked(QStringLiteral("prj-1"));
+        // the record cannot be deleted, so the files stay with it
+        app.dialogs()->deleteClicked(QStringLiteral("prj-1"));
         fixture.host->failingStatement = QStringLiteral("DELETE FROM properties");
         const QString banner = app.bannerText();
         Recorder busy(&app, &LibraryApp::busyChanged, [&app] { return app.busyLabel(); });
-        await(app.removeProperty());
+        await(app.dialogs()->removeProperty());
         QCOMPARE(busy.values, QStringList({QStringLiteral("Removing Harbour Loft…"), QString()}));
         QVERIFY(app.state().removeTarget); // the confirmation stays open
         QCOMPARE(app.bannerText(), banner);
-        // the card stays, and opening it tells that its files are damaged
+        // the card stays, whole: it still opens
         await(app.refreshLibrary());
         QCOMPARE(app.cards()->rowCount(), 1);
         await(app.openProperty(app.state().properties.first()));
-        QCOMPARE(app.bannerText(), english().couldNotOpen(QStringLiteral("Harbour Loft")));
+        QCOMPARE(app.screenName(), QStringLiteral("viewer"));
+        QCOMPARE(app.bannerText(), banner);
+        app.backClicked();
 
         fixture.host->failingStatement.clear();
-        await(app.removeProperty());
+        await(app.dialogs()->removeProperty());
         QVERIFY(!app.state().removeTarget);
         QCOMPARE(app.bannerKind(), QStringLiteral("ok"));
         QCOMPARE(app.bannerText(), QStringLiteral("\"Harbour Loft\" removed from this device"));
@@ -563,8 +565,8 @@ private slots:
         fixture.start();
         LibraryApp &app = *fixture.app;
 
-        await(app.recordEvent(QStringLiteral("prj-1"), event));
-        await(app.recordEvent(QStringLiteral("prj-1"), event));
+        await(app.sync()->recordEvent(QStringLiteral("prj-1"), event));
+        await(app.sync()->recordEvent(QStringLiteral("prj-1"), event));
 
         const auto rows = await(fixture.inspect()->select(QStringLiteral("SELECT * FROM analytics_events")));
         QCOMPARE(rows.size(), 2);
@@ -577,7 +579,7 @@ private slots:
             QCOMPARE(row.value(QStringLiteral("metadata")), metadata);
             QVERIFY(kUuidV4.match(row.value(QStringLiteral("id")).toString()).hasMatch());
         }
-        QCOMPARE(app.pendingSyncCount(), 2);
+        QCOMPARE(app.sync()->pendingSyncCount(), 2);
     }
 
     void aLeadIsStoredWithItsEvent()
@@ -585,14 +587,14 @@ private slots:
         AppFixture fixture;
         fixture.start();
         LibraryApp &app = *fixture.app;
-        await(app.recordEvent(QStringLiteral("prj-1"), TourEvent{QStringLiteral("position-enter"), QStringLiteral("pos-1"), {}, {}}));
-        QCOMPARE(app.pendingSyncCount(), 1);
-        QSignalSpy counts(&app, &LibraryApp::syncChanged);
+        await(app.sync()->recordEvent(QStringLiteral("prj-1"), TourEvent{QStringLiteral("position-enter"), QStringLiteral("pos-1"), {}, {}}));
+        QCOMPARE(app.sync()->pendingSyncCount(), 1);
+        QSignalSpy counts(app.sync(), &LibrarySync::syncChanged);
 
-        await(app.submitLead(QStringLiteral("prj-1"), LeadSubmission{QStringLiteral("Dana Levi"), QStringLiteral("+972 50 000 0000"),
+        await(app.sync()->submitLead(QStringLiteral("prj-1"), LeadSubmission{QStringLiteral("Dana Levi"), QStringLiteral("+972 50 000 0000"),
                                                                      QString(), QStringLiteral("Sunday?")}));
 
-        QCOMPARE(app.pendingSyncCount(), 3);
+        QCOMPARE(app.sync()->pendingSyncCount(), 3);
         QCOMPARE(counts.size(), 1);
         const auto db = fixture.inspect();
         const auto leads = await(db->select(QStringLiteral("SELECT * FROM leads")));
@@ -618,14 +620,14 @@ private slots:
 
         // a lead that cannot be saved fails the form, and no event follows it
         fixture.host->failingStatement = QStringLiteral("INSERT INTO leads");
-        QVERIFY(!test::failureOf(app.submitLead(QStringLiteral("prj-1"), LeadSubmission{QStringLiteral("Dana"), {}, {}, {}}))
+        QVERIFY(!test::failureOf(app.sync()->submitLead(QStringLiteral("prj-1"), LeadSubmission{QStringLiteral("Dana"), {}, {}, {}}))
                      .isEmpty());
         // an event that cannot be saved is let go
         fixture.host->failingStatement = QStringLiteral("INSERT INTO analytics_events");
-        await(app.recordEvent(QStringLiteral("prj-1"), TourEvent{QStringLiteral("hotspot-open"), {}, QStringLiteral("h-1"), {}}));
+        await(app.sync()->recordEvent(QStringLiteral("prj-1"), TourEvent{QStringLiteral("hotspot-open"), {}, QStringLiteral("h-1"), {}}));
 
         fixture.host->failingStatement.clear();
-        QCOMPARE(app.pendingSyncCount(), 0);
+        QCOMPARE(app.sync()->pendingSyncCount(), 0);
         QVERIFY(await(fixture.inspect()->select(QStringLiteral("SELECT * FROM analytics_events"))).isEmpty());
         QVERIFY(await(fixture.inspect()->select(QStringLiteral("SELECT * FROM leads"))).isEmpty());
     }
@@ -682,8 +684,8 @@ private slots:
         QCOMPARE(app.screenName(), QStringLiteral("viewer"));
         app.backClicked();
         app.languageClicked();
-        await(app.recordEvent(QStringLiteral("prj-1"), TourEvent{QStringLiteral("position-enter"), QStringLiteral("pos-1"), {}, {}}));
-        QCOMPARE(app.pendingSyncCount(), 1);
+        await(app.sync()->recordEvent(QStringLiteral("prj-1"), TourEvent{QStringLiteral("position-enter"), QStringLiteral("pos-1"), {}, {}}));
+        QCOMPARE(app.sync()->pendingSyncCount(), 1);
 
         // nothing reached the disk: no data folder, no log, no stored language
         QVERIFY(app.logFilePath().isEmpty());

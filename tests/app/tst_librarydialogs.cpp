@@ -294,7 +294,7 @@ private slots:
         await(screen.app->state().platform->setCollection(QStringLiteral("prj-3"), QStringLiteral("Client Brell")));
         screen.install(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
         await(screen.app->refreshLibrary());
-        screen.app->collectionLinkClicked(QStringLiteral("prj-1"));
+        screen.app->dialogs()->collectionLinkClicked(QStringLiteral("prj-1"));
         QTRY_VERIFY(shown(screen, QStringLiteral("collectionEditor")));
         QQuickItem *list = screen.item(QStringLiteral("collectionSuggestions"));
         QVERIFY(!list->isVisible());
@@ -358,7 +358,7 @@ private slots:
     {
         LibraryWindow screen;
         screen.install(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
-        screen.app->deleteClicked(QStringLiteral("prj-1"));
+        screen.app->dialogs()->deleteClicked(QStringLiteral("prj-1"));
         QTRY_VERIFY(shown(screen, QStringLiteral("removalConfirmation")));
 
         // another program holds the library's database locked
@@ -385,8 +385,8 @@ private slots:
         screen.install(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
         await(screen.app->importFile(propertyPackage(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft"))).build(),
                                      QStringLiteral("again.kavira")));
-        screen.app->collectionLinkClicked(QStringLiteral("prj-1"));
-        screen.app->deleteClicked(QStringLiteral("prj-1"));
+        screen.app->dialogs()->collectionLinkClicked(QStringLiteral("prj-1"));
+        screen.app->dialogs()->deleteClicked(QStringLiteral("prj-1"));
         QTRY_VERIFY(shown(screen, QStringLiteral("replaceConfirmation")));
         QVERIFY(shown(screen, QStringLiteral("collectionEditor")));
         QVERIFY(shown(screen, QStringLiteral("removalConfirmation")));
@@ -409,7 +409,7 @@ private slots:
     {
         LibraryWindow screen;
         screen.install(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
-        screen.app->deleteClicked(QStringLiteral("prj-1"));
+        screen.app->dialogs()->deleteClicked(QStringLiteral("prj-1"));
         QTRY_VERIFY(shown(screen, QStringLiteral("removalConfirmation")));
         QQuickItem *panel = findItem(screen.item(QStringLiteral("removalConfirmation")), QStringLiteral("modalPanel"));
         QCOMPARE(panel->width(), 420.0);
@@ -477,7 +477,7 @@ private slots:
         QCOMPARE(screen.text(QStringLiteral("slideName")), QStringLiteral("Second"));
         QTest::keyClick(screen.window, Qt::Key_Escape);
         QTRY_VERIFY(!shown(screen, QStringLiteral("presentationView")));
-        QCOMPARE(screen.app->presentationIndex(), -1);
+        QCOMPARE(screen.app->presentation()->index(), -1);
         QCOMPARE(screen.app->screenName(), QStringLiteral("library"));
     }
 
@@ -502,7 +502,7 @@ private slots:
             const PropertyRecord second = screen.app->state().properties.first();
             QVERIFY(QDir(QDir(screen.dataDir).filePath(QStringLiteral("properties/") + second.dirName)).removeRecursively());
         }
-        screen.app->presentClicked();
+        screen.app->presentation()->presentClicked();
         QTRY_VERIFY(shown(screen, QStringLiteral("presentationView")));
         if (way == QLatin1String("enter"))
             QTest::keyClick(screen.window, Qt::Key_Return);
@@ -526,7 +526,7 @@ private slots:
         screen.install(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("First")));
         screen.install(propertyFixture(QStringLiteral("prj-2"), QStringLiteral("Second")));
         screen.install(propertyFixture(QStringLiteral("prj-3"), QStringLiteral("Third")));
-        screen.app->presentClicked();
+        screen.app->presentation()->presentClicked();
         QTRY_VERIFY(shown(screen, QStringLiteral("presentationView")));
         QTest::keyClick(screen.window, Qt::Key_Left);
         QTRY_COMPARE(screen.text(QStringLiteral("slideCounter")), QStringLiteral("3 / 3"));
@@ -547,7 +547,7 @@ private slots:
         QTRY_VERIFY(!screen.item(QStringLiteral("slidePicture"))->isVisible());
         QTest::keyClick(screen.window, Qt::Key_Right);
         QTest::keyClick(screen.window, Qt::Key_Left);
-        QCOMPARE(screen.app->presentationIndex(), 0);
+        QCOMPARE(screen.app->presentation()->index(), 0);
         QTest::keyClick(screen.window, Qt::Key_Escape);
         QTRY_VERIFY(!shown(screen, QStringLiteral("presentationView")));
     }

@@ -57,10 +57,10 @@ Answer json(int status, const QByteArray &body)
 // Every value a property took while a signal announced it, in order.
 class Recorder : public QObject {
 public:
-    template<typename Signal>
-    Recorder(LibraryApp *app, Signal signal, std::function<QString()> read)
+    template<typename Sender, typename Signal>
+    Recorder(Sender *sender, Signal signal, std::function<QString()> read)
     {
-        connect(app, signal, this, [this, read] { values.append(read()); });
+        connect(sender, signal, this, [this, read] { values.append(read()); });
     }
     QStringList values;
 };
@@ -86,23 +86,23 @@ private slots:
         fixture.start();
         LibraryApp &app = *fixture.app;
 
-        QVERIFY(app.isLinkPending());
-        QCOMPARE(app.linkName(), QStringLiteral("Sea View"));
-        QCOMPARE(app.linkUrl(), QStringLiteral("https://office.example/api/tour/1/package"));
-        QCOMPARE(app.linkQuestion(), english().willDownloadFrom(QStringLiteral("Sea View")));
+        QVERIFY(app.downloads()->isLinkPending());
+        QCOMPARE(app.downloads()->linkName(), QStringLiteral("Sea View"));
+        QCOMPARE(app.downloads()->linkUrl(), QStringLiteral("https://office.example/api/tour/1/package"));
+        QCOMPARE(app.downloads()->linkQuestion(), english().willDownloadFrom(QStringLiteral("Sea View")));
 
         // What a second start hands over: nothing that is a link changes nothing.
         fixture.host->deliverLinks({QStringLiteral("kavira://export?url=https%3A%2F%2Fx.example%2F")});
-        QCOMPARE(app.linkUrl(), QStringLiteral("https://office.example/api/tour/1/package"));
+        QCOMPARE(app.downloads()->linkUrl(), QStringLiteral("https://office.example/api/tour/1/package"));
         fixture.host->deliverLinks({second});
-        QCOMPARE(app.linkUrl(), QStringLiteral("http://office.example/api/tour/2/package"));
-        QCOMPARE(app.linkName(), QString());
-        QCOMPARE(app.linkQuestion(), english().text.willDownloadFromNoName);
-        QVERIFY(!app.isDownloading());
+        QCOMPARE(app.downloads()->linkUrl(), QStringLiteral("http://office.example/api/tour/2/package"));
+        QCOMPARE(app.downloads()->linkName(), QString());
+        QCOMPARE(app.downloads()->linkQuestion(), english().text.willDownloadFromNoName);
+        QVERIFY(!app.downloads()->isDownloading());
 
-        app.dismissLinkClicked();
-        QVERIFY(!app.isLinkPending());
-        QVERIFY(!app.isDownloading());
+        app.downloads()->dismissLinkClicked();
+        QVERIFY(!app.downloads()->isLinkPending());
+        QVERIFY(!app.downloads()->isDownloading());
         QVERIFY(!app.state().banner);
 
         fixture.app.reset();
@@ -114,9 +114,9 @@ private slots:
         AppFixture fixture;
         fixture.host->currentLinksFail = true;
         fixture.start();
-        QVERIFY(!fixture.app->isLinkPending());
+        QVERIFY(!fixture.app->downloads()->isLinkPending());
         fixture.host->deliverLinks({linkTo(QStringLiteral("https://office.example/p/package"), QString())});
-        QVERIFY(fixture.app->isLinkPending());
+        QVERIFY(fixture.app->downloads()->isLinkPending());
     }
 
     void downloadAndSaveImportsWithItsSource_data()
@@ -139,15 +139,15 @@ private slots:
         AppFixture fixture;
         fixture.start();
         LibraryApp &app = *fixture.app;
-        Recorder labels(&app, &LibraryApp::downloadChanged, [&app] { return app.downloadLabel(); });
-        Recorder totals(&app, &LibraryApp::downloadChanged, [&app] { return QString::number(app.downloadTotal()); });
+        Recorder labels(app.downloads(), &LibraryDownloads::downloadChanged, [&app] { return app.downloads()->downloadLabel(); });
+        Recorder totals(app.downloads(), &LibraryDownloads::downloadChanged, [&app] { return QString::number(app.downloads()->downloadTotal()); });
         Recorder busy(&app, &LibraryApp::busyChanged, [&app] { return app.busyLabel(); });
         fixture.host->deliverLinks({linkTo(url, name)});
 
-        app.downloadAndSaveClicked();
-        QVERIFY(!app.isLinkPending());
-        QVERIFY(app.isDownloading());
-        QTRY_VERIFY_WITH_TIMEOUT(!app.isDownloading() && !app.isBusy() && app.state().banner, kWaitMs);
+        app.downloads()->downloadAndSaveClicked();
+        QVERIFY(!app.downloads()->isLinkPending());
+        QVERIFY(app.downloads()->isDownloading());
+        QTRY_VERIFY_WITH_TIMEOUT(!app.downloads()->isDownloading() && !app.isBusy() && app.state().banner, kWaitMs);
 
         QCOMPARE(app.bannerKind(), QStringLiteral("ok"));
         QCOMPARE(app.bannerText(), english().importedBanner(QStringLiteral("Harbour Loft"), QStringLiteral("3")));
@@ -171,18 +171,18 @@ private slots:
         AppFixture fixture;
         fixture.start();
         LibraryApp &app = *fixture.app;
-        await(app.downloadAndImport(url, QStringLiteral("Harbour Loft"), false));
+        await(app.downloads()->downloadAndImport(url, QStringLiteral("Harbour Loft"), false));
         QVERIFY(installed(app));
 
         fixture.host->deliverLinks({linkTo(url, QStringLiteral("Harbour Loft"))});
-        app.downloadAndSaveClicked();
+        app.downloads()->downloadAndSaveClicked();
         QTRY_VERIFY_WITH_TIMEOUT(app.state().pendingConfirmation && !app.isBusy(), kWaitMs);
 
         QCOMPARE(app.state().pendingConfirmation->incomingVersion, qint64(4));
         QCOMPARE(installed(app)->version, 3);
         // the question replaces nothing: the banner was cleared when the download began
         QVERIFY(!app.state().banner);
-        QVERIFY(!app.isDownloading());
+        QVERIFY(!app.downloads()->isDownloading());
     }
 
     void cancellingDuringTheTransferImportsNothing()
@@ -194,16 +194,16 @@ private slots:
         AppFixture fixture;
         fixture.start();
         LibraryApp &app = *fixture.app;
-        QCoro::Task<> downloading = app.downloadAndImport(server.url(kPackagePath), QStringLiteral("Loft"), false);
-        QTRY_VERIFY_WITH_TIMEOUT(app.downloadReceived() >= cut, kWaitMs);
-        QCOMPARE(app.downloadTotal(), qreal(package.size()));
+        QCoro::Task<> downloading = app.downloads()->downloadAndImport(server.url(kPackagePath), QStringLiteral("Loft"), false);
+        QTRY_VERIFY_WITH_TIMEOUT(app.downloads()->downloadReceived() >= cut, kWaitMs);
+        QCOMPARE(app.downloads()->downloadTotal(), qreal(package.size()));
 
-        app.cancelDownloadClicked();
+        app.downloads()->cancelDownloadClicked();
         // the dialog stays until the download has ended with the cancellation
-        QVERIFY(app.isDownloading());
+        QVERIFY(app.downloads()->isDownloading());
         await(std::move(downloading));
 
-        QVERIFY(!app.isDownloading());
+        QVERIFY(!app.downloads()->isDownloading());
         QVERIFY(!app.isBusy());
         QCOMPARE(app.bannerKind(), QStringLiteral("ok"));
         QCOMPARE(app.bannerText(), english().text.downloadCancelled);
@@ -220,11 +220,11 @@ private slots:
         AppFixture fixture;
         fixture.start();
         LibraryApp &app = *fixture.app;
-        await(app.downloadAndImport(server.url(kPackagePath), QStringLiteral("Loft"), false));
+        await(app.downloads()->downloadAndImport(server.url(kPackagePath), QStringLiteral("Loft"), false));
 
         QCOMPARE(app.bannerKind(), QStringLiteral("error"));
         QCOMPARE(app.bannerText(), QStringLiteral("Download failed (404)"));
-        QVERIFY(!app.isDownloading());
+        QVERIFY(!app.downloads()->isDownloading());
         QVERIFY(!app.isBusy());
         QVERIFY(app.state().properties.isEmpty());
     }
@@ -259,17 +259,17 @@ private slots:
         fixture.start();
         LibraryApp &app = *fixture.app;
         // the source is remembered with its query, which the check drops
-        await(app.downloadAndImport(server.url(kPackagePath + QStringLiteral("?v=3")), QStringLiteral("Loft"), false));
+        await(app.downloads()->downloadAndImport(server.url(kPackagePath + QStringLiteral("?v=3")), QStringLiteral("Loft"), false));
         const QString before = app.bannerText();
 
-        app.checkUpdateClicked(QStringLiteral("prj-1"));
-        QCOMPARE(app.updateCheckStateName(), QStringLiteral("checking"));
-        QCOMPARE(app.updateCheckName(), QStringLiteral("Harbour Loft"));
-        QCOMPARE(app.updateCheckBody(), english().checkingName(QStringLiteral("Harbour Loft")));
+        app.downloads()->checkUpdateClicked(QStringLiteral("prj-1"));
+        QCOMPARE(app.downloads()->updateCheckStateName(), QStringLiteral("checking"));
+        QCOMPARE(app.downloads()->updateCheckName(), QStringLiteral("Harbour Loft"));
+        QCOMPARE(app.downloads()->updateCheckBody(), english().checkingName(QStringLiteral("Harbour Loft")));
         QCOMPARE(app.bannerText(), before);
-        QTRY_VERIFY_WITH_TIMEOUT(app.updateCheckStateName() != QStringLiteral("checking"), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(app.downloads()->updateCheckStateName() != QStringLiteral("checking"), kWaitMs);
 
-        QCOMPARE(app.updateCheckStateName(), state);
+        QCOMPARE(app.downloads()->updateCheckStateName(), state);
         QCOMPARE(server.requests().last().target, kInfoPath.toUtf8());
         if (banner.isEmpty()) {
             QCOMPARE(app.bannerText(), before);
@@ -278,21 +278,21 @@ private slots:
             QCOMPARE(app.bannerText(), banner);
         }
         if (state == QStringLiteral("available")) {
-            QCOMPARE(app.updateCheckTitle(), english().updateAvailableV(QStringLiteral("5")));
-            QCOMPARE(app.updateCheckBody(), english().installedAvailable(QStringLiteral("3"), QStringLiteral("5")));
+            QCOMPARE(app.downloads()->updateCheckTitle(), english().updateAvailableV(QStringLiteral("5")));
+            QCOMPARE(app.downloads()->updateCheckBody(), english().installedAvailable(QStringLiteral("3"), QStringLiteral("5")));
             const QString date = QLocale::system().toString(QDate(2024, 5, 1), QLocale::ShortFormat);
-            QCOMPARE(app.updateVersionLines(),
+            QCOMPARE(app.downloads()->updateVersionLines(),
                      (QStringList{QStringLiteral("v5 · %1 · 12 files · \u200E3.3 MB").arg(date),
                                   QStringLiteral("v3 · 0 files · installed")}));
             // the lines follow the language
             app.languageClicked();
-            QCOMPARE(app.updateVersionLines().last(),
+            QCOMPARE(app.downloads()->updateVersionLines().last(),
                      QStringLiteral("v3 · %1 · %2").arg(libraryStrings(u"he").filesCount(0),
                                                         libraryStrings(u"he").text.installedTag));
         } else if (state == QStringLiteral("up-to-date")) {
-            QCOMPARE(app.updateCheckTitle(), english().text.upToDate);
-            QCOMPARE(app.updateCheckBody(), english().latestVersionBody(QStringLiteral("Harbour Loft"), QStringLiteral("3")));
-            QVERIFY(app.updateVersionLines().isEmpty());
+            QCOMPARE(app.downloads()->updateCheckTitle(), english().text.upToDate);
+            QCOMPARE(app.downloads()->updateCheckBody(), english().latestVersionBody(QStringLiteral("Harbour Loft"), QStringLiteral("3")));
+            QVERIFY(app.downloads()->updateVersionLines().isEmpty());
         }
     }
 
@@ -304,14 +304,14 @@ private slots:
         AppFixture fixture;
         fixture.start();
         LibraryApp &app = *fixture.app;
-        await(app.downloadAndImport(server.url(kPackagePath), QStringLiteral("Loft"), false));
+        await(app.downloads()->downloadAndImport(server.url(kPackagePath), QStringLiteral("Loft"), false));
 
-        app.checkUpdateClicked(QStringLiteral("prj-1"));
-        app.updateLaterClicked();
-        QCOMPARE(app.updateCheckStateName(), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(app.updateCheckStateName(), QStringLiteral("up-to-date"), kWaitMs);
-        app.updateLaterClicked();
-        QCOMPARE(app.updateCheckStateName(), QString());
+        app.downloads()->checkUpdateClicked(QStringLiteral("prj-1"));
+        app.downloads()->updateLaterClicked();
+        QCOMPARE(app.downloads()->updateCheckStateName(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(app.downloads()->updateCheckStateName(), QStringLiteral("up-to-date"), kWaitMs);
+        app.downloads()->updateLaterClicked();
+        QCOMPARE(app.downloads()->updateCheckStateName(), QString());
     }
 
     void aPropertyFromAFileHasNoUpdateCheck()
@@ -320,8 +320,8 @@ private slots:
         fixture.start();
         LibraryApp &app = *fixture.app;
         await(app.importFile(packageOf(3), QStringLiteral("loft.kavira")));
-        app.checkUpdateClicked(QStringLiteral("prj-1"));
-        QCOMPARE(app.updateCheckStateName(), QString());
+        app.downloads()->checkUpdateClicked(QStringLiteral("prj-1"));
+        QCOMPARE(app.downloads()->updateCheckStateName(), QString());
     }
 
     void updateNowReplacesWithoutAsking()
@@ -332,15 +332,15 @@ private slots:
         AppFixture fixture;
         fixture.start();
         LibraryApp &app = *fixture.app;
-        await(app.downloadAndImport(server.url(kPackagePath), QStringLiteral("Loft"), false));
-        app.checkUpdateClicked(QStringLiteral("prj-1"));
-        QTRY_COMPARE_WITH_TIMEOUT(app.updateCheckStateName(), QStringLiteral("available"), kWaitMs);
-        Recorder labels(&app, &LibraryApp::downloadChanged, [&app] { return app.downloadLabel(); });
+        await(app.downloads()->downloadAndImport(server.url(kPackagePath), QStringLiteral("Loft"), false));
+        app.downloads()->checkUpdateClicked(QStringLiteral("prj-1"));
+        QTRY_COMPARE_WITH_TIMEOUT(app.downloads()->updateCheckStateName(), QStringLiteral("available"), kWaitMs);
+        Recorder labels(app.downloads(), &LibraryDownloads::downloadChanged, [&app] { return app.downloads()->downloadLabel(); });
 
-        app.updateNowClicked();
-        QCOMPARE(app.updateCheckStateName(), QString());
-        QVERIFY(app.isDownloading());
-        QTRY_VERIFY_WITH_TIMEOUT(!app.isDownloading() && !app.isBusy(), kWaitMs);
+        app.downloads()->updateNowClicked();
+        QCOMPARE(app.downloads()->updateCheckStateName(), QString());
+        QVERIFY(app.downloads()->isDownloading());
+        QTRY_VERIFY_WITH_TIMEOUT(!app.downloads()->isDownloading() && !app.isBusy(), kWaitMs);
 
         QVERIFY(!app.state().pendingConfirmation);
         QCOMPARE(app.bannerKind(), QStringLiteral("ok"));

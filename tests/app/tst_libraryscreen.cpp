@@ -382,7 +382,7 @@ private slots:
         QQuickItem *badge = screen.item(QStringLiteral("syncBadge"));
         QVERIFY(!badge->isVisible());
 
-        await(screen.app->submitLead(QStringLiteral("prj-1"), LeadSubmission{QStringLiteral("Dana Levi"), {}, {}, {}}));
+        await(screen.app->sync()->submitLead(QStringLiteral("prj-1"), LeadSubmission{QStringLiteral("Dana Levi"), {}, {}, {}}));
         QTRY_VERIFY(badge->isVisible());
         QCOMPARE(badge->property("text"), QVariant(QStringLiteral("⟳ 2 pending sync")));
         QVERIFY(badge->isEnabled());
@@ -415,7 +415,7 @@ private slots:
         QTRY_VERIFY(tooltipShown());
 
         screen.click(badge);
-        QVERIFY(screen.app->isSyncing());
+        QVERIFY(screen.app->sync()->isSyncing());
         QTRY_COMPARE(badge->property("text"), QVariant(english.text.syncing));
         QVERIFY(!badge->isEnabled());
         QTRY_COMPARE(office.requests().size(), 1); // the lead, held by the office
@@ -426,7 +426,7 @@ private slots:
 
         holding = false;
         QTRY_VERIFY(!badge->isVisible());
-        QVERIFY(!screen.app->isSyncing());
+        QVERIFY(!screen.app->sync()->isSyncing());
         QCOMPARE(screen.text(QStringLiteral("bannerText")), english.syncedToOffice(1, 1));
         QCOMPARE(office.requests().size(), 2);
     }

@@ -102,16 +102,16 @@ private slots:
         office.reset(); // the office is down
 
         submitFromTheForm(app, QStringLiteral("Dana Levi"));
-        QCOMPARE(app.pendingSyncCount(), 2); // the lead and its "lead-submitted" event
+        QCOMPARE(app.sync()->pendingSyncCount(), 2); // the lead and its "lead-submitted" event
         QCOMPARE(app.bannerText(), banner);
         // back between two syncs, so that no sync finds it half way
-        QTRY_VERIFY(!app.isSyncing());
-        QCOMPARE(app.pendingSyncCount(), 2);
+        QTRY_VERIFY(!app.sync()->isSyncing());
+        QCOMPARE(app.sync()->pendingSyncCount(), 2);
         RecordingOffice back(port);
         if (!byTimer)
-            app.syncClicked();
-        QTRY_COMPARE_WITH_TIMEOUT(app.pendingSyncCount(), 0, 10000);
-        QTRY_VERIFY(!app.isSyncing());
+            app.sync()->syncClicked();
+        QTRY_COMPARE_WITH_TIMEOUT(app.sync()->pendingSyncCount(), 0, 10000);
+        QTRY_VERIFY(!app.sync()->isSyncing());
         QCOMPARE(app.bannerKind(), QStringLiteral("ok"));
         QCOMPARE(app.bannerText(), english().syncedToOffice(1, 1));
 
@@ -119,9 +119,9 @@ private slots:
         if (byTimer) {
             QTest::qWait(1000);
         } else {
-            await(app.syncNow());
+            await(app.sync()->syncNow());
         }
-        QTRY_VERIFY(!app.isSyncing());
+        QTRY_VERIFY(!app.sync()->isSyncing());
         const auto leads = back.requestsTo(kLeadPath);
         QCOMPARE(leads.size(), 1);
         QCOMPARE(leadNameOf(leads.first()), QStringLiteral("Dana Levi"));
@@ -143,22 +143,22 @@ private slots:
         fixture.start();
         installFromOffice(fixture, office);
         // between two beats of the timer, so that no sync is under way
-        QTRY_VERIFY(!app.isSyncing());
+        QTRY_VERIFY(!app.sync()->isSyncing());
         fixture.host->setOnline(false);
-        QSignalSpy changes(&app, &LibraryApp::syncChanged);
+        QSignalSpy changes(app.sync(), &LibrarySync::syncChanged);
 
         // neither the lead, the timer, the badge nor a direct call sends anything
         submitFromTheForm(app, QStringLiteral("Dana Levi"));
         QTest::qWait(500);
-        app.syncClicked();
-        await(app.syncNow());
+        app.sync()->syncClicked();
+        await(app.sync()->syncNow());
         QVERIFY(office.requests().isEmpty());
-        QCOMPARE(app.pendingSyncCount(), 2);
-        QVERIFY(!app.isSyncing());
+        QCOMPARE(app.sync()->pendingSyncCount(), 2);
+        QVERIFY(!app.sync()->isSyncing());
         QCOMPARE(changes.size(), 1); // the count went up; no sync ran
 
         fixture.host->setOnline(true);
-        QTRY_COMPARE(app.pendingSyncCount(), 0);
+        QTRY_COMPARE(app.sync()->pendingSyncCount(), 0);
         QCOMPARE(office.requestsTo(kLeadPath).size(), 1);
         QCOMPARE(office.requestsTo(kEventsPath).size(), 1);
         QCOMPARE(app.bannerText(), english().syncedToOffice(1, 1));
@@ -173,13 +173,13 @@ private slots:
         fixture.start();
         installFromOffice(fixture, office);
         fixture.host->setOnline(false);
-        await(app.submitLead(QStringLiteral("prj-1"), LeadSubmission{QStringLiteral("Dana Levi"), {}, {}, {}}));
+        await(app.sync()->submitLead(QStringLiteral("prj-1"), LeadSubmission{QStringLiteral("Dana Levi"), {}, {}, {}}));
         QTest::qWait(100);
         QVERIFY(office.requests().isEmpty());
 
         fixture.host->setOnline(true);
-        QVERIFY(app.isSyncing());
-        QTRY_COMPARE(app.pendingSyncCount(), 0);
+        QVERIFY(app.sync()->isSyncing());
+        QTRY_COMPARE(app.sync()->pendingSyncCount(), 0);
         QCOMPARE(office.requests().size(), 2);
     }
 
@@ -214,11 +214,11 @@ private slots:
         await(app.openProperty(app.state().properties.first()));
         // offline while the lead is kept, so that no sync starts before the
         // return online does
-        QTRY_VERIFY(!app.isSyncing());
+        QTRY_VERIFY(!app.sync()->isSyncing());
         fixture.host->setOnline(false);
-        await(app.submitLead(QStringLiteral("prj-1"), LeadSubmission{QStringLiteral("First"), {}, {}, {}}));
+        await(app.sync()->submitLead(QStringLiteral("prj-1"), LeadSubmission{QStringLiteral("First"), {}, {}, {}}));
         fixture.host->setOnline(true);
-        QVERIFY(app.isSyncing());
+        QVERIFY(app.sync()->isSyncing());
         QTRY_COMPARE(office.requests().size(), 1); // the first lead, held by the office
 
         if (trigger == u"timer") {
@@ -227,18 +227,18 @@ private slots:
             fixture.host->setOnline(false);
             fixture.host->setOnline(true);
         } else if (trigger == u"badge") {
-            app.syncClicked();
+            app.sync()->syncClicked();
         } else if (trigger == u"lead") {
             submitFromTheForm(app, QStringLiteral("Second"));
         } else {
-            await(app.syncNow()); // returns at once
+            await(app.sync()->syncNow()); // returns at once
         }
-        QVERIFY(app.isSyncing());
+        QVERIFY(app.sync()->isSyncing());
         QTest::qWait(200);
         QCOMPARE(office.requests().size(), 1);
 
         gate.open = true;
-        QTRY_VERIFY(!app.isSyncing());
+        QTRY_VERIFY(!app.sync()->isSyncing());
         QCOMPARE(mostInFlight.load(), 1);
         // one lead request per lead, however many triggers came
         QCOMPARE(office.requestsTo(kLeadPath).size(), 1);
@@ -265,19 +265,19 @@ private slots:
         fixture.start();
         installFromOffice(fixture, office);
         if (!failure.isEmpty())
-            await(app.submitLead(QStringLiteral("prj-1"), LeadSubmission{QStringLiteral("Dana Levi"), {}, {}, {}}));
+            await(app.sync()->submitLead(QStringLiteral("prj-1"), LeadSubmission{QStringLiteral("Dana Levi"), {}, {}, {}}));
         if (failure == u"listing")
             fixture.host->failingStatement = QStringLiteral("FROM leads");
         const QString banner = app.bannerText();
         QStringList syncing;
-        connect(&app, &LibraryApp::syncChanged, &app,
-                [&] { syncing.append(app.isSyncing() ? QStringLiteral("on") : QStringLiteral("off")); });
+        connect(app.sync(), &LibrarySync::syncChanged, &app,
+                [&] { syncing.append(app.sync()->isSyncing() ? QStringLiteral("on") : QStringLiteral("off")); });
 
-        await(app.syncNow());
+        await(app.sync()->syncNow());
 
         QCOMPARE(app.bannerText(), banner);
         QCOMPARE(syncing.value(0), QStringLiteral("on"));
-        QVERIFY(!app.isSyncing());
+        QVERIFY(!app.sync()->isSyncing());
         QCOMPARE(office.requests().size(), failure == u"refused" ? 2 : 0);
     }
 
@@ -289,7 +289,7 @@ private slots:
         fixture.start();
         QCOMPARE(fixture.host->connectivitySubscribers(), 1);
         installFromOffice(fixture, office);
-        await(fixture.app->submitLead(QStringLiteral("prj-1"), LeadSubmission{QStringLiteral("Dana Levi"), {}, {}, {}}));
+        await(fixture.app->sync()->submitLead(QStringLiteral("prj-1"), LeadSubmission{QStringLiteral("Dana Levi"), {}, {}, {}}));
 
         // the window closes while offline: nothing was sent, nothing listens any more
         fixture.app.reset();
@@ -302,7 +302,7 @@ private slots:
         fixture.start();
         QCOMPARE(office.requestsTo(kLeadPath).size(), 1);
         QCOMPARE(office.requestsTo(kEventsPath).size(), 1);
-        QCOMPARE(fixture.app->pendingSyncCount(), 0);
+        QCOMPARE(fixture.app->sync()->pendingSyncCount(), 0);
         QCOMPARE(fixture.app->bannerText(), english().syncedToOffice(1, 1));
     }
 };

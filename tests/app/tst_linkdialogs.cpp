@@ -112,7 +112,7 @@ private slots:
         QQuickItem *update = findItem(window->contentItem(), QStringLiteral("updateButton"));
         QTRY_VERIFY(update->isVisible() && update->isEnabled() && update->width() > 0);
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(update).toPoint());
-        QCOMPARE(app.updateCheckStateName(), QStringLiteral("checking"));
+        QCOMPARE(app.downloads()->updateCheckStateName(), QStringLiteral("checking"));
         QTRY_COMPARE_WITH_TIMEOUT(app.bannerText(), QStringLiteral("The tour is not available (404)"), 20000);
         QCOMPARE(server.requests().last().target, QByteArray("/api/tour/prj-1/package-info"));
     }
@@ -137,8 +137,8 @@ private slots:
         await(app.start());
         QQuickWindow *window = main.window();
 
-        QCoro::Task<> downloading = app.downloadAndImport(server.url(kPackagePath), QStringLiteral("Loft"), false);
-        QTRY_VERIFY_WITH_TIMEOUT(app.downloadReceived() > 0, 20000);
+        QCoro::Task<> downloading = app.downloads()->downloadAndImport(server.url(kPackagePath), QStringLiteral("Loft"), false);
+        QTRY_VERIFY_WITH_TIMEOUT(app.downloads()->downloadReceived() > 0, 20000);
         services->deliverLink(QStringLiteral("kavira://import?url=http%3A%2F%2F127.0.0.1%2Fother%2Fpackage"));
         QQuickItem *progress = findItem(window->contentItem(), QStringLiteral("downloadProgressDialog"));
         QQuickItem *question = findItem(window->contentItem(), QStringLiteral("saveFromLinkDialog"));
@@ -146,11 +146,11 @@ private slots:
         QVERIFY(question->isVisible());
         // the size is known, so the bar is filled as far as the bytes came
         QTRY_COMPARE(findItem(progress, QStringLiteral("downloadSizes"))->property("text").toString(),
-                     app.downloadSizes());
-        QVERIFY(app.downloadSizes().endsWith(QStringLiteral("%)")));
+                     app.downloads()->downloadSizes());
+        QVERIFY(app.downloads()->downloadSizes().endsWith(QStringLiteral("%)")));
 
         QTest::keyClick(window, Qt::Key_Escape);
-        QVERIFY(!app.isLinkPending());
+        QVERIFY(!app.downloads()->isLinkPending());
         await(std::move(downloading));
         QVERIFY(!progress->isVisible());
         QVERIFY(!question->isVisible());

@@ -26,13 +26,13 @@ Modal {
     property bool typing: false
 
     objectName: "collectionEditor"
-    visible: dialog.app.collectionEditorOpen
-    title: dialog.app.collectionEditorTitle
-    onCloseRequested: dialog.app.collectionCancelClicked()
+    visible: dialog.app.dialogs.collectionEditorOpen
+    title: dialog.app.dialogs.collectionEditorTitle
+    onCloseRequested: dialog.app.dialogs.collectionCancelClicked()
     onVisibleChanged: {
         if (!dialog.visible)
             return;
-        field.text = dialog.app.collectionEditorText;
+        field.text = dialog.app.dialogs.collectionEditorText;
         dialog.typing = false;
         field.forceActiveFocus();
     }
@@ -76,7 +76,7 @@ Modal {
             Repeater {
                 id: suggestions
 
-                model: dialog.visible ? dialog.app.collectionSuggestions(field.text).slice(0, dialog.maxSuggestions) : []
+                model: dialog.visible ? dialog.app.dialogs.collectionSuggestions(field.text).slice(0, dialog.maxSuggestions) : []
 
                 ItemDelegate {
                     required property string modelData
@@ -116,13 +116,13 @@ Modal {
             DialogButton {
                 objectName: "collectionCancelButton"
                 text: dialog.app.strings.cancel
-                onClicked: dialog.app.collectionCancelClicked()
+                onClicked: dialog.app.dialogs.collectionCancelClicked()
             }
             DialogButton {
                 objectName: "collectionSaveButton"
                 kind: "primary"
                 text: dialog.app.strings.save
-                onClicked: dialog.app.collectionSaveClicked(field.text)
+                onClicked: dialog.app.dialogs.collectionSaveClicked(field.text)
             }
         }
     }

@@ -21,16 +21,16 @@ Modal {
     readonly property int buttonGap: 14
     // how much of the bar is filled while the size is unknown
     readonly property real unknownFraction: 0.3
-    readonly property bool totalKnown: dialog.app.downloadTotal > 0
+    readonly property bool totalKnown: dialog.app.downloads.downloadTotal > 0
     // rounded to a whole percent, as the line under the bar reads
     readonly property real fraction: dialog.totalKnown
-        ? Math.min(100, Math.round(dialog.app.downloadReceived * 100 / dialog.app.downloadTotal)) / 100
+        ? Math.min(100, Math.round(dialog.app.downloads.downloadReceived * 100 / dialog.app.downloads.downloadTotal)) / 100
         : dialog.unknownFraction
 
     objectName: "downloadProgressDialog"
-    visible: dialog.app.downloading && dialog.app.screen === "library"
+    visible: dialog.app.downloads.downloading && dialog.app.screen === "library"
     title: dialog.app.strings.downloadingProperty
-    onCloseRequested: dialog.app.cancelDownloadClicked()
+    onCloseRequested: dialog.app.downloads.cancelDownloadClicked()
 
     Column {
         width: parent.width
@@ -39,7 +39,7 @@ Modal {
         DialogText {
             objectName: "downloadLabel"
             width: parent.width
-            text: dialog.app.downloadLabel
+            text: dialog.app.downloads.downloadLabel
             color: dialog.labelColour
             font.pixelSize: dialog.labelSize
         }
@@ -51,7 +51,7 @@ Modal {
             radius: height / 2
             color: dialog.trackColour
             Accessible.role: Accessible.ProgressBar
-            Accessible.name: dialog.app.downloadSizes
+            Accessible.name: dialog.app.downloads.downloadSizes
 
             Rectangle {
                 objectName: "downloadFill"
@@ -72,7 +72,7 @@ Modal {
         Text {
             objectName: "downloadSizes"
             width: parent.width
-            text: dialog.app.downloadSizes
+            text: dialog.app.downloads.downloadSizes
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             color: dialog.sizesColour
@@ -86,7 +86,7 @@ Modal {
             DialogButton {
                 objectName: "cancelDownloadButton"
                 text: dialog.app.strings.cancelDownload
-                onClicked: dialog.app.cancelDownloadClicked()
+                onClicked: dialog.app.downloads.cancelDownloadClicked()
             }
         }
     }

@@ -51,7 +51,7 @@ Flow {
         tip: toolbar.app.strings.presentTooltip
         visible: toolbar.app.cards.count > 0
         enabled: !toolbar.app.busy
-        onClicked: toolbar.app.presentClicked()
+        onClicked: toolbar.app.presentation.presentClicked()
     }
 
     ImportButton {

@@ -41,10 +41,10 @@ Rectangle {
 
     objectName: "presentationView"
     anchors.fill: parent
-    visible: view.app.presenting
+    visible: view.app.presentation.presenting
     color: view.pageColour
     Accessible.role: Accessible.Dialog
-    Accessible.name: view.app.presentationName
+    Accessible.name: view.app.presentation.presentationName
 
     // It covers the window and takes the keyboard when it opens, so the
     // arrows and Enter reach it wherever the user had been typing.
@@ -55,11 +55,11 @@ Rectangle {
     }
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Right)
-            view.app.presentationNext();
+            view.app.presentation.next();
         else if (event.key === Qt.Key_Left)
-            view.app.presentationPrevious();
+            view.app.presentation.previous();
         else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
-            view.app.presentationOpen();
+            view.app.presentation.openSlide();
         else
             return;
         event.accepted = true;
@@ -68,7 +68,7 @@ Rectangle {
     DialogEscapeKey {
         window: view.Window.window
         active: view.visible
-        onPressed: view.app.presentationExit()
+        onPressed: view.app.presentation.exit()
     }
 
     // nothing under the presentation reacts to the mouse
@@ -92,7 +92,7 @@ Rectangle {
             anchors.left: parent.left
             anchors.leftMargin: view.barSidePadding
             anchors.verticalCenter: parent.verticalCenter
-            text: view.app.slideCounter
+            text: view.app.presentation.slideCounter
             textFormat: Text.PlainText
             color: view.mutedColour
             font.pixelSize: view.counterSize
@@ -117,7 +117,7 @@ Rectangle {
                 color: view.mutedColour
                 font.pixelSize: view.exitSize
             }
-            onClicked: view.app.presentationExit()
+            onClicked: view.app.presentation.exit()
         }
     }
 
@@ -132,12 +132,12 @@ Rectangle {
         topPadding: view.captionTop
         bottomPadding: view.captionBottom
         spacing: 6
-        visible: view.app.slideShown
+        visible: view.app.presentation.slideShown
 
         Text {
             objectName: "slideName"
             width: parent.width - 2 * view.captionSide
-            text: view.app.slideName
+            text: view.app.presentation.slideName
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
@@ -151,7 +151,7 @@ Rectangle {
             objectName: "slideAddress"
             width: parent.width - 2 * view.captionSide
             visible: text !== ""
-            text: view.app.slideAddress
+            text: view.app.presentation.slideAddress
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
@@ -161,7 +161,7 @@ Rectangle {
         Text {
             objectName: "slideCaption"
             width: parent.width - 2 * view.captionSide
-            text: view.app.slideCaption
+            text: view.app.presentation.slideCaption
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
@@ -195,7 +195,7 @@ Rectangle {
                 size: view.arrowSize
                 glyphSize: view.arrowGlyphSize
                 Accessible.name: view.app.strings.prevProperty
-                onClicked: view.app.presentationPrevious()
+                onClicked: view.app.presentation.previous()
             }
 
             AbstractButton {
@@ -210,7 +210,7 @@ Rectangle {
 
                 objectName: "slidePicture"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: view.app.slideShown
+                visible: view.app.presentation.slideShown
                 implicitWidth: hasPicture ? cover.implicitWidth * fit : house.implicitWidth
                 implicitHeight: hasPicture ? cover.implicitHeight * fit : house.implicitHeight
                 padding: 0
@@ -221,7 +221,7 @@ Rectangle {
                 ToolTip.visible: picture.hovered
                 ToolTip.text: view.app.strings.openTourEnter
                 ToolTip.delay: 500
-                onClicked: view.app.presentationOpen()
+                onClicked: view.app.presentation.openSlide()
 
                 background: BoxShadow {
                     visible: picture.hasPicture
@@ -252,13 +252,13 @@ Rectangle {
 
                         objectName: "slideCover"
                         anchors.fill: parent
-                        source: view.app.slideCoverSource
+                        source: view.app.presentation.slideCoverSource
                         asynchronous: true
                         smooth: true
                         fillMode: Image.PreserveAspectFit
                         visible: picture.hasPicture
                         Accessible.role: Accessible.Graphic
-                        Accessible.name: view.app.slideName
+                        Accessible.name: view.app.presentation.slideName
                     }
 
                     // the rounded corners, cut out of the picture by painting
@@ -301,7 +301,7 @@ Rectangle {
                 size: view.arrowSize
                 glyphSize: view.arrowGlyphSize
                 Accessible.name: view.app.strings.nextProperty
-                onClicked: view.app.presentationNext()
+                onClicked: view.app.presentation.next()
             }
         }
     }

@@ -148,7 +148,7 @@ Rectangle {
             implicitHeight: folder.implicitHeight
             Accessible.role: Accessible.Link
             Accessible.name: card.collection
-            onClicked: card.app.collectionLinkClicked(card.projectId)
+            onClicked: card.app.dialogs.collectionLinkClicked(card.projectId)
             contentItem: FolderLabel {
                 id: folder
                 name: card.collection
@@ -185,8 +185,8 @@ Rectangle {
             visible: card.hasSourceUrl
             text: "⟳"
             tip: card.app.strings.checkUpdateTooltip
-            enabled: !card.app.busy && !card.app.downloading
-            onClicked: card.app.checkUpdateClicked(card.projectId)
+            enabled: !card.app.busy && !card.app.downloads.downloading
+            onClicked: card.app.downloads.checkUpdateClicked(card.projectId)
         }
         CardButton {
             id: remove
@@ -195,7 +195,7 @@ Rectangle {
             borderColour: card.deleteBorder
             textColour: card.deleteText
             enabled: !card.app.busy
-            onClicked: card.app.deleteClicked(card.projectId)
+            onClicked: card.app.dialogs.deleteClicked(card.projectId)
         }
     }
 

@@ -9,9 +9,9 @@ Modal {
     required property LibraryApp app
 
     objectName: "removalConfirmation"
-    visible: dialog.app.removalOpen
+    visible: dialog.app.dialogs.removalOpen
     title: dialog.app.strings.removeTitle
-    onCloseRequested: dialog.app.removalCancelClicked()
+    onCloseRequested: dialog.app.dialogs.removalCancelClicked()
 
     Column {
         width: parent.width
@@ -19,7 +19,7 @@ Modal {
         DialogText {
             objectName: "removalBody"
             width: parent.width
-            content: dialog.app.removalBody
+            content: dialog.app.dialogs.removalBody
         }
 
         DialogButtons {
@@ -28,14 +28,14 @@ Modal {
             DialogButton {
                 objectName: "removalCancelButton"
                 text: dialog.app.strings.cancel
-                onClicked: dialog.app.removalCancelClicked()
+                onClicked: dialog.app.dialogs.removalCancelClicked()
             }
             // not disabled while the removal runs
             DialogButton {
                 objectName: "removeButton"
                 kind: "danger"
                 text: dialog.app.strings.remove
-                onClicked: dialog.app.removalConfirmClicked()
+                onClicked: dialog.app.dialogs.removalConfirmClicked()
             }
         }
     }

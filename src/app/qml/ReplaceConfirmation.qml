@@ -9,9 +9,9 @@ Modal {
     required property LibraryApp app
 
     objectName: "replaceConfirmation"
-    visible: dialog.app.confirmationOpen
-    title: dialog.app.confirmationTitle
-    onCloseRequested: dialog.app.keepInstalledClicked()
+    visible: dialog.app.dialogs.confirmationOpen
+    title: dialog.app.dialogs.confirmationTitle
+    onCloseRequested: dialog.app.dialogs.keepInstalledClicked()
 
     Column {
         width: parent.width
@@ -19,7 +19,7 @@ Modal {
         DialogText {
             objectName: "replaceBody"
             width: parent.width
-            content: dialog.app.confirmationBody
+            content: dialog.app.dialogs.confirmationBody
         }
 
         DialogButtons {
@@ -28,13 +28,13 @@ Modal {
             DialogButton {
                 objectName: "keepInstalledButton"
                 text: dialog.app.strings.keepInstalled
-                onClicked: dialog.app.keepInstalledClicked()
+                onClicked: dialog.app.dialogs.keepInstalledClicked()
             }
             DialogButton {
                 objectName: "replaceButton"
                 kind: "primary"
                 text: dialog.app.strings.replace
-                onClicked: dialog.app.replaceClicked()
+                onClicked: dialog.app.dialogs.replaceClicked()
             }
         }
     }

@@ -16,9 +16,9 @@ Modal {
     readonly property int urlGap: 10
 
     objectName: "saveFromLinkDialog"
-    visible: dialog.app.linkPending && dialog.app.screen === "library"
+    visible: dialog.app.downloads.linkPending && dialog.app.screen === "library"
     title: dialog.app.strings.savePropertyTitle
-    onCloseRequested: dialog.app.dismissLinkClicked()
+    onCloseRequested: dialog.app.downloads.dismissLinkClicked()
 
     Column {
         width: parent.width
@@ -28,7 +28,7 @@ Modal {
             objectName: "linkQuestion"
             width: parent.width
             // a right-to-left sentence stays one even when it begins with a Latin name
-            text: (dialog.app.strings.dir === "rtl" ? "\u200F" : "") + dialog.app.linkQuestion
+            text: (dialog.app.strings.dir === "rtl" ? "\u200F" : "") + dialog.app.downloads.linkQuestion
         }
 
         // The whole URL, left to right, broken anywhere so that a long one
@@ -46,7 +46,7 @@ Modal {
                 x: dialog.urlPadding
                 y: dialog.urlPadding
                 width: parent.width - 2 * dialog.urlPadding
-                text: dialog.app.linkUrl
+                text: dialog.app.downloads.linkUrl
                 textFormat: Text.PlainText
                 wrapMode: Text.WrapAnywhere
                 horizontalAlignment: Text.AlignLeft
@@ -62,13 +62,13 @@ Modal {
             DialogButton {
                 objectName: "dismissLinkButton"
                 text: dialog.app.strings.cancel
-                onClicked: dialog.app.dismissLinkClicked()
+                onClicked: dialog.app.downloads.dismissLinkClicked()
             }
             DialogButton {
                 objectName: "downloadAndSaveButton"
                 kind: "primary"
                 text: dialog.app.strings.downloadAndSave
-                onClicked: dialog.app.downloadAndSaveClicked()
+                onClicked: dialog.app.downloads.downloadAndSaveClicked()
             }
         }
     }

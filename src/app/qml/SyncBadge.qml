@@ -13,9 +13,9 @@ Button {
     readonly property color textColour: "#92400e"
 
     objectName: "syncBadge"
-    visible: badge.app.pendingSyncCount > 0
-    enabled: !badge.app.syncing
-    text: badge.app.syncBadgeText
+    visible: badge.app.sync.pendingSyncCount > 0
+    enabled: !badge.app.sync.syncing
+    text: badge.app.sync.syncBadgeText
     implicitHeight: 22
     leftPadding: 9
     rightPadding: 9
@@ -26,7 +26,7 @@ Button {
     ToolTip.visible: badge.hovered
     ToolTip.text: badge.app.strings.syncTooltip
     ToolTip.delay: 500
-    onClicked: badge.app.syncClicked()
+    onClicked: badge.app.sync.syncClicked()
 
     background: Rectangle {
         radius: 99

@@ -17,12 +17,12 @@ Modal {
     readonly property int lineGap: 4
     readonly property int listGap: 10
     readonly property string separator: " · "
-    readonly property bool available: dialog.app.updateCheckState === "available"
+    readonly property bool available: dialog.app.downloads.updateCheckState === "available"
 
     objectName: "updateCheckDialog"
-    visible: dialog.app.updateCheckState !== "" && dialog.app.screen === "library"
-    title: dialog.app.updateCheckTitle
-    onCloseRequested: dialog.app.updateLaterClicked()
+    visible: dialog.app.downloads.updateCheckState !== "" && dialog.app.screen === "library"
+    title: dialog.app.downloads.updateCheckTitle
+    onCloseRequested: dialog.app.downloads.updateLaterClicked()
 
     Column {
         width: parent.width
@@ -32,7 +32,7 @@ Modal {
             objectName: "updateCheckBody"
             width: parent.width
             // a right-to-left sentence stays one even when it begins with a Latin name
-            text: (dialog.app.strings.dir === "rtl" ? "\u200F" : "") + dialog.app.updateCheckBody
+            text: (dialog.app.strings.dir === "rtl" ? "\u200F" : "") + dialog.app.downloads.updateCheckBody
         }
 
         Column {
@@ -42,7 +42,7 @@ Modal {
             visible: dialog.available
 
             Repeater {
-                model: dialog.app.updateVersionLines
+                model: dialog.app.downloads.updateVersionLines
 
                 // "v5" in bold, then the line's other parts
                 Rectangle {
@@ -93,13 +93,13 @@ Modal {
             DialogButton {
                 objectName: "updateLaterButton"
                 text: dialog.app.strings.later
-                onClicked: dialog.app.updateLaterClicked()
+                onClicked: dialog.app.downloads.updateLaterClicked()
             }
             DialogButton {
                 objectName: "updateNowButton"
                 kind: "primary"
                 text: dialog.app.strings.updateNow
-                onClicked: dialog.app.updateNowClicked()
+                onClicked: dialog.app.downloads.updateNowClicked()
             }
         }
     }
