@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <random>
 
 using namespace kavira;
@@ -313,6 +314,82 @@ private slots:
         QCOMPARE(fixture.office.requests().size(), 2);
         QCOMPARE(fixture.pendingLeads(), accepted ? QStringList() : QStringList{"lead-1"});
         QCOMPARE(fixture.pendingEvents(), accepted ? QStringList() : QStringList{"event-1"});
+    }
+
+    // Whatever the office answers is an answer: a refused lead or batch is
+    // reported and stays pending, and the next one still goes. Only a
+    // request that gets no answer at all stops the sending.
+    void aRefusalHoldsBackOnlyItsOwnItem_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("header"); // "Name: value", or none
+        const QList<int> plain{400, 402, 403, 404, 405, 406, 409, 410, 411, 413, 415, 418, 422, 429,
+                               500, 501, 502, 503, 504, 505};
+        for (const int status : plain)
+            QTest::addRow("%d", status) << status << QByteArray();
+        QTest::newRow("401 with a challenge") << 401 << QByteArray(R"(WWW-Authenticate: Basic realm="office")");
+        QTest::newRow("429 with a wait") << 429 << QByteArray("Retry-After: 120");
+        // A redirect of a POST is the office's answer too: following it
+        // would send the lead elsewhere, or drop its body.
+        for (const int status : {301, 302, 303, 307, 308})
+            QTest::addRow("%d to elsewhere", status) << status << QByteArray("Location: /api/tour/p-a/moved");
+    }
+
+    void aRefusalHoldsBackOnlyItsOwnItem()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, header);
+        OfficeLibrary fixture;
+        fixture.addDownloaded(QStringLiteral("p-a"));
+        addLead(*fixture.side, PendingLead{QStringLiteral("lead-1"), QStringLiteral("p-a"), 1});
+        addLead(*fixture.side, PendingLead{QStringLiteral("lead-2"), QStringLiteral("p-a"), 2});
+        addEvent(*fixture.side, PendingEvent{QStringLiteral("e1"), QStringLiteral("p-a"), QStringLiteral("s-1"), 3});
+        addEvent(*fixture.side, PendingEvent{QStringLiteral("e2"), QStringLiteral("p-a"), QStringLiteral("s-2"), 4});
+        const QString failure = QStringLiteral("refused with %1").arg(status);
+        OfficeReply refusal = OfficeReply::answered(status, R"({"ok":false,"error":")" + failure.toUtf8() + R"("})");
+        if (const qsizetype colon = header.indexOf(':'); colon > 0)
+            refusal.header(header.left(colon), header.mid(colon + 1).trimmed());
+        // The first lead and the first session's batch are refused.
+        fixture.office.answer([refusal](const RecordedRequest &request, int) {
+            const bool refused = request.body.contains(R"("clientId":"lead-1")") || request.body.contains(R"("sessionId":"s-1")");
+            return refused ? refusal : OfficeReply::accepted();
+        });
+
+        const SyncResult result = fixture.sync();
+
+        QCOMPARE(result, expectedResult(1, 1, 2, {"lead lead-1: " + failure, "events: " + failure}));
+        const auto requests = fixture.office.requests();
+        QCOMPARE(clientIdsIn(requests), (QStringList{"lead-1", "lead-2", "e1", "e2"}));
+        for (const RecordedRequest &request : requests)
+            QCOMPARE(request.method, QByteArray("POST"));
+        QCOMPARE(fixture.pendingLeads(), QStringList{"lead-1"});
+        QCOMPARE(fixture.pendingEvents(), QStringList{"e1"});
+    }
+
+    // The office received the lead and the connection went before its
+    // answer: the client must not post it again by itself. The sync that
+    // heard nothing stops, and the next one sends the lead once more.
+    void aDroppedConnectionIsOnePostPerAttempt()
+    {
+        OfficeLibrary fixture;
+        fixture.addDownloaded(QStringLiteral("p-a"));
+        for (int i = 1; i <= 3; ++i)
+            addLead(*fixture.side, PendingLead{QStringLiteral("lead-%1").arg(i), QStringLiteral("p-a"), i});
+        addEvent(*fixture.side, PendingEvent{QStringLiteral("a1"), QStringLiteral("p-a"), QStringLiteral("s-1"), 10});
+        auto drops = std::make_shared<std::atomic<int>>(0);
+        fixture.office.answer([drops](const RecordedRequest &request, int) {
+            if (request.body.contains(R"("clientId":"lead-2")") && drops->fetch_add(1) == 0)
+                return OfficeReply::droppedConnection();
+            return OfficeReply::accepted();
+        });
+
+        QCOMPARE(fixture.sync(), expectedResult(1, 1, 2, {kLeadsNetworkError}));
+        QCOMPARE(clientIdsIn(fixture.leadRequests(QStringLiteral("p-a"))), (QStringList{"lead-1", "lead-2"}));
+
+        QCOMPARE(fixture.sync(), expectedResult(2, 0, 0));
+        QCOMPARE(clientIdsIn(fixture.leadRequests(QStringLiteral("p-a"))),
+                 (QStringList{"lead-1", "lead-2", "lead-2", "lead-3"}));
+        QCOMPARE(clientIdsIn(fixture.eventRequests(QStringLiteral("p-a"))), QStringList{"a1"});
     }
 
     void aLostConnectionStopsTheLeadsButNotTheEvents()
