@@ -1,5 +1,6 @@
 #include "library/DesktopPlatform.h"
 
+#include "library/LibrarySchema.h"
 #include "library/RecordRows.h"
 #include "library/Stamps.h"
 #include "package/Error.h"
@@ -16,61 +17,6 @@ const QString kPropertiesDir = QStringLiteral("properties");
 const QString kPackageFilterName = QStringLiteral("Kavira package");
 const QString kPackageExtension = QStringLiteral("kavira");
 const QString kFallbackPackageName = QStringLiteral("package.kavira");
-
-// WAL lets the viewer read while the command-line tool writes. FULL, not
-// NORMAL: a replaced property's files are swapped in before its record is
-// upserted, and the old copy is deleted once the upsert returns, so that
-// upsert must survive a power cut too; NORMAL in WAL mode only promises that
-// for a crash of the process. It costs one sync per statement that writes,
-// on the database's own thread.
-const QStringList kConnectionSettings = {
-    QStringLiteral("PRAGMA journal_mode=WAL"),
-    QStringLiteral("PRAGMA synchronous=FULL"),
-};
-
-const QString kCreateProperties = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS properties ("
-    "project_id TEXT PRIMARY KEY, "
-    "name TEXT NOT NULL, "
-    "address TEXT, "
-    "version INTEGER NOT NULL, "
-    "asset_count INTEGER NOT NULL, "
-    "total_size INTEGER NOT NULL, "
-    "floors_count INTEGER NOT NULL, "
-    "positions_count INTEGER NOT NULL, "
-    "cover_file TEXT, "
-    "dir_name TEXT NOT NULL, "
-    "imported_at TEXT NOT NULL)");
-
-// Columns added after the first release; on a database that has them these
-// fail every time, which is the normal path.
-const QStringList kPropertyMigrations = {
-    QStringLiteral("ALTER TABLE properties ADD COLUMN source_url TEXT"),
-    QStringLiteral("ALTER TABLE properties ADD COLUMN collection TEXT"),
-};
-
-const QString kCreateLeads = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS leads ("
-    "id TEXT PRIMARY KEY, "
-    "project_id TEXT NOT NULL, "
-    "name TEXT NOT NULL, "
-    "phone TEXT, "
-    "email TEXT, "
-    "message TEXT, "
-    "created_at TEXT NOT NULL, "
-    "synced_at TEXT)");
-
-const QString kCreateEvents = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS analytics_events ("
-    "id TEXT PRIMARY KEY, "
-    "project_id TEXT NOT NULL, "
-    "session_id TEXT NOT NULL, "
-    "event_type TEXT NOT NULL, "
-    "position_id TEXT, "
-    "hotspot_id TEXT, "
-    "metadata TEXT, "
-    "occurred_at TEXT NOT NULL, "
-    "synced_at TEXT)");
 
 // The source URL is kept when the record carries none, and the collection is
 // the user's own: an update never writes it.
@@ -102,6 +48,14 @@ const QString kInsertEvent = QStringLiteral(
     "metadata, occurred_at, synced_at) VALUES ($1,$2,$3,$4,$5,$6,$7,$8,NULL)");
 const QString kMarkLeadSynced = QStringLiteral("UPDATE leads SET synced_at = $1 WHERE id = $2");
 const QString kMarkEventSynced = QStringLiteral("UPDATE analytics_events SET synced_at = $1 WHERE id = $2");
+// Each one statement, so SQLite's write lock makes the test and the change
+// one step for every process that opens the library.
+const QString kTakeSyncClaim = QStringLiteral(
+    "INSERT INTO sync_claim (id, holder, expires_at) VALUES (1, $1, $2) "
+    "ON CONFLICT(id) DO UPDATE SET holder = $1, expires_at = $2 WHERE expires_at <= $3");
+const QString kRenewSyncClaim = QStringLiteral(
+    "UPDATE sync_claim SET expires_at = $2 WHERE id = 1 AND holder = $1 AND expires_at > $3");
+const QString kReleaseSyncClaim = QStringLiteral("DELETE FROM sync_claim WHERE holder = $1");
 
 bool isSafeDirName(const QString &dirName)
 {
@@ -140,18 +94,8 @@ QCoro::Task<> DesktopPlatform::init()
         co_await m_host->createDirectory(properties);
     m_staging = std::make_unique<StagingArea>(m_host, m_dataDir);
     std::shared_ptr<Database> db = co_await m_host->openDatabase(kDatabaseName);
-    for (const QString &setting : kConnectionSettings)
-        co_await db->execute(setting);
-    co_await db->execute(kCreateProperties);
-    for (const QString &migration : kPropertyMigrations) {
-        try {
-            co_await db->execute(migration);
-        } catch (const Error &) {
-            // the column is there already
-        }
-    }
-    co_await db->execute(kCreateLeads);
-    co_await db->execute(kCreateEvents);
+    QCoro::Task<> preparing = prepareLibraryDatabase(*db);
+    co_await std::move(preparing);
     m_db = std::move(db);
 
     // Copies left by a process that stopped half-way: a crash, a kill, a
@@ -482,6 +426,24 @@ QCoro::Task<> DesktopPlatform::markLeadsSynced(QStringList ids)
 QCoro::Task<> DesktopPlatform::markEventsSynced(QStringList ids)
 {
     co_await markSynced(kMarkEventSynced, std::move(ids));
+}
+
+QCoro::Task<bool> DesktopPlatform::takeSyncClaim(QString holder, QString until)
+{
+    const QVariantList params{holder, until, currentTimestamp()};
+    co_return co_await db().execute(kTakeSyncClaim, params) == 1;
+}
+
+QCoro::Task<bool> DesktopPlatform::renewSyncClaim(QString holder, QString until)
+{
+    const QVariantList params{holder, until, currentTimestamp()};
+    co_return co_await db().execute(kRenewSyncClaim, params) == 1;
+}
+
+QCoro::Task<> DesktopPlatform::releaseSyncClaim(QString holder)
+{
+    const QVariantList params{holder};
+    co_await db().execute(kReleaseSyncClaim, params);
 }
 
 QCoro::Task<> DesktopPlatform::markSynced(QString statement, QStringList ids)

@@ -3,6 +3,7 @@
 #include "library/BrowserDemoPlatform.h"
 #include "package/Json.h"
 #include "support/RecordingOffice.h"
+#include "sync/SyncClaim.h"
 #include "sync/SyncRunner.h"
 #include "sync/SyncToOffice.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <future>
 #include <random>
 
 using namespace kavira;
@@ -42,7 +44,8 @@ struct OfficeLibrary {
     // A property downloaded from this office; its tour id is its project id.
     void addDownloaded(const QString &projectId) { addProperty(*side, projectId, office.packageUrl(projectId)); }
 
-    SyncResult sync() { return await(syncToOffice(library.platform, network)); }
+    // A sync that no other holds the library against.
+    SyncResult sync() { return await(syncToOffice(library.platform, network)).value(); }
 
     QStringList pendingLeads() { return pendingIds(*side, kLeads); }
     QStringList pendingEvents() { return pendingIds(*side, kEvents); }
@@ -572,9 +575,72 @@ private slots:
                                                QStringLiteral("position-enter"), {}, {}, {}}));
         }
 
-        QCOMPARE(await(syncToOffice(demo, network)), expectedResult(0, 250, 250));
+        QCOMPARE(await(syncToOffice(demo, network)), std::optional(expectedResult(0, 250, 250)));
         QCOMPARE(office.requests().size(), 1);
         QCOMPARE(clientIdsIn(office.requests()).size(), 250);
+    }
+
+    // Another process's sync holds the library until its claim's time,
+    // and not a moment longer: a holder that crashed blocks no one after.
+    void aClaimOfAnotherSyncHoldsUntilItsTime_data()
+    {
+        QTest::addColumn<qint64>("expiresInMs");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("held for most of a period") << qint64(170'000) << false;
+        QTest::newRow("held for a moment more") << qint64(5'000) << false;
+        QTest::newRow("lapsed a moment ago") << qint64(-1) << true;
+        QTest::newRow("lapsed long ago") << qint64(-3'600'000) << true;
+    }
+
+    void aClaimOfAnotherSyncHoldsUntilItsTime()
+    {
+        QFETCH(qint64, expiresInMs);
+        QFETCH(bool, runs);
+        OfficeLibrary fixture;
+        fixture.addDownloaded(QStringLiteral("p-a"));
+        addLead(*fixture.side, PendingLead{QStringLiteral("lead-1"), QStringLiteral("p-a"), 1});
+        const QString expiry = QDateTime::currentDateTimeUtc().addMSecs(expiresInMs).toString(Qt::ISODateWithMs);
+        await(fixture.side->execute(QStringLiteral("INSERT INTO sync_claim (id, holder, expires_at) VALUES (1, 'other', $1)"),
+                                    {expiry}));
+        SyncRunner runner;
+
+        const std::optional<SyncResult> result = await(runner.runIfIdle(fixture.library.platform));
+
+        QCOMPARE(result, runs ? std::optional(expectedResult(1, 0, 0)) : std::nullopt);
+        QCOMPARE(fixture.office.requests().size(), runs ? 1 : 0);
+        QVERIFY(!runner.isRunning());
+        const auto claims = await(fixture.side->select(QStringLiteral("SELECT holder FROM sync_claim")));
+        // Released after the sync; another's claim is left alone.
+        QCOMPARE(claims.size(), runs ? 0 : 1);
+    }
+
+    // While it waits for the office, a sync holds the claim for one sync
+    // period at most, and gives it up when it ends.
+    void aSyncClaimsTheLibraryForOnePeriodAtMost()
+    {
+        OfficeLibrary fixture;
+        fixture.addDownloaded(QStringLiteral("p-a"));
+        addLead(*fixture.side, PendingLead{QStringLiteral("lead-1"), QStringLiteral("p-a"), 1});
+        std::promise<void> answer;
+        const std::shared_future<void> answered = answer.get_future().share();
+        fixture.office.answer([answered](const RecordedRequest &, int) {
+            answered.wait_for(std::chrono::seconds(20));
+            return OfficeReply::accepted();
+        });
+
+        const QString before = QDateTime::currentDateTimeUtc().addMSecs(SyncClaim::kLifetime.count()).toString(Qt::ISODateWithMs);
+        QCoro::Task<std::optional<SyncResult>> running = syncToOffice(fixture.library.platform, fixture.network);
+        QTRY_COMPARE(fixture.office.requests().size(), 1);
+        const QString after = QDateTime::currentDateTimeUtc().addMSecs(SyncClaim::kLifetime.count()).toString(Qt::ISODateWithMs);
+        const auto claims = await(fixture.side->select(QStringLiteral("SELECT holder, expires_at FROM sync_claim")));
+        answer.set_value();
+
+        QCOMPARE(claims.size(), 1);
+        QCOMPARE(claims.first().value(QStringLiteral("holder")).toString().size(), 36);
+        const QString expiry = claims.first().value(QStringLiteral("expires_at")).toString();
+        QVERIFY2(before <= expiry && expiry <= after, qPrintable(expiry));
+        QCOMPARE(await(std::move(running)), std::optional(expectedResult(1, 0, 0)));
+        QVERIFY(await(fixture.side->select(QStringLiteral("SELECT * FROM sync_claim"))).isEmpty());
     }
 
     void aTriggerDuringARunningSyncStartsNothing()
