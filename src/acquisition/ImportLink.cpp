@@ -32,6 +32,15 @@ std::optional<ImportLink> parseImportLink(QStringView text)
     return ImportLink{*packageUrl, firstFormValue(parameters, u"name")};
 }
 
+std::optional<QString> kaviraLink(QStringView text)
+{
+    const std::optional<ParsedUrl> url = parseAbsoluteUrl(text);
+    if (!url || url->scheme != kLinkScheme)
+        return std::nullopt;
+    const QString read = urlParserInput(text);
+    return url->scheme + read.mid(url->scheme.size());
+}
+
 std::optional<ImportLink> acceptImportLinks(const QStringList &texts, std::optional<ImportLink> pending)
 {
     for (const QString &text : texts) {

@@ -29,6 +29,14 @@ struct ImportLink {
 // The fragment plays no part. Never fails and has no side effects.
 std::optional<ImportLink> parseImportLink(QStringView text);
 
+// The link a text hands on to the application, read by the same URL
+// parser as parseImportLink: the text when it parses as an absolute URL
+// whose scheme is kavira (in any case), as the parser reads it (without
+// surrounding spaces, tabs or line breaks, the scheme in lower case);
+// nothing otherwise. Whether it is an import link is parseImportLink's to
+// say, and it says the same of the text and of this form of it.
+std::optional<QString> kaviraLink(QStringView text);
+
 // The link pending after a list of link texts arrives: the first text of
 // the list that is an import link replaces the one pending, and the rest are
 // not looked at; a list without one leaves `pending` as it was.

@@ -24,23 +24,6 @@ bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-QString cleaned(QStringView input)
-{
-    qsizetype begin = 0;
-    qsizetype end = input.size();
-    while (begin < end && input[begin].unicode() <= 0x20)
-        ++begin;
-    while (end > begin && input[end - 1].unicode() <= 0x20)
-        --end;
-    QString text;
-    text.reserve(end - begin);
-    for (const QChar c : input.mid(begin, end - begin)) {
-        if (c != u'\t' && c != u'\n' && c != u'\r')
-            text.append(c);
-    }
-    return text;
-}
-
 // The end of the part that starts at `from`: the first of `stops`, or the end.
 qsizetype partEnd(QStringView text, qsizetype from, QStringView stops)
 {
@@ -127,9 +110,26 @@ std::optional<QString> parseHostAndPort(QStringView hostPort, bool special)
 
 } // namespace
 
+QString urlParserInput(QStringView input)
+{
+    qsizetype begin = 0;
+    qsizetype end = input.size();
+    while (begin < end && input[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && input[end - 1].unicode() <= 0x20)
+        --end;
+    QString text;
+    text.reserve(end - begin);
+    for (const QChar c : input.mid(begin, end - begin)) {
+        if (c != u'\t' && c != u'\n' && c != u'\r')
+            text.append(c);
+    }
+    return text;
+}
+
 std::optional<ParsedUrl> parseAbsoluteUrl(QStringView input)
 {
-    const QString text = cleaned(input);
+    const QString text = urlParserInput(input);
     if (text.isEmpty() || !isAsciiAlpha(text[0]))
         return std::nullopt;
     qsizetype p = 1;

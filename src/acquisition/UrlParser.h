@@ -27,6 +27,10 @@ struct ParsedUrl {
 // the other special schemes.
 std::optional<ParsedUrl> parseAbsoluteUrl(QStringView input);
 
+// The text the parser reads out of `input`: leading and trailing spaces
+// and control characters dropped, tabs and newlines removed anywhere.
+QString urlParserInput(QStringView input);
+
 // Whether the text parses as an absolute URL whose scheme is http or https.
 bool isAbsoluteHttpUrl(QStringView text);
 

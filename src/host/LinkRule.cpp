@@ -1,8 +1,6 @@
 #include "host/LinkRule.h"
 
-#include "library/ProductInfo.h"
-
-#include <QUrl>
+#include "acquisition/ImportLink.h"
 
 namespace kavira {
 
@@ -10,10 +8,7 @@ std::optional<QString> linkFromArguments(const QStringList &argumentsAfterProgra
 {
     if (argumentsAfterProgram.size() != 1)
         return std::nullopt;
-    const QUrl url(argumentsAfterProgram.first(), QUrl::StrictMode);
-    if (!url.isValid() || url.isRelative() || url.scheme().compare(kLinkScheme, Qt::CaseInsensitive) != 0)
-        return std::nullopt;
-    return url.toString();
+    return kaviraLink(argumentsAfterProgram.first());
 }
 
 } // namespace kavira

@@ -8,9 +8,9 @@
 namespace kavira {
 
 // The link a command line carries: exactly one argument (after the program)
-// that parses as an absolute URL whose scheme is `kavira` in any case. The
-// link is returned in the URL parser's normalised form; anything else
-// carries no link.
+// that kaviraLink takes, read by the same URL parser as the import links of
+// `kavira link`, so that the viewer accepts exactly the links that command
+// accepts. Anything else carries no link.
 std::optional<QString> linkFromArguments(const QStringList &argumentsAfterProgram);
 
 } // namespace kavira

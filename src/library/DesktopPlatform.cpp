@@ -48,6 +48,14 @@ const QString kInsertEvent = QStringLiteral(
     "metadata, occurred_at, synced_at) VALUES ($1,$2,$3,$4,$5,$6,$7,$8,NULL)");
 const QString kMarkLeadSynced = QStringLiteral("UPDATE leads SET synced_at = $1 WHERE id = $2");
 const QString kMarkEventSynced = QStringLiteral("UPDATE analytics_events SET synced_at = $1 WHERE id = $2");
+// Each one statement, so SQLite's write lock makes the test and the change
+// one step for every process that opens the library.
+const QString kTakeSyncClaim = QStringLiteral(
+    "INSERT INTO sync_claim (id, holder, expires_at) VALUES (1, $1, $2) "
+    "ON CONFLICT(id) DO UPDATE SET holder = $1, expires_at = $2 WHERE expires_at <= $3");
+const QString kRenewSyncClaim = QStringLiteral(
+    "UPDATE sync_claim SET expires_at = $2 WHERE id = 1 AND holder = $1 AND expires_at > $3");
+const QString kReleaseSyncClaim = QStringLiteral("DELETE FROM sync_claim WHERE holder = $1");
 
 bool isSafeDirName(const QString &dirName)
 {
@@ -443,6 +451,24 @@ QCoro::Task<> DesktopPlatform::markLeadsSynced(QStringList ids)
 QCoro::Task<> DesktopPlatform::markEventsSynced(QStringList ids)
 {
     co_await markSynced(kMarkEventSynced, std::move(ids));
+}
+
+QCoro::Task<bool> DesktopPlatform::takeSyncClaim(QString holder, QString until)
+{
+    const QVariantList params{holder, until, currentTimestamp()};
+    co_return co_await db().execute(kTakeSyncClaim, params) == 1;
+}
+
+QCoro::Task<bool> DesktopPlatform::renewSyncClaim(QString holder, QString until)
+{
+    const QVariantList params{holder, until, currentTimestamp()};
+    co_return co_await db().execute(kRenewSyncClaim, params) == 1;
+}
+
+QCoro::Task<> DesktopPlatform::releaseSyncClaim(QString holder)
+{
+    const QVariantList params{holder};
+    co_await db().execute(kReleaseSyncClaim, params);
 }
 
 QCoro::Task<> DesktopPlatform::markSynced(QString statement, QStringList ids)

@@ -63,6 +63,14 @@ const QString kCreateEvents = QStringLiteral(
     "occurred_at TEXT NOT NULL, "
     "synced_at TEXT)");
 
+// One row at most: the office sync that may send now, whatever process it
+// runs in, and until when unless it renews its claim.
+const QString kCreateSyncClaim = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS sync_claim ("
+    "id INTEGER PRIMARY KEY CHECK (id = 1), "
+    "holder TEXT NOT NULL, "
+    "expires_at TEXT NOT NULL)");
+
 } // namespace
 
 QCoro::Task<> prepareLibraryDatabase(Database &db)
@@ -79,6 +87,7 @@ QCoro::Task<> prepareLibraryDatabase(Database &db)
     }
     co_await db.execute(kCreateLeads);
     co_await db.execute(kCreateEvents);
+    co_await db.execute(kCreateSyncClaim);
 }
 
 } // namespace kavira

@@ -6,10 +6,10 @@
 
 namespace kavira {
 
-// Makes an opened library.db ready for the store: the connection's settings,
-// the three tables, and the columns added since the first release. Safe on a
-// database that has all of it already; fails with the database's error but
-// for a column that is there already.
+// Brings library.db to the form this version reads and writes: WAL with full
+// syncs, the properties, leads and analytics_events tables and the office
+// sync claim, each created when missing, and the columns added since the
+// first release. Safe to run on every open.
 QCoro::Task<> prepareLibraryDatabase(Database &db);
 
 } // namespace kavira

@@ -85,6 +85,22 @@ public:
     virtual QCoro::Task<QList<ViewEvent>> listUnsyncedEventsOf(QStringList projectIds) = 0;
     virtual QCoro::Task<> markLeadsSynced(QStringList ids) = 0;
     virtual QCoro::Task<> markEventsSynced(QStringList ids) = 0;
+
+    // Office sync runs once at a time per library, however many processes
+    // open it (the viewer, `kavira sync`). A sync claims the library under a
+    // holder id of its own until a time it names (a stored timestamp),
+    // renews the claim while it runs and releases it at its end. A claim
+    // nobody renews lapses at its time, so a holder that crashed holds up
+    // the others no longer than that. A store that only one process can
+    // reach grants every claim.
+    //
+    // Takes the claim when nobody holds it or its holder's time has passed.
+    virtual QCoro::Task<bool> takeSyncClaim(QString /*holder*/, QString /*until*/) { co_return true; }
+    // Extends the claim to `until` when `holder` still holds it and its time
+    // has not passed; false when the claim lapsed or went to another.
+    virtual QCoro::Task<bool> renewSyncClaim(QString /*holder*/, QString /*until*/) { co_return true; }
+    // Gives the claim up when `holder` holds it.
+    virtual QCoro::Task<> releaseSyncClaim(QString /*holder*/) { co_return; }
 };
 
 } // namespace kavira

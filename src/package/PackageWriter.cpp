@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -142,11 +143,14 @@ QByteArray writePackage(const QList<PackageSourceFile> &files, const PackOptions
 
 QList<PackageSourceFile> readPackageFolder(const QString &dir)
 {
-    const QDir root(dir);
+    // Absolute, so that the iterator's paths and the root's agree: a
+    // relative root would leave them relative too, and relativeFilePath
+    // returns a relative path unchanged.
+    const QDir root(QFileInfo(dir).absoluteFilePath());
     if (!root.exists())
         throw Error(QStringLiteral("no such folder: %1").arg(dir));
     QStringList paths;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(root.path(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString relative = root.relativeFilePath(it.next());
         if (relative == kManifestFile || relative == kChecksumsFile)

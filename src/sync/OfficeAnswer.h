@@ -12,8 +12,8 @@ namespace kavira {
 struct OfficeAnswer {
     enum class Outcome {
         Accepted,    // status 2xx and a JSON body whose `ok` is true
-        Refused,     // the office answered otherwise; see failure
-        Unreachable, // no complete answer: no connection, a refused or cut one
+        Refused,     // any other answer (4xx, 5xx, a redirect, a challenge); see failure
+        Unreachable, // no complete answer: no connection, a refused, dropped or cut one
     };
     Outcome outcome = Outcome::Unreachable;
     // When refused: the body's `error` member when it has one that is not
@@ -24,7 +24,9 @@ struct OfficeAnswer {
 
 // POSTs the JSON body to the URL with the one header Content-Type:
 // application/json, and waits for the whole answer, however long the HTTP
-// client lets it take.
+// client lets it take. One request is one POST as the office sees it:
+// neither a dropped connection nor a redirect makes the client send it
+// again by itself.
 QCoro::Task<OfficeAnswer> postToOffice(QNetworkAccessManager &network, QString url, QByteArray body);
 
 } // namespace kavira

@@ -43,8 +43,8 @@ QCoro::Task<std::optional<SyncResult>> SyncRunner::runIfIdle(std::shared_ptr<Pla
     if (state->running)
         co_return std::nullopt;
     const RunningFlag flag(state->running);
-    QCoro::Task<SyncResult> syncing = syncToOffice(std::move(platform), state->network);
-    SyncResult result = co_await std::move(syncing);
+    QCoro::Task<std::optional<SyncResult>> syncing = syncToOffice(std::move(platform), state->network);
+    std::optional<SyncResult> result = co_await std::move(syncing);
     co_return result;
 }
 

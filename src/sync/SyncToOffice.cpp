@@ -4,6 +4,7 @@
 #include "sync/EventBatches.h"
 #include "sync/OfficeAnswer.h"
 #include "sync/OfficeRequests.h"
+#include "sync/SyncClaim.h"
 #include "sync/TourApiBase.h"
 
 #include <QHash>
@@ -13,6 +14,29 @@ namespace kavira {
 namespace {
 
 using Bases = QHash<QString, QString>; // project id -> office base
+
+// What every step of one sync shares.
+struct Run {
+    Platform &platform;
+    QNetworkAccessManager &network;
+    SyncClaim &claim;
+    Bases bases;
+    SyncResult result;
+    bool claimLost = false;
+
+    // Asked before each request: a sync that no longer holds the library
+    // sends nothing more, whatever is left.
+    QCoro::Task<bool> maySend()
+    {
+        if (!claimLost) {
+            QCoro::Task<bool> asking = claim.holds();
+            claimLost = !co_await std::move(asking);
+            if (claimLost)
+                result.errors.append(kClaimLostError);
+        }
+        co_return !claimLost;
+    }
+};
 
 QCoro::Task<Bases> officeBases(Platform &platform)
 {
@@ -42,47 +66,55 @@ QCoro::Task<bool> marked(Mark mark)
     co_return true;
 }
 
-QCoro::Task<> syncLeads(Platform &platform, QNetworkAccessManager &network, const Bases &bases, SyncResult &result)
+QCoro::Task<> syncLeads(Run &run)
 {
-    QCoro::Task<QList<LeadRecord>> listing = platform.listUnsyncedLeads();
+    QCoro::Task<QList<LeadRecord>> listing = run.platform.listUnsyncedLeads();
     const QList<LeadRecord> leads = co_await std::move(listing);
     for (const LeadRecord &lead : leads) {
-        const auto base = bases.constFind(lead.projectId);
-        if (base == bases.cend())
+        const auto base = run.bases.constFind(lead.projectId);
+        if (base == run.bases.cend())
             continue;
-        QCoro::Task<OfficeAnswer> posting = postToOffice(network, *base + QStringLiteral("/lead"), leadRequestBody(lead));
+        QCoro::Task<bool> asking = run.maySend();
+        if (!co_await std::move(asking))
+            co_return;
+        QCoro::Task<OfficeAnswer> posting =
+            postToOffice(run.network, *base + QStringLiteral("/lead"), leadRequestBody(lead));
         const OfficeAnswer answer = co_await std::move(posting);
         if (answer.outcome == OfficeAnswer::Outcome::Refused) {
-            result.errors.append(QStringLiteral("lead %1: %2").arg(lead.id, answer.failure));
+            run.result.errors.append(QStringLiteral("lead %1: %2").arg(lead.id, answer.failure));
             continue;
         }
         bool accepted = answer.outcome == OfficeAnswer::Outcome::Accepted;
         if (accepted) {
-            QCoro::Task<bool> marking = marked([&] { return platform.markLeadsSynced(QStringList{lead.id}); });
+            QCoro::Task<bool> marking = marked([&] { return run.platform.markLeadsSynced(QStringList{lead.id}); });
             accepted = co_await std::move(marking);
         }
         if (!accepted) {
-            result.errors.append(kLeadsNetworkError);
+            run.result.errors.append(kLeadsNetworkError);
             co_return;
         }
-        ++result.leadsSynced;
+        ++run.result.leadsSynced;
     }
 }
 
-QCoro::Task<> syncEvents(Platform &platform, QNetworkAccessManager &network, const Bases &bases, SyncResult &result)
+QCoro::Task<> syncEvents(Run &run)
 {
-    QCoro::Task<QList<ViewEvent>> listing = platform.listUnsyncedEventsOf(bases.keys());
+    QCoro::Task<QList<ViewEvent>> listing = run.platform.listUnsyncedEventsOf(run.bases.keys());
     const QList<ViewEvent> events = co_await std::move(listing);
     for (const ProjectEvents &project : groupEvents(events)) {
-        const auto base = bases.constFind(project.projectId);
-        if (base == bases.cend())
+        const auto base = run.bases.constFind(project.projectId);
+        if (base == run.bases.cend())
             continue;
         const QString url = *base + QStringLiteral("/events");
         for (const QList<ViewEvent> &batch : project.sessions) {
-            QCoro::Task<OfficeAnswer> posting = postToOffice(network, url, eventsRequestBody(batch.first().sessionId, batch));
+            QCoro::Task<bool> asking = run.maySend();
+            if (!co_await std::move(asking))
+                co_return;
+            QCoro::Task<OfficeAnswer> posting =
+                postToOffice(run.network, url, eventsRequestBody(batch.first().sessionId, batch));
             const OfficeAnswer answer = co_await std::move(posting);
             if (answer.outcome == OfficeAnswer::Outcome::Refused) {
-                result.errors.append(QStringLiteral("events: %1").arg(answer.failure));
+                run.result.errors.append(QStringLiteral("events: %1").arg(answer.failure));
                 continue;
             }
             bool accepted = answer.outcome == OfficeAnswer::Outcome::Accepted;
@@ -90,36 +122,57 @@ QCoro::Task<> syncEvents(Platform &platform, QNetworkAccessManager &network, con
                 QStringList ids;
                 for (const ViewEvent &event : batch)
                     ids.append(event.id);
-                QCoro::Task<bool> marking = marked([&] { return platform.markEventsSynced(ids); });
+                QCoro::Task<bool> marking = marked([&] { return run.platform.markEventsSynced(ids); });
                 accepted = co_await std::move(marking);
             }
             if (!accepted) {
-                result.errors.append(kEventsNetworkError);
+                run.result.errors.append(kEventsNetworkError);
                 break; // the next project may still be reachable
             }
-            result.eventsSynced += int(batch.size());
+            run.result.eventsSynced += int(batch.size());
         }
     }
 }
 
-} // namespace
-
-QCoro::Task<SyncResult> syncToOffice(std::shared_ptr<Platform> platform, QNetworkAccessManager &network)
+QCoro::Task<SyncResult> syncClaimed(Platform &platform, QNetworkAccessManager &network, SyncClaim &claim)
 {
-    SyncResult result;
-    QCoro::Task<Bases> finding = officeBases(*platform);
-    const Bases bases = co_await std::move(finding);
+    QCoro::Task<Bases> finding = officeBases(platform);
+    Bases bases = co_await std::move(finding);
+    Run run{platform, network, claim, std::move(bases)};
 
-    QCoro::Task<> leads = syncLeads(*platform, network, bases, result);
+    QCoro::Task<> leads = syncLeads(run);
     co_await std::move(leads);
-    QCoro::Task<> events = syncEvents(*platform, network, bases, result);
+    QCoro::Task<> events = syncEvents(run);
     co_await std::move(events);
 
-    QCoro::Task<QList<LeadRecord>> pendingLeads = platform->listUnsyncedLeads();
+    QCoro::Task<QList<LeadRecord>> pendingLeads = platform.listUnsyncedLeads();
     const qsizetype leadCount = (co_await std::move(pendingLeads)).size();
-    QCoro::Task<QList<ViewEvent>> pendingEvents = platform->listUnsyncedEvents();
+    QCoro::Task<QList<ViewEvent>> pendingEvents = platform.listUnsyncedEvents();
     const qsizetype eventCount = (co_await std::move(pendingEvents)).size();
-    result.pendingAfter = int(leadCount + eventCount);
+    run.result.pendingAfter = int(leadCount + eventCount);
+    co_return run.result;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<SyncResult>> syncToOffice(std::shared_ptr<Platform> platform, QNetworkAccessManager &network)
+{
+    QCoro::Task<std::unique_ptr<SyncClaim>> claiming = SyncClaim::take(platform);
+    const std::unique_ptr<SyncClaim> claim = co_await std::move(claiming);
+    if (!claim)
+        co_return std::nullopt;
+    std::optional<SyncResult> result;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<SyncResult> syncing = syncClaimed(*platform, network, *claim);
+        result = co_await std::move(syncing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    QCoro::Task<> releasing = claim->release();
+    co_await std::move(releasing);
+    if (failure)
+        std::rethrow_exception(failure);
     co_return result;
 }
 

@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 
 #include <memory>
+#include <optional>
 
 class QNetworkAccessManager;
 
@@ -13,6 +14,7 @@ namespace kavira {
 
 inline const QString kLeadsNetworkError = QStringLiteral("network error while syncing leads");
 inline const QString kEventsNetworkError = QStringLiteral("network error while syncing events");
+inline const QString kClaimLostError = QStringLiteral("sync stopped: its claim on the library lapsed");
 
 // Sends the library's pending leads and view events to the offices of their
 // properties, one request at a time, and marks each lead and each batch
@@ -27,8 +29,15 @@ inline const QString kEventsNetworkError = QStringLiteral("network error while s
 // never hold back the others. A refused request adds
 // "lead {id}: {failure}" or "events: {failure}" and the sync goes on.
 //
-// Fails with kavira::Error only when the properties, leads or events cannot
-// be listed. The network manager must outlive the task.
-QCoro::Task<SyncResult> syncToOffice(std::shared_ptr<Platform> platform, QNetworkAccessManager &network);
+// One sync at a time per library, whatever process runs it: a sync first
+// takes the library's claim (SyncClaim) and gives nothing, at once, when
+// another sync holds it. Should the claim lapse under it (a machine that
+// slept for minutes), it stops before its next request with
+// kClaimLostError.
+//
+// Fails with kavira::Error only when the claim cannot be taken or the
+// properties, leads or events cannot be listed. The network manager must
+// outlive the task.
+QCoro::Task<std::optional<SyncResult>> syncToOffice(std::shared_ptr<Platform> platform, QNetworkAccessManager &network);
 
 } // namespace kavira

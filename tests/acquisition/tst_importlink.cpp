@@ -1,4 +1,5 @@
 #include "acquisition/ImportLink.h"
+#include "support/ImportLinkCases.h"
 
 #include <QTest>
 
@@ -13,9 +14,6 @@ std::optional<ImportLink> link(const QString &url, std::optional<QString> name =
     return ImportLink{url, std::move(name)};
 }
 
-const QString kEncoded = QStringLiteral("https%3A%2F%2Foffice.example%2Fapi%2Ftour%2F42%2Fpackage");
-const QString kPackage = QStringLiteral("https://office.example/api/tour/42/package");
-
 } // namespace
 
 // Import links read by the WHATWG URL rules, and the first-match rule for
@@ -28,77 +26,8 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<std::optional<ImportLink>>("expected");
-        const std::optional<ImportLink> none;
-        const QString q = QStringLiteral("?url=") + kEncoded;
-
-        QTest::newRow("the documented form")
-            << "kavira://import?url=" + kEncoded + "&name=Sea%20View" << link(kPackage, QStringLiteral("Sea View"));
-        QTest::newRow("scheme in capitals") << "KAVIRA://import" + q << link(kPackage);
-        QTest::newRow("scheme in mixed case") << "Kavira://import" + q << link(kPackage);
-        QTest::newRow("host in capitals") << "kavira://IMPORT" + q << none;
-        QTest::newRow("host percent-encoded") << "kavira://%69mport" + q << none;
-        QTest::newRow("no slashes") << "kavira:import" + q << link(kPackage);
-        QTest::newRow("one slash") << "kavira:/import" + q << link(kPackage);
-        QTest::newRow("three slashes") << "kavira:///import" + q << link(kPackage);
-        QTest::newRow("four slashes") << "kavira:////import" + q << link(kPackage);
-        QTest::newRow("a path after the host") << "kavira://import/anything" + q << link(kPackage);
-        QTest::newRow("dot segments in the path") << "kavira:///x/../import" + q << link(kPackage);
-        QTest::newRow("a path after import, no host") << "kavira:///import/more" + q << none;
-        QTest::newRow("export") << "kavira://export" + q << none;
-        QTest::newRow("import as a path after another host") << "kavira://other/import" + q << none;
-        QTest::newRow("no target") << "kavira://" + q << none;
-        QTest::newRow("a port") << "kavira://import:8080" + q << link(kPackage);
-        QTest::newRow("a port that is no number") << "kavira://import:http" + q << none;
-        QTest::newRow("a port out of range") << "kavira://import:65536" + q << none;
-        QTest::newRow("credentials") << "kavira://someone@import" + q << link(kPackage);
-        QTest::newRow("credentials without a host") << "kavira://someone@/import" + q << none;
-        QTest::newRow("a port without a host") << "kavira://:80/import" + q << none;
-        QTest::newRow("a forbidden host character") << "kavira://imp|ort" + q << none;
-        QTest::newRow("another scheme") << "https://import" + q << none;
-        QTest::newRow("surrounding spaces") << "  kavira://import" + q + "\n" << link(kPackage);
-        QTest::newRow("a tab inside") << "kavira://imp\tort" + q << link(kPackage);
-        QTest::newRow("not a URL") << "Sea View" << none;
-        QTest::newRow("empty") << "" << none;
-        QTest::newRow("no query") << "kavira://import" << none;
-        QTest::newRow("an empty query") << "kavira://import?" << none;
-        QTest::newRow("no url parameter") << "kavira://import?name=Sea%20View" << none;
-        QTest::newRow("an empty url") << "kavira://import?url=&name=x" << none;
-        QTest::newRow("URL in capitals is another name") << "kavira://import?URL=" + kEncoded << none;
-        QTest::newRow("an ftp url") << "kavira://import?url=ftp%3A%2F%2Foffice.example%2Fp" << none;
-        QTest::newRow("a url that is no URL") << "kavira://import?url=not%20a%20url" << none;
-        QTest::newRow("a url without a scheme") << "kavira://import?url=%2F%2Foffice.example%2Fp" << none;
-        QTest::newRow("a javascript url") << "kavira://import?url=javascript%3Aalert(1)" << none;
-        QTest::newRow("http") << "kavira://import?url=http%3A%2F%2Fh%2Fp" << link("http://h/p");
-        QTest::newRow("HTTPS as written") << "kavira://import?url=HTTPS%3A%2F%2Fh%2Fp" << link("HTTPS://h/p");
-        QTest::newRow("https without slashes") << "kavira://import?url=https%3Ah.example%2Fp"
-                                               << link("https:h.example/p");
-        QTest::newRow("an unencoded url") << "kavira://import?url=https://h/p" << link("https://h/p");
-        QTest::newRow("an unencoded & ends the url") << "kavira://import?url=https://h/p?a=1&b=2"
-                                                     << link("https://h/p?a=1");
-        QTest::newRow("a + is a space") << "kavira://import?url=https%3A%2F%2Fh%2Fa+b&name=Sea+View"
-                                        << link("https://h/a b", QStringLiteral("Sea View"));
-        QTest::newRow("an encoded + stays") << "kavira://import?url=https%3A%2F%2Fh%2Fa%2Bb" << link("https://h/a+b");
-        QTest::newRow("the first url wins") << "kavira://import?url=https%3A%2F%2Fa%2F&url=https%3A%2F%2Fb%2F"
-                                            << link("https://a/");
-        QTest::newRow("the first url wins even when bad") << "kavira://import?url=ftp%3A%2F%2Fa%2F&url=https%3A%2F%2Fb%2F"
-                                                          << none;
-        QTest::newRow("the first name wins") << "kavira://import?name=A&url=https%3A%2F%2Fh%2F&name=B"
-                                             << link("https://h/", QStringLiteral("A"));
-        QTest::newRow("the fragment plays no part") << "kavira://import?url=https%3A%2F%2Fh%2Fp#&name=x"
-                                                    << link("https://h/p");
-        QTest::newRow("an unencoded # ends the query") << "kavira://import?url=https://h/p#frag" << link("https://h/p");
-        QTest::newRow("an empty name") << "kavira://import?url=https%3A%2F%2Fh%2F&name=" << link("https://h/", QString());
-        QTest::newRow("a name without =") << "kavira://import?url=https%3A%2F%2Fh%2F&name" << link("https://h/", QString());
-        QTest::newRow("a Hebrew name") << "kavira://import?url=https%3A%2F%2Fh%2F&name=%D7%91%D7%99%D7%AA"
-                                       << link("https://h/", QString::fromUtf8("בית"));
-        QTest::newRow("a name with an encoded &") << "kavira://import?url=https%3A%2F%2Fh%2F&name=A%26B"
-                                                  << link("https://h/", QStringLiteral("A&B"));
-        QTest::newRow("a stray %") << "kavira://import?url=https%3A%2F%2Fh%2F&name=50%zz+off"
-                                   << link("https://h/", QStringLiteral("50%zz off"));
-        QTest::newRow("malformed UTF-8") << "kavira://import?url=https%3A%2F%2Fh%2F&name=a%FFb"
-                                         << link("https://h/", QString::fromUtf8("a\xEF\xBF\xBD" "b"));
-        QTest::newRow("empty parameters are skipped") << "kavira://import?&&url=https%3A%2F%2Fh%2F&&"
-                                                      << link("https://h/");
+        for (const test::ImportLinkCase &row : test::importLinkCases())
+            QTest::newRow(row.tag) << row.text << row.expected;
     }
 
     void parse()

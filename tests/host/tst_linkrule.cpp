@@ -1,10 +1,53 @@
+#include "acquisition/ImportLink.h"
 #include "host/CommandLine.h"
 #include "host/LinkRule.h"
+#include "package/Json.h"
+#include "support/CliProcess.h"
+#include "support/ImportLinkCases.h"
 
 #include <QTest>
 
+using kavira::ImportLink;
 using kavira::linkFromArguments;
 using kavira::parseCommandLine;
+
+Q_DECLARE_METATYPE(std::optional<kavira::ImportLink>)
+
+namespace {
+
+// What the viewer makes of a link it is started with: the host's intake
+// from the command line, then the library application's choice of the
+// pending link from what the host hands on.
+std::optional<ImportLink> viewerIntake(const QString &text)
+{
+    const std::optional<QString> link = parseCommandLine({text}).link;
+    return kavira::acceptImportLinks(link ? QStringList{*link} : QStringList{}, std::nullopt);
+}
+
+// What `kavira link --json` says of the text.
+std::optional<ImportLink> kaviraLinkCommand(const QString &text)
+{
+    const kavira::test::CliRun run = kavira::test::runCli(
+        QStringLiteral(KAVIRA_CLI_PATH), QProcessEnvironment::systemEnvironment(),
+        {QStringLiteral("link"), QStringLiteral("--json"), text});
+    if (run.status == 1 && run.out == QStringLiteral("not an import link"))
+        return std::nullopt;
+    if (run.status != 0)
+        qFatal("kavira link ended with %d: %s", run.status, qPrintable(run.err));
+    const kavira::Json json = kavira::parseJson(run.written.toStdString());
+    const kavira::Json &name = json["name"];
+    return ImportLink{kavira::jsonString(json["packageUrl"]),
+                      name.is_null() ? std::nullopt : std::optional<QString>(kavira::jsonString(name))};
+}
+
+QString described(const std::optional<ImportLink> &link)
+{
+    if (!link)
+        return QStringLiteral("no link");
+    return QStringLiteral("url %1, name %2").arg(link->packageUrl, link->name ? u'"' + *link->name + u'"' : QStringLiteral("none"));
+}
+
+} // namespace
 
 class LinkRuleTest : public QObject {
     Q_OBJECT
@@ -37,6 +80,25 @@ private slots:
         QCOMPARE(link.has_value(), !expectedLink.isNull());
         if (link)
             QCOMPARE(*link, expectedLink);
+    }
+
+    // One reader of links: the viewer takes a link exactly when `kavira
+    // link` does, and both read it as parseImportLink does.
+    void theViewerReadsLinksAsKaviraLinkDoes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<ImportLink>>("expected");
+        for (const kavira::test::ImportLinkCase &row : kavira::test::importLinkCases())
+            QTest::newRow(row.tag) << row.text << row.expected;
+    }
+
+    void theViewerReadsLinksAsKaviraLinkDoes()
+    {
+        QFETCH(QString, text);
+        QFETCH(std::optional<ImportLink>, expected);
+        QCOMPARE(described(viewerIntake(text)), described(expected));
+        QCOMPARE(described(kaviraLinkCommand(text)), described(expected));
+        QCOMPARE(described(kavira::parseImportLink(text)), described(expected));
     }
 
     void demoCommandLines_data()

@@ -210,6 +210,48 @@ private slots:
                          QStringLiteral("2025-02-30T00:00Z")}).status, 2);
     }
 
+    // The folder and the output as a user types them, from wherever the
+    // command runs; all give the same package.
+    void packTakesRelativeAndAbsoluteFolders_data()
+    {
+        QTest::addColumn<QString>("workingDirectory"); // under the test's folder
+        QTest::addColumn<QString>("folder");           // as given; "{abs}" stands for the test's folder
+        QTest::addColumn<QString>("output");
+        QTest::newRow("relative, from the parent") << "" << "odd-a" << "x.kavira";
+        QTest::newRow("relative with ./") << "" << "./odd-a/" << "./x.kavira";
+        QTest::newRow("from inside") << "odd-a" << "." << "../x.kavira";
+        QTest::newRow("from a sibling") << "odd-b" << "../odd-a" << "../x.kavira";
+        QTest::newRow("from below") << "odd-a/media" << ".." << "../../x.kavira";
+        QTest::newRow("absolute") << "odd-b" << "{abs}/odd-a" << "{abs}/x.kavira";
+    }
+
+    void packTakesRelativeAndAbsoluteFolders()
+    {
+        QFETCH(QString, workingDirectory);
+        QFETCH(QString, folder);
+        QFETCH(QString, output);
+        QTemporaryDir home;
+        const PackageBuilder tour = PackageBuilder::validTour();
+        for (const auto &[path, bytes] : tour.files)
+            writeFile(home.filePath(QStringLiteral("odd-a/") + path), bytes);
+        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("odd-b"))));
+        const QString absolute = home.filePath(QStringLiteral("reference.kavira"));
+        QCOMPARE(runKavira({QStringLiteral("pack"), home.filePath(QStringLiteral("odd-a")), QStringLiteral("-o"), absolute})
+                     .status,
+                 0);
+
+        const CliRun pack = runCli(QStringLiteral(KAVIRA_CLI_PATH), QProcessEnvironment::systemEnvironment(),
+                                   {QStringLiteral("pack"), QString(folder).replace(QStringLiteral("{abs}"), home.path()),
+                                    QStringLiteral("-o"), QString(output).replace(QStringLiteral("{abs}"), home.path())},
+                                   home.filePath(workingDirectory));
+
+        QVERIFY2(pack.status == 0, qPrintable(pack.err));
+        QCOMPARE(pack.err, QString());
+        const QByteArray packed = readFile(home.filePath(QStringLiteral("x.kavira")));
+        QVERIFY(loadPackageBlocking(packed).ok());
+        QCOMPARE(packed, readFile(absolute));
+    }
+
     void packRefusesWhatWouldNotVerify()
     {
         const QString folder = m_dir.filePath(QStringLiteral("badfolder"));

@@ -27,11 +27,14 @@ inline QProcessEnvironment cliEnvironment(const QString &dataHome)
     return env;
 }
 
-// Runs the tool to its end (two minutes at most, against a hang).
-inline CliRun runCli(const QString &program, const QProcessEnvironment &environment, const QStringList &args)
+// Runs the tool to its end (two minutes at most, against a hang), in the
+// given working directory or this process's own.
+inline CliRun runCli(const QString &program, const QProcessEnvironment &environment, const QStringList &args,
+                     const QString &workingDirectory = {})
 {
     QProcess process;
     process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingDirectory);
     process.start(program, args);
     if (!process.waitForFinished(120000)) {
         process.kill();

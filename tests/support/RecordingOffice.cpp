@@ -3,8 +3,14 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -27,6 +33,34 @@ std::string text(const QByteArray &bytes)
 bool isServerNote(const std::string &name)
 {
     return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
+}
+
+int portOf(const sockaddr_storage &address)
+{
+    return address.ss_family == AF_INET ? ntohs(reinterpret_cast<const sockaddr_in &>(address).sin_port) : -1;
+}
+
+// Shuts the server's end of the connection that carried the request, so
+// that not one byte of an answer leaves. cpp-httplib gives a handler no
+// hold on its socket; it is the one of this process whose own port and
+// peer's port are the request's.
+void dropConnection(const httplib::Request &request)
+{
+    for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        sockaddr_storage local{};
+        sockaddr_storage peer{};
+        socklen_t localSize = sizeof local;
+        socklen_t peerSize = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr *>(&local), &localSize) != 0 ||
+            getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &peerSize) != 0)
+            continue;
+        if (portOf(local) == request.local_port && portOf(peer) == request.remote_port) {
+            ::shutdown(fd, SHUT_RDWR);
+            return;
+        }
+    }
+    throw std::runtime_error("the recording office cannot find the connection to drop");
 }
 
 OfficeReply asTheOfficeDoes(const RecordedRequest &request, int)
@@ -77,6 +111,19 @@ OfficeReply OfficeReply::cutOff()
     return reply;
 }
 
+OfficeReply OfficeReply::droppedConnection()
+{
+    OfficeReply reply = accepted();
+    reply.dropped = true;
+    return reply;
+}
+
+OfficeReply &OfficeReply::header(QByteArray name, QByteArray value)
+{
+    headers.append({std::move(name), std::move(value)});
+    return *this;
+}
+
 struct RecordingOffice::Impl {
     httplib::Server server;
     std::thread listening;
@@ -102,7 +149,13 @@ struct RecordingOffice::Impl {
         lock.unlock();
 
         const OfficeReply reply = answering(recorded, index);
+        if (reply.dropped) {
+            dropConnection(request);
+            return;
+        }
         response.status = reply.status;
+        for (const auto &[name, value] : reply.headers)
+            response.set_header(text(name), text(value));
         if (reply.cut) {
             // Announces a body, then fails to write it: cpp-httplib closes
             // the connection after the headers.

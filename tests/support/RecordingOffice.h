@@ -28,13 +28,21 @@ struct OfficeReply {
     int status = 200;
     QByteArray body;
     QByteArray contentType = "application/json";
+    // Sent after the server's own: a Location, a WWW-Authenticate.
+    QList<std::pair<QByteArray, QByteArray>> headers;
     // Sends the status line and the headers, announcing the body, then
     // closes the connection without sending it.
     bool cut = false;
+    // Closes the connection once the request has arrived, before a single
+    // byte of an answer: the office received it, the client hears nothing.
+    bool dropped = false;
 
     static OfficeReply accepted(); // 200 {"ok":true}
     static OfficeReply answered(int status, QByteArray body, QByteArray contentType = "application/json");
     static OfficeReply cutOff();
+    static OfficeReply droppedConnection();
+
+    OfficeReply &header(QByteArray name, QByteArray value);
 };
 
 // A real HTTP office on 127.0.0.1 (cpp-httplib on its own threads) for sync

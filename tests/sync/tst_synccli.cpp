@@ -6,6 +6,9 @@
 
 #include <QTest>
 
+#include <chrono>
+#include <thread>
+
 using namespace kavira;
 using namespace kavira::testing;
 using kavira::test::OfficeReply;
@@ -115,6 +118,95 @@ private slots:
         auto db = await(SqliteDatabase::open(m_dataDir + QStringLiteral("/library.db")));
         QCOMPARE(pendingIds(*db, QStringLiteral("leads")), (QStringList{"lead-2", "lead-f"}));
         QCOMPARE(pendingIds(*db, QStringLiteral("analytics_events")), QStringList());
+    }
+
+    // The refused lead is reported and stays pending; the leads after it
+    // still go in the same sync.
+    void aRefusedLeadHoldsBackNoOther()
+    {
+        RecordingOffice office;
+        office.answer([](const RecordedRequest &request, int) {
+            return request.body.contains(R"("clientId":"lead-2")")
+                ? OfficeReply::answered(400, R"({"ok":false,"error":"phone or email required"})")
+                : OfficeReply::accepted();
+        });
+        {
+            auto db = openLibrary();
+            addProperty(*db, QStringLiteral("p-a"), office.packageUrl(QStringLiteral("t-7")));
+            for (int i = 1; i <= 3; ++i)
+                addLead(*db, PendingLead{QStringLiteral("lead-%1").arg(i), QStringLiteral("p-a"), i});
+        }
+
+        const test::CliRun run = kavira({QStringLiteral("sync"), QStringLiteral("--json")});
+
+        QCOMPARE(run.status, 0);
+        QCOMPARE(QByteArray::fromStdString(parsed(run.written).dump()),
+                 QByteArray(R"({"leadsSynced":2,"eventsSynced":0,"pendingAfter":1,"errors":["lead lead-2: phone or email required"]})"));
+        auto db = await(SqliteDatabase::open(m_dataDir + QStringLiteral("/library.db")));
+        QCOMPARE(pendingIds(*db, QStringLiteral("leads")), QStringList{"lead-2"});
+    }
+
+    // Two syncs of one library started together against an office slow
+    // enough for them to overlap: each lead and each event reaches it once,
+    // and the two reports add up to everything.
+    void twoSyncsAtOnceSendEachItemOnce()
+    {
+        RecordingOffice office;
+        office.answer([](const RecordedRequest &, int) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            return OfficeReply::accepted();
+        });
+        QStringList leadIds;
+        QStringList eventIds;
+        {
+            auto db = openLibrary();
+            addProperty(*db, QStringLiteral("p-a"), office.packageUrl(QStringLiteral("t-7")));
+            addProperty(*db, QStringLiteral("p-b"), office.packageUrl(QStringLiteral("t-8")));
+            for (int i = 0; i < 6; ++i) {
+                leadIds.append(QStringLiteral("lead-%1").arg(i));
+                addLead(*db, PendingLead{leadIds.last(), i % 2 ? QStringLiteral("p-b") : QStringLiteral("p-a"), i});
+            }
+            for (int i = 0; i < 8; ++i) {
+                eventIds.append(QStringLiteral("e%1").arg(i));
+                addEvent(*db, PendingEvent{eventIds.last(), i % 2 ? QStringLiteral("p-b") : QStringLiteral("p-a"),
+                                           QStringLiteral("s-%1").arg(i % 3), 10 + i});
+            }
+        }
+
+        QList<std::shared_ptr<QProcess>> syncs;
+        for (int i = 0; i < 2; ++i) {
+            auto process = std::make_shared<QProcess>();
+            process->setProcessEnvironment(test::cliEnvironment(m_home.path()));
+            process->start(QStringLiteral(KAVIRA_CLI_PATH), {QStringLiteral("sync"), QStringLiteral("--json")});
+            syncs.append(process);
+        }
+        int leadsSynced = 0;
+        int eventsSynced = 0;
+        for (const auto &process : syncs) {
+            QVERIFY(process->waitForFinished(60000));
+            QCOMPARE(process->exitCode(), 0);
+            const Json report = parsed(process->readAllStandardOutput());
+            QCOMPARE(report["errors"].size(), size_t(0));
+            QCOMPARE(report["pendingAfter"].get<int>(), 0);
+            leadsSynced += report["leadsSynced"].get<int>();
+            eventsSynced += report["eventsSynced"].get<int>();
+        }
+
+        QStringList sentLeads;
+        QStringList sentEvents;
+        for (const RecordedRequest &request : office.requests()) {
+            const Json body = parsed(request.body);
+            if (body.contains("clientId"))
+                sentLeads.append(jsonString(body["clientId"]));
+            for (const Json &event : body.value("events", Json::array()))
+                sentEvents.append(jsonString(event["clientEventId"]));
+        }
+        sentLeads.sort();
+        sentEvents.sort();
+        QCOMPARE(sentLeads, leadIds);
+        QCOMPARE(sentEvents, eventIds);
+        QCOMPARE(leadsSynced, leadIds.size());
+        QCOMPARE(eventsSynced, eventIds.size());
     }
 
     void aSyncThatCannotRunFailsWithItsReason()

@@ -3,6 +3,7 @@
 #include "library/BrowserDemoPlatform.h"
 #include "package/Json.h"
 #include "support/RecordingOffice.h"
+#include "sync/SyncClaim.h"
 #include "sync/SyncRunner.h"
 #include "sync/SyncToOffice.h"
 
@@ -10,6 +11,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
+#include <future>
 #include <random>
 
 using namespace kavira;
@@ -41,7 +44,8 @@ struct OfficeLibrary {
     // A property downloaded from this office; its tour id is its project id.
     void addDownloaded(const QString &projectId) { addProperty(*side, projectId, office.packageUrl(projectId)); }
 
-    SyncResult sync() { return await(syncToOffice(library.platform, network)); }
+    // A sync that no other holds the library against.
+    SyncResult sync() { return await(syncToOffice(library.platform, network)).value(); }
 
     QStringList pendingLeads() { return pendingIds(*side, kLeads); }
     QStringList pendingEvents() { return pendingIds(*side, kEvents); }
@@ -315,6 +319,82 @@ private slots:
         QCOMPARE(fixture.pendingEvents(), accepted ? QStringList() : QStringList{"event-1"});
     }
 
+    // Whatever the office answers is an answer: a refused lead or batch is
+    // reported and stays pending, and the next one still goes. Only a
+    // request that gets no answer at all stops the sending.
+    void aRefusalHoldsBackOnlyItsOwnItem_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("header"); // "Name: value", or none
+        const QList<int> plain{400, 402, 403, 404, 405, 406, 409, 410, 411, 413, 415, 418, 422, 429,
+                               500, 501, 502, 503, 504, 505};
+        for (const int status : plain)
+            QTest::addRow("%d", status) << status << QByteArray();
+        QTest::newRow("401 with a challenge") << 401 << QByteArray(R"(WWW-Authenticate: Basic realm="office")");
+        QTest::newRow("429 with a wait") << 429 << QByteArray("Retry-After: 120");
+        // A redirect of a POST is the office's answer too: following it
+        // would send the lead elsewhere, or drop its body.
+        for (const int status : {301, 302, 303, 307, 308})
+            QTest::addRow("%d to elsewhere", status) << status << QByteArray("Location: /api/tour/p-a/moved");
+    }
+
+    void aRefusalHoldsBackOnlyItsOwnItem()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, header);
+        OfficeLibrary fixture;
+        fixture.addDownloaded(QStringLiteral("p-a"));
+        addLead(*fixture.side, PendingLead{QStringLiteral("lead-1"), QStringLiteral("p-a"), 1});
+        addLead(*fixture.side, PendingLead{QStringLiteral("lead-2"), QStringLiteral("p-a"), 2});
+        addEvent(*fixture.side, PendingEvent{QStringLiteral("e1"), QStringLiteral("p-a"), QStringLiteral("s-1"), 3});
+        addEvent(*fixture.side, PendingEvent{QStringLiteral("e2"), QStringLiteral("p-a"), QStringLiteral("s-2"), 4});
+        const QString failure = QStringLiteral("refused with %1").arg(status);
+        OfficeReply refusal = OfficeReply::answered(status, R"({"ok":false,"error":")" + failure.toUtf8() + R"("})");
+        if (const qsizetype colon = header.indexOf(':'); colon > 0)
+            refusal.header(header.left(colon), header.mid(colon + 1).trimmed());
+        // The first lead and the first session's batch are refused.
+        fixture.office.answer([refusal](const RecordedRequest &request, int) {
+            const bool refused = request.body.contains(R"("clientId":"lead-1")") || request.body.contains(R"("sessionId":"s-1")");
+            return refused ? refusal : OfficeReply::accepted();
+        });
+
+        const SyncResult result = fixture.sync();
+
+        QCOMPARE(result, expectedResult(1, 1, 2, {"lead lead-1: " + failure, "events: " + failure}));
+        const auto requests = fixture.office.requests();
+        QCOMPARE(clientIdsIn(requests), (QStringList{"lead-1", "lead-2", "e1", "e2"}));
+        for (const RecordedRequest &request : requests)
+            QCOMPARE(request.method, QByteArray("POST"));
+        QCOMPARE(fixture.pendingLeads(), QStringList{"lead-1"});
+        QCOMPARE(fixture.pendingEvents(), QStringList{"e1"});
+    }
+
+    // The office received the lead and the connection went before its
+    // answer: the client must not post it again by itself. The sync that
+    // heard nothing stops, and the next one sends the lead once more.
+    void aDroppedConnectionIsOnePostPerAttempt()
+    {
+        OfficeLibrary fixture;
+        fixture.addDownloaded(QStringLiteral("p-a"));
+        for (int i = 1; i <= 3; ++i)
+            addLead(*fixture.side, PendingLead{QStringLiteral("lead-%1").arg(i), QStringLiteral("p-a"), i});
+        addEvent(*fixture.side, PendingEvent{QStringLiteral("a1"), QStringLiteral("p-a"), QStringLiteral("s-1"), 10});
+        auto drops = std::make_shared<std::atomic<int>>(0);
+        fixture.office.answer([drops](const RecordedRequest &request, int) {
+            if (request.body.contains(R"("clientId":"lead-2")") && drops->fetch_add(1) == 0)
+                return OfficeReply::droppedConnection();
+            return OfficeReply::accepted();
+        });
+
+        QCOMPARE(fixture.sync(), expectedResult(1, 1, 2, {kLeadsNetworkError}));
+        QCOMPARE(clientIdsIn(fixture.leadRequests(QStringLiteral("p-a"))), (QStringList{"lead-1", "lead-2"}));
+
+        QCOMPARE(fixture.sync(), expectedResult(2, 0, 0));
+        QCOMPARE(clientIdsIn(fixture.leadRequests(QStringLiteral("p-a"))),
+                 (QStringList{"lead-1", "lead-2", "lead-2", "lead-3"}));
+        QCOMPARE(clientIdsIn(fixture.eventRequests(QStringLiteral("p-a"))), QStringList{"a1"});
+    }
+
     void aLostConnectionStopsTheLeadsButNotTheEvents()
     {
         OfficeLibrary fixture;
@@ -495,9 +575,72 @@ private slots:
                                                QStringLiteral("position-enter"), {}, {}, {}}));
         }
 
-        QCOMPARE(await(syncToOffice(demo, network)), expectedResult(0, 250, 250));
+        QCOMPARE(await(syncToOffice(demo, network)), std::optional(expectedResult(0, 250, 250)));
         QCOMPARE(office.requests().size(), 1);
         QCOMPARE(clientIdsIn(office.requests()).size(), 250);
+    }
+
+    // Another process's sync holds the library until its claim's time,
+    // and not a moment longer: a holder that crashed blocks no one after.
+    void aClaimOfAnotherSyncHoldsUntilItsTime_data()
+    {
+        QTest::addColumn<qint64>("expiresInMs");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("held for most of a period") << qint64(170'000) << false;
+        QTest::newRow("held for a moment more") << qint64(5'000) << false;
+        QTest::newRow("lapsed a moment ago") << qint64(-1) << true;
+        QTest::newRow("lapsed long ago") << qint64(-3'600'000) << true;
+    }
+
+    void aClaimOfAnotherSyncHoldsUntilItsTime()
+    {
+        QFETCH(qint64, expiresInMs);
+        QFETCH(bool, runs);
+        OfficeLibrary fixture;
+        fixture.addDownloaded(QStringLiteral("p-a"));
+        addLead(*fixture.side, PendingLead{QStringLiteral("lead-1"), QStringLiteral("p-a"), 1});
+        const QString expiry = QDateTime::currentDateTimeUtc().addMSecs(expiresInMs).toString(Qt::ISODateWithMs);
+        await(fixture.side->execute(QStringLiteral("INSERT INTO sync_claim (id, holder, expires_at) VALUES (1, 'other', $1)"),
+                                    {expiry}));
+        SyncRunner runner;
+
+        const std::optional<SyncResult> result = await(runner.runIfIdle(fixture.library.platform));
+
+        QCOMPARE(result, runs ? std::optional(expectedResult(1, 0, 0)) : std::nullopt);
+        QCOMPARE(fixture.office.requests().size(), runs ? 1 : 0);
+        QVERIFY(!runner.isRunning());
+        const auto claims = await(fixture.side->select(QStringLiteral("SELECT holder FROM sync_claim")));
+        // Released after the sync; another's claim is left alone.
+        QCOMPARE(claims.size(), runs ? 0 : 1);
+    }
+
+    // While it waits for the office, a sync holds the claim for one sync
+    // period at most, and gives it up when it ends.
+    void aSyncClaimsTheLibraryForOnePeriodAtMost()
+    {
+        OfficeLibrary fixture;
+        fixture.addDownloaded(QStringLiteral("p-a"));
+        addLead(*fixture.side, PendingLead{QStringLiteral("lead-1"), QStringLiteral("p-a"), 1});
+        std::promise<void> answer;
+        const std::shared_future<void> answered = answer.get_future().share();
+        fixture.office.answer([answered](const RecordedRequest &, int) {
+            answered.wait_for(std::chrono::seconds(20));
+            return OfficeReply::accepted();
+        });
+
+        const QString before = QDateTime::currentDateTimeUtc().addMSecs(SyncClaim::kLifetime.count()).toString(Qt::ISODateWithMs);
+        QCoro::Task<std::optional<SyncResult>> running = syncToOffice(fixture.library.platform, fixture.network);
+        QTRY_COMPARE(fixture.office.requests().size(), 1);
+        const QString after = QDateTime::currentDateTimeUtc().addMSecs(SyncClaim::kLifetime.count()).toString(Qt::ISODateWithMs);
+        const auto claims = await(fixture.side->select(QStringLiteral("SELECT holder, expires_at FROM sync_claim")));
+        answer.set_value();
+
+        QCOMPARE(claims.size(), 1);
+        QCOMPARE(claims.first().value(QStringLiteral("holder")).toString().size(), 36);
+        const QString expiry = claims.first().value(QStringLiteral("expires_at")).toString();
+        QVERIFY2(before <= expiry && expiry <= after, qPrintable(expiry));
+        QCOMPARE(await(std::move(running)), std::optional(expectedResult(1, 0, 0)));
+        QVERIFY(await(fixture.side->select(QStringLiteral("SELECT * FROM sync_claim"))).isEmpty());
     }
 
     void aTriggerDuringARunningSyncStartsNothing()

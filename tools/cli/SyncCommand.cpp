@@ -8,6 +8,9 @@
 #include "sync/SyncRunner.h"
 
 #include <QCommandLineParser>
+#include <QCoro/QCoroTimer>
+
+#include <chrono>
 
 namespace kavira::cli {
 
@@ -19,7 +22,9 @@ const char kUsage[] =
     "Sends the pending leads and view events of the viewer's library to the\n"
     "offices of their properties, as the viewer does when it is online, and\n"
     "whatever the machine's connectivity status says. Items of properties\n"
-    "that were never downloaded have no office and stay pending. Prints\n"
+    "that were never downloaded have no office and stay pending. While the\n"
+    "viewer or another kavira sync is syncing the same library, waits for it\n"
+    "to end first. Prints\n"
     "  {leads} leads and {events} events sent, {pending} pending\n"
     "and then each failed request on its own line.\n"
     "\n"
@@ -28,6 +33,8 @@ const char kUsage[] =
     "\n"
     "Exit status: 0 the sync ran (also when some requests failed), 2 wrong\n"
     "usage or the sync could not run (the message says why).";
+
+constexpr std::chrono::milliseconds kRetryPause{250};
 
 Json toJson(const SyncResult &result)
 {
@@ -58,18 +65,29 @@ QCoro::Task<int> syncCommand(QStringList args)
     QCoro::Task<ViewerLibrary> opening = openViewerLibrary();
     const ViewerLibrary library = co_await std::move(opening);
     SyncRunner runner;
-    QCoro::Task<std::optional<SyncResult>> syncing = runner.runIfIdle(library.platform);
-    // A fresh runner is idle, so the sync always runs.
-    const SyncResult result = (co_await std::move(syncing)).value();
+    std::optional<SyncResult> result;
+    // A fresh runner is idle: nothing comes back only while the viewer or
+    // another `kavira sync` is syncing this library. Its claim ends with
+    // it, or lapses within one sync period if it crashed.
+    for (bool told = false;; told = true) {
+        QCoro::Task<std::optional<SyncResult>> syncing = runner.runIfIdle(library.platform);
+        result = co_await std::move(syncing);
+        if (result)
+            break;
+        if (!told)
+            printErr(QStringLiteral("kavira sync: another sync of this library is running; waiting for it to end"));
+        QCoro::Task<> pausing = QCoro::sleepFor(kRetryPause);
+        co_await std::move(pausing);
+    }
 
     if (parser.isSet(jsonOption)) {
-        printOut(QString::fromStdString(toJson(result).dump(2, ' ', false, Json::error_handler_t::replace)));
+        printOut(QString::fromStdString(toJson(*result).dump(2, ' ', false, Json::error_handler_t::replace)));
     } else {
         printOut(QStringLiteral("%1 leads and %2 events sent, %3 pending")
-                     .arg(result.leadsSynced)
-                     .arg(result.eventsSynced)
-                     .arg(result.pendingAfter));
-        for (const QString &error : result.errors)
+                     .arg(result->leadsSynced)
+                     .arg(result->eventsSynced)
+                     .arg(result->pendingAfter));
+        for (const QString &error : result->errors)
             printOut(error);
     }
     co_return 0;
