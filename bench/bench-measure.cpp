@@ -4,10 +4,10 @@
 // time from start to exit, the minor page faults of the command and all it
 // waited for (wait4's rusage), the peak resident set (VmHWM) and the peak
 // anonymous memory (RssAnon, which the kernel keeps no peak of, so it is
-// sampled every millisecond; a peak of fresh memory that lasts less than
-// that costs less than the sample interval to fault in, so none is missed
-// that matters). The command's output goes where this program's goes; its
-// exit status is this program's.
+// sampled every 5 ms beside the command, on a thread of its own so that the
+// wall time is exact; a peak that lasts less than that is a few MB at most,
+// since faulting fresh memory in takes longer). The command's output goes
+// where this program's goes; its exit status is this program's.
 
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -65,22 +66,29 @@ int main(int argc, char **argv)
         _exit(127);
     }
     Memory peak;
+    std::atomic<bool> exited{false};
+    std::thread sampler([&] {
+        while (!exited) {
+            const Memory now = readMemory(child);
+            peak.hwmKib = std::max(peak.hwmKib, now.hwmKib);
+            peak.anonKib = std::max(peak.anonKib, now.anonKib);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
     int status = 0;
     rusage usage{};
-    for (;;) {
-        const Memory now = readMemory(child);
-        peak.hwmKib = std::max(peak.hwmKib, now.hwmKib);
-        peak.anonKib = std::max(peak.anonKib, now.anonKib);
-        const pid_t done = wait4(child, &status, WNOHANG, &usage);
-        if (done == child)
-            break;
-        if (done < 0 && errno != EINTR) {
-            std::perror("bench-measure: wait4");
-            return 2;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    pid_t done = 0;
+    do {
+        done = wait4(child, &status, 0, &usage);
+    } while (done < 0 && errno == EINTR);
+    const auto end = std::chrono::steady_clock::now();
+    exited = true;
+    sampler.join();
+    if (done != child) {
+        std::perror("bench-measure: wait4");
+        return 2;
     }
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(end - start);
     if (FILE *out = std::fopen(argv[1], "w")) {
         std::fprintf(out, "%lld %ld %ld %ld\n", static_cast<long long>(elapsed.count()), usage.ru_minflt, peak.hwmKib,
                      peak.anonKib);
