@@ -3,6 +3,9 @@
 #include "acquisition/ImportQueue.h"
 #include "core/Error.h"
 #include "library/Stamps.h"
+#include "package/WorkerThread.h"
+
+#include <QCoro/QCoroFuture>
 
 namespace kavira {
 
@@ -88,31 +91,44 @@ QCoro::Task<PropertyRecord> installProperty(std::shared_ptr<Platform> platform,
     co_await platform->discardStagedProperty(projectId);
 
     // The installed copy stays untouched until every new file is written.
+    // Each file is read from the package into one buffer, used again for
+    // the next once the store has written it: no file's bytes are held
+    // longer than its write, and none lands in fresh memory.
+    const PackageFiles &files = contents->files;
+    QByteArray buffer;
+    std::optional<Error> readFailure;
     std::optional<Error> writeFailure;
-    for (const auto &[path, bytes] : contents->files) {
+    for (qsizetype i = 0; i < files.size() && !readFailure && !writeFailure; ++i) {
         try {
-            co_await platform->stagePropertyFile(projectId, path, bytes);
+            QFuture<void> reading = detail::onWorkerThread([&files, i, &buffer] { files.readInto(i, buffer); });
+            co_await reading;
+        } catch (const Error &error) {
+            readFailure = error;
+            break;
+        }
+        try {
+            co_await platform->stagePropertyFile(projectId, files.path(i), buffer);
         } catch (const Error &error) {
             writeFailure = error;
         }
-        if (writeFailure)
-            break;
     }
-    if (writeFailure) {
+    if (readFailure || writeFailure) {
         co_await discardStaged(*platform, projectId);
+        if (readFailure)
+            throw *readFailure;
         throw Error(kSavingFailedMessage, *writeFailure);
     }
 
-    std::optional<Error> readFailure;
+    std::optional<Error> lookupFailure;
     std::optional<PropertyRecord> stored;
     try {
         stored = co_await platform->getProperty(projectId);
     } catch (const Error &error) {
-        readFailure = error;
+        lookupFailure = error;
     }
-    if (readFailure) {
+    if (lookupFailure) {
         co_await discardStaged(*platform, projectId);
-        throw *readFailure;
+        throw *lookupFailure;
     }
     PropertyRecord record = buildRecord(*contents, sourceUrl, stored ? stored->collection : std::nullopt);
     // Swaps the files in and stores the record; the store undoes its own
@@ -121,12 +137,12 @@ QCoro::Task<PropertyRecord> installProperty(std::shared_ptr<Platform> platform,
     co_return record;
 }
 
-QCoro::Task<ImportOutcome> importPackage(std::shared_ptr<Platform> platform, QByteArray bytes,
+QCoro::Task<ImportOutcome> importPackage(std::shared_ptr<Platform> platform, PackageSource package,
                                          ImportOptions options)
 {
     const ImportTurn turn = co_await waitForImportTurn();
 
-    LoadResult loaded = co_await loadPackage(std::move(bytes));
+    LoadResult loaded = co_await loadPackage(std::move(package));
     if (!loaded.ok()) {
         ImportOutcome invalid;
         invalid.status = ImportOutcome::Status::Invalid;

@@ -19,17 +19,17 @@ LoadResult failure(QStringList errors)
 
 } // namespace
 
-LoadResult loadPackageBlocking(const QByteArray &bytes)
+LoadResult loadPackageBlocking(const PackageSource &source)
 {
     // 1. Verify.
-    VerificationResult verification = verifyPackageBlocking(bytes);
+    VerificationResult verification = verifyPackageBlocking(source);
     if (!verification.ok())
         return failure(verification.errors);
     VerifiedPackage &package = *verification.package;
 
     // 2. The entry file (verification guarantees it is in files).
     const QString &entryFile = package.manifest.entryFile;
-    std::optional<ProjectDocument> project = parseProjectDocument(parseDocumentBytes(entryFile, *package.files.find(entryFile)));
+    std::optional<ProjectDocument> project = parseProjectDocument(parseDocumentBytes(entryFile, package.files.find(entryFile).value()));
     if (!project)
         return failure({QStringLiteral("project.json has an unsupported structure")});
 
@@ -37,7 +37,7 @@ LoadResult loadPackageBlocking(const QByteArray &bytes)
     QList<FloorDocument> floors;
     floors.reserve(project->floorFiles.size());
     for (const QString &path : std::as_const(project->floorFiles)) {
-        const QByteArray *floorBytes = package.files.find(path);
+        const std::optional<QByteArray> floorBytes = package.files.find(path);
         if (!floorBytes)
             return failure({QStringLiteral("floor file missing: %1").arg(path)});
         std::optional<FloorDocument> floor = parseFloorDocument(parseDocumentBytes(path, *floorBytes));
@@ -53,9 +53,9 @@ LoadResult loadPackageBlocking(const QByteArray &bytes)
     return result;
 }
 
-QCoro::Task<LoadResult> loadPackage(QByteArray bytes)
+QCoro::Task<LoadResult> loadPackage(PackageSource source)
 {
-    QFuture<LoadResult> work = detail::onWorkerThread([bytes = std::move(bytes)] { return loadPackageBlocking(bytes); });
+    QFuture<LoadResult> work = detail::onWorkerThread([source = std::move(source)] { return loadPackageBlocking(source); });
     co_return co_await work;
 }
 

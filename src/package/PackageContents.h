@@ -2,6 +2,7 @@
 
 #include "package/FloorDocument.h"
 #include "package/PackageFiles.h"
+#include "package/PackageSource.h"
 #include "package/ProjectDocument.h"
 
 #include <QByteArray>
@@ -34,10 +35,10 @@ struct LoadResult {
 // What the import pipeline calls. Fails with kavira::Error carrying the
 // underlying reader's message when an entry cannot be read or inflated, or the
 // entry file or a floor file is not JSON.
-QCoro::Task<LoadResult> loadPackage(QByteArray bytes);
+QCoro::Task<LoadResult> loadPackage(PackageSource source);
 
 // The same on the calling thread. For worker threads and tools; code on the
 // UI thread awaits loadPackage.
-LoadResult loadPackageBlocking(const QByteArray &bytes);
+LoadResult loadPackageBlocking(const PackageSource &source);
 
 } // namespace kavira

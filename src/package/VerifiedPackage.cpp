@@ -8,6 +8,12 @@
 
 #include <QCoro/QCoroFuture>
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
+#include <vector>
+
 namespace kavira {
 
 namespace {
@@ -42,12 +48,60 @@ std::optional<ChecksumList> readChecksumList(const std::string &text)
     return list;
 }
 
+// One listed file that the archive holds, and what hashing it gave.
+struct Hashing {
+    const ChecksumList::Entry *listed = nullptr;
+    const ZipArchive::Entry *entry = nullptr;
+    QString digest;
+    std::exception_ptr failure;
+};
+
+// Hashing runs on at most this many threads: the machines this runs on have
+// two to four cores, and each thread holds its own read buffers.
+constexpr unsigned kMaxHashingThreads = 4;
+
+// Hashes every job's entry, on this thread and on helpers with archives of
+// their own over the same package, each taking the next job in list order.
+// A job that fails keeps its failure; the caller decides what it means.
+void hashAll(const ZipArchive &archive, std::vector<Hashing> &jobs)
+{
+    std::atomic<size_t> next{0};
+    const auto work = [&](const ZipArchive &reader) {
+        Sha256 digest;
+        for (size_t i = next++; i < jobs.size(); i = next++) {
+            try {
+                reader.readPieces(*jobs[i].entry, [&](QByteArrayView piece) { digest.add(piece); });
+                jobs[i].digest = digest.hex();
+            } catch (...) {
+                jobs[i].failure = std::current_exception();
+                digest.hex(); // starts afresh for the next job
+            }
+        }
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t helpers = std::min<size_t>(std::min(cores, kMaxHashingThreads) - 1, jobs.size() / 2);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < helpers; ++i) {
+        threads.emplace_back([&] {
+            try {
+                // Only helps: whatever it cannot do, this thread does.
+                if (const std::unique_ptr<ZipArchive> own = ZipArchive::open(archive.source()))
+                    work(*own);
+            } catch (...) {
+            }
+        });
+    }
+    work(archive);
+    for (std::thread &thread : threads)
+        thread.join();
+}
+
 } // namespace
 
-VerificationResult verifyPackageBlocking(const QByteArray &bytes)
+VerificationResult verifyPackageBlocking(const PackageSource &source)
 {
     // 1. Open the archive.
-    const std::unique_ptr<ZipArchive> archive = ZipArchive::open(bytes);
+    std::unique_ptr<ZipArchive> archive = ZipArchive::open(source);
     if (!archive)
         return failure({QStringLiteral("The file is not a valid .kavira package (broken archive)")});
 
@@ -95,20 +149,31 @@ VerificationResult verifyPackageBlocking(const QByteArray &bytes)
     if (!checksums)
         return failure({QStringLiteral("checksums.json is invalid")});
 
-    // 8. Every listed file, one after another, in list order.
+    // 8. Every listed file, in list order: hashed on every core, straight
+    // from the package, nothing of it kept; the first entry in list order
+    // that cannot be read ends verification, as it would one by one.
+    std::vector<Hashing> jobs;
+    jobs.reserve(size_t(checksums->size()));
+    for (const ChecksumList::Entry &listed : *checksums)
+        jobs.push_back(Hashing{&listed, archive->findFile(listed.path), {}, {}});
+    std::vector<Hashing> present;
+    std::copy_if(jobs.begin(), jobs.end(), std::back_inserter(present), [](const Hashing &job) { return job.entry; });
+    hashAll(*archive, present);
     QStringList notes;
-    PackageFiles files;
-    for (const ChecksumList::Entry &listed : *checksums) {
-        const ZipArchive::Entry *entry = archive->findFile(listed.path);
-        if (!entry) {
-            notes << QStringLiteral("file listed in checksums is missing: %1").arg(listed.path);
+    QHash<QString, const ZipArchive::Entry *> passed;
+    auto hashed = present.cbegin();
+    for (const Hashing &job : jobs) {
+        if (!job.entry) {
+            notes << QStringLiteral("file listed in checksums is missing: %1").arg(job.listed->path);
             continue;
         }
-        QByteArray data = archive->readBytes(*entry);
-        if (sha256Hex(data) != listed.digest)
-            notes << QStringLiteral("checksum mismatch (corrupted file): %1").arg(listed.path);
+        const Hashing &result = *hashed++;
+        if (result.failure)
+            std::rethrow_exception(result.failure);
+        if (result.digest != job.listed->digest)
+            notes << QStringLiteral("checksum mismatch (corrupted file): %1").arg(job.listed->path);
         else
-            files.insert(listed.path, std::move(data));
+            passed.insert(job.listed->path, job.entry);
     }
 
     // 9. Every file the list does not cover, in archive order.
@@ -120,7 +185,7 @@ VerificationResult verifyPackageBlocking(const QByteArray &bytes)
     }
 
     // 10. The entry file must have passed.
-    if (!files.contains(manifest.entryFile))
+    if (!passed.contains(manifest.entryFile))
         notes << QStringLiteral("entry file is missing or failed verification: %1").arg(manifest.entryFile);
 
     // 11. The count.
@@ -132,14 +197,17 @@ VerificationResult verifyPackageBlocking(const QByteArray &bytes)
     // 12.
     if (!notes.isEmpty())
         return failure(notes);
+    PackageFiles files(std::move(archive));
+    for (const ChecksumList::Entry &listed : *checksums)
+        files.append(listed.path, *passed.value(listed.path));
     VerificationResult result;
     result.package = VerifiedPackage{manifest, std::move(*checksums), std::move(files)};
     return result;
 }
 
-QCoro::Task<VerificationResult> verifyPackage(QByteArray bytes)
+QCoro::Task<VerificationResult> verifyPackage(PackageSource source)
 {
-    QFuture<VerificationResult> work = detail::onWorkerThread([bytes = std::move(bytes)] { return verifyPackageBlocking(bytes); });
+    QFuture<VerificationResult> work = detail::onWorkerThread([source = std::move(source)] { return verifyPackageBlocking(source); });
     co_return co_await work;
 }
 

@@ -3,6 +3,7 @@
 #include "package/ChecksumList.h"
 #include "package/PackageFiles.h"
 #include "package/PackageManifest.h"
+#include "package/PackageSource.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -28,13 +29,17 @@ struct VerificationResult {
     bool ok() const { return package.has_value(); }
 };
 
-// The twelve verification steps on a worker thread; entries are read and hashed one
-// after another. Fails with kavira::Error (the reader's message) when an entry
-// cannot be read or inflated, or its declared size cannot be held in memory.
-QCoro::Task<VerificationResult> verifyPackage(QByteArray bytes);
+// The twelve verification steps on a worker thread. The listed entries are
+// read from the package piece by piece and hashed on every core; their bytes
+// are not kept (the package's files read them again from the package when
+// asked). Fails with kavira::Error (the reader's message) when an entry
+// cannot be read or inflated, or its declared size cannot be held in memory;
+// of several such entries, the first in list order.
+QCoro::Task<VerificationResult> verifyPackage(PackageSource source);
 
-// The same on the calling thread. For worker threads and tools (fuzzing,
-// benchmarks); code on the UI thread awaits verifyPackage.
-VerificationResult verifyPackageBlocking(const QByteArray &bytes);
+// The same on the calling thread (and helpers of its own). For worker
+// threads and tools (fuzzing, benchmarks); code on the UI thread awaits
+// verifyPackage.
+VerificationResult verifyPackageBlocking(const PackageSource &source);
 
 } // namespace kavira

@@ -4,11 +4,13 @@
 #include "package/EntryPath.h"
 #include "package/TextDecoding.h"
 
+#include <QFile>
 #include <QHash>
 
 #include <libdeflate.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <limits>
 #include <new>
 
@@ -30,12 +32,18 @@ constexpr quint64 kDeflateSlack = 1024;
 // QByteArray keeps a header in front of its data.
 constexpr quint64 kMaxBufferSize = static_cast<quint64>(std::numeric_limits<qsizetype>::max() / 2);
 
-QByteArray allocate(quint64 size, const QString &name)
+// Stored data is hashed or copied in pieces of this size, small enough to
+// stay in the CPU's cache between the read and its use.
+constexpr quint64 kPieceSize = 256 << 10;
+
+// Resizes `buffer` for `size` bytes; its memory is used again when it is
+// large enough and not shared.
+void resizeFor(QByteArray &buffer, quint64 size, const QString &name)
 {
     if (size > kMaxBufferSize)
         throw Error(QStringLiteral("%1: declared size %2 bytes cannot be held in memory").arg(name).arg(size));
     try {
-        return QByteArray(static_cast<qsizetype>(size), Qt::Uninitialized);
+        buffer.resize(static_cast<qsizetype>(size));
     } catch (const std::bad_alloc &) {
         throw Error(QStringLiteral("%1: declared size %2 bytes cannot be held in memory").arg(name).arg(size));
     }
@@ -51,13 +59,99 @@ QString libdeflateMessage(libdeflate_result result)
     }
 }
 
+// libzip's view of a package file: read through a handle of its own, so
+// that archives on other threads never move its read position.
+struct FileReader {
+    std::unique_ptr<QFile> file;
+    qint64 size = 0;
+    qint64 position = 0;
+    zip_error_t error;
+
+    FileReader() { zip_error_init(&error); }
+    ~FileReader() { zip_error_fini(&error); }
+};
+
+zip_int64_t readFile(void *state, void *data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto *reader = static_cast<FileReader *>(state);
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        reader->position = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        if (reader->file->pos() != reader->position && !reader->file->seek(reader->position)) {
+            zip_error_set(&reader->error, ZIP_ER_SEEK, 0);
+            return -1;
+        }
+        const qint64 wanted = qint64(std::min<zip_uint64_t>(length, quint64(std::numeric_limits<qint64>::max())));
+        const qint64 read = reader->file->read(static_cast<char *>(data), wanted);
+        if (read < 0) {
+            zip_error_set(&reader->error, ZIP_ER_READ, 0);
+            return -1;
+        }
+        reader->position += read;
+        return read;
+    }
+    case ZIP_SOURCE_CLOSE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto *stat = static_cast<zip_stat_t *>(data);
+        zip_stat_init(stat);
+        stat->size = zip_uint64_t(reader->size);
+        stat->valid |= ZIP_STAT_SIZE;
+        return sizeof(*stat);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&reader->error, data, length);
+    case ZIP_SOURCE_FREE:
+        delete reader;
+        return 0;
+    case ZIP_SOURCE_SEEK: {
+        const zip_int64_t position = zip_source_seek_compute_offset(zip_uint64_t(reader->position),
+                                                                    zip_uint64_t(reader->size), data, length,
+                                                                    &reader->error);
+        if (position < 0)
+            return -1;
+        reader->position = position;
+        return 0;
+    }
+    case ZIP_SOURCE_TELL:
+        return reader->position;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
+                                              ZIP_SOURCE_SUPPORTS, -1);
+    default:
+        zip_error_set(&reader->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+zip_source_t *createSource(const PackageSource &source, zip_error_t *error)
+{
+    if (const QByteArray *bytes = source.bytes())
+        return zip_source_buffer_create(bytes->constData(), static_cast<zip_uint64_t>(bytes->size()), 0, error);
+    auto reader = std::make_unique<FileReader>();
+    reader->file = source.reopen();
+    reader->size = source.size();
+    zip_source_t *created = zip_source_function_create(readFile, reader.get(), error);
+    if (created)
+        reader.release(); // freed by ZIP_SOURCE_FREE
+    return created;
+}
+
 } // namespace
 
 struct ZipArchive::Handle {
-    QByteArray bytes; // libzip reads them in place
+    PackageSource source; // libzip reads bytes in memory in place
     zip_t *zip = nullptr;
     libdeflate_decompressor *inflater = nullptr;
     QHash<QString, qsizetype> byName; // normalised name -> position in m_entries
+    // Used again from entry to entry: a deflated entry's data and what it
+    // inflates to, and a piece of a stored entry.
+    QByteArray raw;
+    QByteArray inflated;
+    QByteArray piece;
 
     ~Handle()
     {
@@ -72,7 +166,7 @@ ZipArchive::ZipArchive(std::unique_ptr<Handle> handle) : m_handle(std::move(hand
 
 ZipArchive::~ZipArchive() = default;
 
-std::unique_ptr<ZipArchive> ZipArchive::open(const QByteArray &bytes, QString *reason)
+std::unique_ptr<ZipArchive> ZipArchive::open(const PackageSource &source, QString *reason)
 {
     auto fail = [reason](const QString &why) {
         if (reason)
@@ -80,23 +174,22 @@ std::unique_ptr<ZipArchive> ZipArchive::open(const QByteArray &bytes, QString *r
         return nullptr;
     };
     // libzip takes an empty source for a new, empty archive; as a file it is broken.
-    if (bytes.isEmpty())
+    if (source.isEmpty())
         return fail(QStringLiteral("empty file"));
 
     auto handle = std::make_unique<Handle>();
-    handle->bytes = bytes;
+    handle->source = source;
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t *source = zip_source_buffer_create(handle->bytes.constData(),
-                                                    static_cast<zip_uint64_t>(handle->bytes.size()), 0, &error);
-    if (!source) {
+    zip_source_t *zipSource = createSource(handle->source, &error);
+    if (!zipSource) {
         const QString why = QString::fromUtf8(zip_error_strerror(&error));
         zip_error_fini(&error);
         return fail(why);
     }
-    handle->zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+    handle->zip = zip_open_from_source(zipSource, ZIP_RDONLY, &error);
     if (!handle->zip) {
-        zip_source_free(source);
+        zip_source_free(zipSource);
         const QString why = QString::fromUtf8(zip_error_strerror(&error));
         zip_error_fini(&error);
         return fail(why);
@@ -160,52 +253,102 @@ const ZipArchive::Entry *ZipArchive::findFile(const QString &name) const
     return entry.isDirectory ? nullptr : &entry;
 }
 
+const PackageSource &ZipArchive::source() const
+{
+    return m_handle->source;
+}
+
 QByteArray ZipArchive::readBytes(const Entry &entry) const
 {
+    QByteArray out;
+    readInto(entry, out);
+    return out;
+}
+
+namespace {
+
+// Reads an entry's raw data into `buffer` of `capacity` bytes, handing each
+// filled buffer (the last one possibly part-filled) to `take`.
+void readRaw(zip_file_t *file, const ZipArchive::Entry &entry, char *buffer, quint64 capacity,
+             const std::function<void(QByteArrayView)> &take)
+{
+    quint64 done = 0;
+    quint64 filled = 0;
+    while (done < entry.compressedSize) {
+        const zip_int64_t n = zip_fread(file, buffer + filled, std::min(entry.compressedSize - done, capacity - filled));
+        if (n < 0)
+            throw Error(QStringLiteral("%1: %2").arg(entry.name, QString::fromUtf8(zip_file_strerror(file))));
+        if (n == 0)
+            break;
+        done += static_cast<quint64>(n);
+        filled += static_cast<quint64>(n);
+        if (filled == capacity || done == entry.compressedSize) {
+            take(QByteArrayView(buffer, qsizetype(filled)));
+            filled = 0;
+        }
+    }
+    if (done != entry.compressedSize)
+        throw Error(QStringLiteral("%1: data ends after %2 of %3 bytes").arg(entry.name).arg(done).arg(entry.compressedSize));
+}
+
+void ignore(QByteArrayView) {}
+
+} // namespace
+
+void ZipArchive::read(const Entry &entry, QByteArray *into, const std::function<void(QByteArrayView)> &take) const
+{
     Handle &h = *m_handle;
-    const auto archiveSize = static_cast<quint64>(h.bytes.size());
+    const auto archiveSize = static_cast<quint64>(h.source.size());
     if (entry.compressedSize > archiveSize)
         throw Error(QStringLiteral("%1: compressed size %2 bytes exceeds the archive").arg(entry.name).arg(entry.compressedSize));
     if (entry.method == kDeflate && entry.size > entry.compressedSize * kMaxDeflateRatio + kDeflateSlack)
         throw Error(QStringLiteral("%1: declared size %2 bytes cannot come from %3 compressed bytes")
                         .arg(entry.name).arg(entry.size).arg(entry.compressedSize));
 
-    // Raw data: stored entries are read straight into the result; deflated
-    // ones into a buffer that is then inflated into the declared size.
-    QByteArray raw = allocate(entry.compressedSize, entry.name);
     zip_file_t *file = zip_fopen_index(h.zip, entry.index, ZIP_FL_COMPRESSED);
     if (!file)
         throw Error(QStringLiteral("%1: %2").arg(entry.name, QString::fromUtf8(zip_strerror(h.zip))));
-    quint64 done = 0;
-    while (done < entry.compressedSize) {
-        const zip_int64_t n = zip_fread(file, raw.data() + done, entry.compressedSize - done);
-        if (n < 0) {
-            const QString why = QString::fromUtf8(zip_file_strerror(file));
-            zip_fclose(file);
-            throw Error(QStringLiteral("%1: %2").arg(entry.name, why));
+    const std::unique_ptr<zip_file_t, int (*)(zip_file_t *)> closing(file, zip_fclose);
+
+    if (entry.method == kStored) {
+        // Stored data is the file, whatever size the header declares: read
+        // straight into its destination, or handed on piece by piece.
+        if (into) {
+            resizeFor(*into, entry.compressedSize, entry.name);
+            readRaw(file, entry, into->data(), entry.compressedSize, ignore);
+        } else {
+            resizeFor(h.piece, std::min(entry.compressedSize, kPieceSize), entry.name);
+            readRaw(file, entry, h.piece.data(), quint64(h.piece.size()), take);
         }
-        if (n == 0)
-            break;
-        done += static_cast<quint64>(n);
+        return;
     }
-    zip_fclose(file);
-    if (done != entry.compressedSize)
-        throw Error(QStringLiteral("%1: data ends after %2 of %3 bytes").arg(entry.name).arg(done).arg(entry.compressedSize));
 
-    if (entry.method == kStored)
-        return raw; // stored data is the file, whatever size the header declares
-
-    QByteArray out = allocate(entry.size, entry.name);
+    resizeFor(h.raw, entry.compressedSize, entry.name);
+    readRaw(file, entry, h.raw.data(), entry.compressedSize, ignore);
+    QByteArray &out = into ? *into : h.inflated;
+    resizeFor(out, entry.size, entry.name);
     size_t produced = 0;
     const libdeflate_result result = libdeflate_deflate_decompress(
-        h.inflater, raw.constData(), static_cast<size_t>(raw.size()), out.data(), static_cast<size_t>(out.size()), &produced);
+        h.inflater, h.raw.constData(), static_cast<size_t>(entry.compressedSize), out.data(),
+        static_cast<size_t>(entry.size), &produced);
     if (result != LIBDEFLATE_SUCCESS)
         throw Error(QStringLiteral("%1: %2").arg(entry.name, libdeflateMessage(result)));
     // A stream that ends before the declared size gives what it holds: the
     // checksum list, not the header, decides whether those bytes are right.
-    if (produced != static_cast<size_t>(out.size()))
-        out.truncate(static_cast<qsizetype>(produced));
-    return out;
+    if (into)
+        into->truncate(qsizetype(produced));
+    else
+        take(QByteArrayView(out.constData(), qsizetype(produced)));
+}
+
+void ZipArchive::readInto(const Entry &entry, QByteArray &out) const
+{
+    read(entry, &out, ignore);
+}
+
+void ZipArchive::readPieces(const Entry &entry, const std::function<void(QByteArrayView)> &take) const
+{
+    read(entry, nullptr, take);
 }
 
 std::string ZipArchive::readText(const Entry &entry) const

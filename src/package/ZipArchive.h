@@ -1,16 +1,20 @@
 #pragma once
 
+#include "package/PackageSource.h"
+
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace kavira {
 
-// The ZIP reader over bytes in memory (libzip for the directory,
-// libdeflate for the data).
+// The ZIP reader over a package's bytes, in memory or read from its file
+// piece by piece (libzip for the directory, libdeflate for the data).
 //
 // - open() fails (nullptr) on anything that stops the archive from opening:
 //   not a ZIP, a truncated or inconsistent directory, an encrypted entry or a
@@ -20,8 +24,12 @@ namespace kavira {
 //   entries with the same normalised name the later one counts: the list keeps
 //   the place of the first and the data of the later.
 // - Data is read (raw, then inflated) only when asked for, with no CRC check.
+//   The archive keeps the buffers it reads and inflates into and uses them
+//   again, so reading entry after entry touches no fresh memory once the
+//   largest has been read.
 //
-// One archive is used by one thread at a time.
+// One archive is used by one thread at a time; threads that read one
+// package together each open their own.
 class ZipArchive {
 public:
     struct Entry {
@@ -33,9 +41,11 @@ public:
         quint64 size = 0;       // declared uncompressed size
     };
 
-    // Opens the archive; nullptr when it is broken. The bytes are shared, not
-    // copied. When given, *reason receives libzip's (or our) explanation.
-    static std::unique_ptr<ZipArchive> open(const QByteArray &bytes, QString *reason = nullptr);
+    // Opens the archive; nullptr when it is broken. Bytes in memory are
+    // shared, not copied. When given, *reason receives libzip's (or our)
+    // explanation. Throws kavira::Error when a file cannot be opened again
+    // or changed since it was first opened.
+    static std::unique_ptr<ZipArchive> open(const PackageSource &source, QString *reason = nullptr);
 
     ~ZipArchive();
     ZipArchive(const ZipArchive &) = delete;
@@ -52,11 +62,24 @@ public:
     // size, or the declared size cannot be held in memory.
     QByteArray readBytes(const Entry &entry) const;
 
+    // The same into `out`, resized to fit: memory `out` holds already is
+    // used again when it is large enough and not shared.
+    void readInto(const Entry &entry, QByteArray &out) const;
+
+    // The entry's uncompressed bytes handed to `take` in order, piece by
+    // piece, out of buffers the archive uses again. Throws as readBytes.
+    void readPieces(const Entry &entry, const std::function<void(QByteArrayView)> &take) const;
+
+    const PackageSource &source() const;
+
     // The entry's bytes as UTF-8 text: malformed sequences become U+FFFD and a
     // leading byte-order mark is kept. Throws as readBytes.
     std::string readText(const Entry &entry) const;
 
 private:
+    // Reads into `into` when given, else hands the bytes to `take`.
+    void read(const Entry &entry, QByteArray *into, const std::function<void(QByteArrayView)> &take) const;
+
     struct Handle;
     explicit ZipArchive(std::unique_ptr<Handle> handle);
 

@@ -6,6 +6,7 @@
 #include "support/TourFixtures.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kavira;
@@ -153,6 +154,62 @@ private slots:
         QCOMPARE(outcome.record->version, 5);
         QCOMPARE(await(library.platform->getProperty(QStringLiteral("prj-1"))), outcome.record);
         QCOMPARE(filesIn(library.propertyDir(QStringLiteral("prj-1"))), next.filesByPath());
+    }
+
+    // A package file is read where it lies, file by file into one buffer:
+    // files of every size, stored and deflated, arrive whole and exact.
+    void aPackageFileInstallsItsFiles()
+    {
+        DiskLibrary<> library;
+        await(library.platform->init());
+        PackageBuilder package = tour();
+        package.setFile(QStringLiteral("media/large.jpg"), test::fakeJpeg(900'000, 4));
+        package.setFile(QStringLiteral("media/small.jpg"), test::fakeJpeg(300, 5));
+        package.setFile(QStringLiteral("media/plan.txt"), QByteArray(700'000, 'p'));
+        const QTemporaryDir dir;
+
+        const ImportOutcome outcome =
+            await(importPackage(library.platform, PackageSource::openFile(test::writePackageFile(dir.path(), package.build()))));
+
+        QCOMPARE(outcome.status, ImportOutcome::Status::Imported);
+        QCOMPARE(filesIn(library.propertyDir(QStringLiteral("prj-1"))), package.filesByPath());
+    }
+
+    // The files are read from the package file only when they are written:
+    // a file that changed since its verification is not installed, and the
+    // installed copy stays as it was.
+    void aPackageFileChangedBeforeTheConfirmationIsNotInstalled_data()
+    {
+        QTest::addColumn<bool>("grows");
+        QTest::newRow("grown") << true;
+        QTest::newRow("cut short") << false;
+    }
+
+    void aPackageFileChangedBeforeTheConfirmationIsNotInstalled()
+    {
+        QFETCH(bool, grows);
+        DiskLibrary<> library;
+        await(library.platform->init());
+        const PackageBuilder old = tour(QStringLiteral("prj-1"), 3);
+        await(importPackage(library.platform, old.build()));
+        const auto recordBefore = await(library.platform->getProperty(QStringLiteral("prj-1")));
+        const QTemporaryDir dir;
+        const QByteArray bytes = tour(QStringLiteral("prj-1"), 4).build();
+        const QString path = test::writePackageFile(dir.path(), bytes);
+        const ImportOutcome asking = await(importPackage(library.platform, PackageSource::openFile(path)));
+        QCOMPARE(asking.status, ImportOutcome::Status::NeedsConfirmation);
+
+        QFile file(path);
+        QVERIFY(file.open(grows ? QIODevice::Append : QIODevice::ReadWrite));
+        QVERIFY(grows ? file.write("more") == 4 : file.resize(bytes.size() / 2));
+        file.close();
+        const auto outcome = test::runTask(asking.proceed());
+
+        QVERIFY(outcome.error);
+        QCOMPARE(outcome.error->message(), path + QStringLiteral(" changed while it was being imported"));
+        QCOMPARE(await(library.platform->getProperty(QStringLiteral("prj-1"))), recordBefore);
+        QCOMPARE(filesIn(library.propertyDir(QStringLiteral("prj-1"))), old.filesByPath());
+        QCOMPARE(treeOf(library.stagingDir()), QStringList{});
     }
 
     void autoReplaceNeverAsks_data()

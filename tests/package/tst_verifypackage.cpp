@@ -4,12 +4,15 @@
 
 #include "core/Error.h"
 #include "package/PackageContents.h"
+#include "package/PackageSource.h"
 #include "package/Sha256.h"
 #include "package/VerifiedPackage.h"
 #include "support/PackageBuilder.h"
 #include "support/TaskOutcome.h"
 #include "support/TourFixtures.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -57,6 +60,16 @@ PackageBuilder listOrderPackage(qint64 assetCount)
     };
     builder.setManifestField(QStringLiteral("entryFile"), "c");
     builder.setManifestField(QStringLiteral("assetCount"), assetCount);
+    return builder;
+}
+
+// The valid tour with a dozen stored media files, each larger than one piece
+// of reading and of a different size, so that several threads hash them.
+PackageBuilder largeStoredTour()
+{
+    PackageBuilder builder = PackageBuilder::validTour();
+    for (int i = 0; i < 12; ++i)
+        builder.setFile(QStringLiteral("media/large-%1.jpg").arg(i), fakeJpeg(600'000 + i * 4099, 10 + i));
     return builder;
 }
 
@@ -352,7 +365,7 @@ private slots:
         const VerificationResult result = verifyPackageBlocking(builder.build());
         QVERIFY2(result.ok(), qPrintable(result.errors.join(u'\n')));
         QCOMPARE(result.package->checksums.entries().first().path, QStringLiteral("media/pano-2.jpg"));
-        QCOMPARE(result.package->files.entries().first().first, QStringLiteral("media/pano-2.jpg"));
+        QCOMPARE(result.package->files.path(0), QStringLiteral("media/pano-2.jpg"));
         QCOMPARE(result.package->checksums.size(), 4);
     }
 
@@ -469,11 +482,71 @@ private slots:
         QCOMPARE(errorOf(bytes), error);
     }
 
+    // Entries are hashed on several threads; of two that cannot be inflated
+    // the error is the first one's in list order, whichever is read first.
+    void theFirstUnreadableEntryInListOrderIsTheError()
+    {
+        PackageBuilder listed = largeStoredTour();
+        listed.checksumList = listed.effectiveChecksumList();
+        listed.removeFile(QStringLiteral("media/large-2.jpg"));
+        listed.removeFile(QStringLiteral("media/large-9.jpg"));
+        ZipBuilder zip = listed.zip();
+        zip.fileWithCorruptDeflate(QStringLiteral("media/large-9.jpg"));
+        zip.fileWithCorruptDeflate(QStringLiteral("media/large-2.jpg"));
+        const QByteArray bytes = zip.build();
+        for (int run = 0; run < 5; ++run)
+            QCOMPARE(errorOf(bytes), QStringLiteral("media/large-2.jpg: invalid deflate data"));
+    }
+
     void unlistedUninflatableEntryIsNeverRead()
     {
         ZipBuilder zip = PackageBuilder::validTour().zip();
         zip.fileWithCorruptDeflate(QStringLiteral("junk.json"));
         QCOMPARE(verifyErrors(zip.build()), QStringList{"unexpected file not covered by checksums: junk.json"});
+    }
+
+    // A package read from its file piece by piece gives what the same bytes
+    // in memory give: the same messages, the same files with the same bytes.
+    void aFileVerifiesAsItsBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const PackageBuilder large = largeStoredTour();
+        PackageBuilder corrupted = large;
+        corrupted.checksumList = large.effectiveChecksumList();
+        corrupted.setFile(QStringLiteral("media/large-7.jpg"), fakeJpeg(600'000, 99));
+        QTest::newRow("valid, large stored files") << large.build();
+        QTest::newRow("one large file corrupted") << corrupted.build();
+        QTest::newRow("list order example") << listOrderPackage(4).build();
+        QTest::newRow("broken archive") << QByteArray("not a zip archive at all");
+    }
+
+    void aFileVerifiesAsItsBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        const QTemporaryDir dir;
+        const QString path = test::writePackageFile(dir.path(), bytes);
+
+        const LoadResult fromBytes = loadPackageBlocking(bytes);
+        const LoadResult fromFile = loadPackageBlocking(PackageSource::openFile(path));
+
+        QCOMPARE(fromFile.errors, fromBytes.errors);
+        QCOMPARE(fromFile.ok(), fromBytes.ok());
+        if (!fromBytes.ok())
+            return;
+        QCOMPARE(fromFile.contents->files, fromBytes.contents->files);
+        QCOMPARE(fromFile.contents->files.find(QStringLiteral("media/large-11.jpg")).value(), fakeJpeg(600'000 + 11 * 4099, 21));
+    }
+
+    void aFileThatCannotBeOpenedIsAnError()
+    {
+        const QTemporaryDir dir;
+        const QString missing = dir.filePath(QStringLiteral("missing.kavira"));
+        QVERIFY_THROWS_EXCEPTION(Error, PackageSource::openFile(missing));
+        try {
+            PackageSource::openFile(missing);
+        } catch (const Error &error) {
+            QVERIFY2(error.message().startsWith(QStringLiteral("Could not read ") + missing), qPrintable(error.message()));
+        }
     }
 
     // loadPackage steps 2 and 3.

@@ -1,5 +1,7 @@
 #include "support/TourFixtures.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 
 namespace kavira::test {
@@ -85,6 +87,15 @@ QByteArray fakeJpeg(int size, quint32 seed)
         bytes[1] = char(0xD8);
     }
     return bytes;
+}
+
+QString writePackageFile(const QString &folder, const QByteArray &bytes)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("package.kavira"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the test package %s", qPrintable(path));
+    return path;
 }
 
 } // namespace kavira::test

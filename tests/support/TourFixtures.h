@@ -21,5 +21,8 @@ Json validManifestJson(qint64 assetCount = 3, qint64 totalSize = 1000);
 QByteArray jsonBytes(const Json &value);
 // Bytes that look like a JPEG (SOI marker, then pseudo-random bytes from seed).
 QByteArray fakeJpeg(int size, quint32 seed = 1);
+// Writes a package file, package.kavira, into `folder`, where an open-file
+// dialog would find it, and returns its path.
+QString writePackageFile(const QString &folder, const QByteArray &bytes);
 
 } // namespace kavira::test

@@ -65,18 +65,16 @@ QCoro::Task<int> importCommand(QStringList args)
 
     QCoro::Task<ViewerLibrary> opening = openViewerLibrary();
     const ViewerLibrary library = co_await std::move(opening);
-    const auto &[host, platform] = library;
+    const auto &platform = library.platform;
 
     int worst = 0;
     for (const QString &file : files) {
         const QString path = QFileInfo(file).absoluteFilePath();
         int status = 2;
         try {
-            // The user named this file: it may be read wherever it lies.
-            host->allowReading(path);
-            QCoro::Task<QByteArray> reading = platform->readAbsoluteFile(path);
-            QByteArray bytes = co_await std::move(reading);
-            QCoro::Task<ImportOutcome> importing = importPackage(platform, std::move(bytes), options);
+            // The user named this file: it is read where it lies, piece by
+            // piece, never held in memory whole.
+            QCoro::Task<ImportOutcome> importing = importPackage(platform, PackageSource::openFile(path), options);
             const ImportOutcome outcome = co_await std::move(importing);
             const auto [line, code] = describeImportOutcome(outcome, QStringLiteral("the file"));
             printOut(line);

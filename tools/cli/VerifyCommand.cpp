@@ -6,10 +6,9 @@
 #include "core/Error.h"
 #include "package/Json.h"
 #include "package/PackageContents.h"
+#include "package/PackageSource.h"
 
 #include <QCommandLineParser>
-#include <QCoro/QCoroFuture>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace kavira::cli {
 
@@ -110,11 +109,9 @@ QCoro::Task<int> verifyCommand(QStringList args)
     bool anyError = false;
     for (const QString &file : std::as_const(files)) {
         try {
-            // Each package is released before the next is read: peak memory is
-            // one package and its files.
-            QFuture<QByteArray> reading = QtConcurrent::run(readWholeFile, file);
-            QByteArray bytes = co_await reading;
-            QCoro::Task<LoadResult> loading = loadPackage(std::move(bytes));
+            // Read where it lies, piece by piece: the package is never held
+            // in memory, and each is closed before the next is opened.
+            QCoro::Task<LoadResult> loading = loadPackage(PackageSource::openFile(file));
             const LoadResult result = co_await std::move(loading);
             if (result.ok()) {
                 report(file, json, Status::Ok, &result, {});

@@ -12,6 +12,8 @@
 #include "viewer/renderer/PanoramaPlacement.h"
 #include "viewer/renderer/ViewProjection.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -63,6 +65,8 @@ private slots:
     void decodeScalesDownToTheLargestTexture();
     void previewOfLargePanoramas_data();
     void previewOfLargePanoramas();
+    void largePanoramasDecodeToTheReadersPixels_data();
+    void largePanoramasDecodeToTheReadersPixels();
     void hebrewLabelsNameOnlyBuiltInKeys();
     void labelsOverlay_data();
     void labelsOverlay();
@@ -368,6 +372,42 @@ void TestPanoramaMath::decodeScalesDownToTheLargestTexture()
     QCOMPARE(decoded.placement, (PanoramaPlacement{0, 0, 1, 1}));
     // still the same picture: the band at the centre of the image
     QCOMPARE(decoded.image.pixel(256 + 3, 128 + 3), bandColourAt(0.51, 0.51, 50));
+}
+
+// Large panoramas are decoded into memory of their own; the pixels are
+// those Qt's reader gives, whether it writes into that memory (a JPEG or PNG
+// at its size) or makes an image of its own (a JPEG scaled to the limit).
+void TestPanoramaMath::largePanoramasDecodeToTheReadersPixels_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<int>("maxTextureSize");
+    QTest::addColumn<QSize>("decodedSize");
+    QTest::newRow("JPEG at its size") << QSize(2900, 1450) << QByteArray("JPG") << 16384 << QSize(2900, 1450);
+    QTest::newRow("PNG at its size") << QSize(2900, 1450) << QByteArray("PNG") << 16384 << QSize(2900, 1450);
+    QTest::newRow("JPEG scaled to the limit") << QSize(6000, 3000) << QByteArray("JPG") << 4096 << QSize(4096, 2048);
+}
+
+void TestPanoramaMath::largePanoramasDecodeToTheReadersPixels()
+{
+    QFETCH(QSize, size);
+    QFETCH(QByteArray, format);
+    QFETCH(int, maxTextureSize);
+    QFETCH(QSize, decodedSize);
+    const QByteArray file = encode(bandedImage(size, 40), format.constData());
+
+    const DecodedPanorama decoded = decodePanorama(file, QStringLiteral("large"), maxTextureSize);
+
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (decodedSize != size)
+        reader.setScaledSize(decodedSize);
+    const QImage expected = reader.read().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(decoded.image.size(), decodedSize);
+    QCOMPARE(decoded.image.format(), QImage::Format_RGB32);
+    QVERIFY(decoded.image == expected);
 }
 
 void TestPanoramaMath::previewOfLargePanoramas_data()
