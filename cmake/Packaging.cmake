@@ -66,6 +66,9 @@ set(KAVIRA_RUNTIME_PACKAGES
   fonts-noto-core
   fonts-noto-color-emoji
 )
+# The compiled QML and the type registrations call into Qt Quick's private
+# interface, which holds only within the Qt release they were built with.
+list(APPEND KAVIRA_RUNTIME_PACKAGES "qt6-declarative-abi (= ${Qt6_VERSION})")
 list(JOIN KAVIRA_RUNTIME_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 
 include(CPack)
