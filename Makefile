@@ -5,7 +5,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 XVFB := xvfb-run -a -s '-screen 0 1600x1000x24'
 SAMPLE := $(BUILD_DIR)/sample.kavira
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test package bench fuzz clean
 
 all: build
 
@@ -23,6 +23,10 @@ run: build
 
 test: build
 	@$(XVFB) ctest --test-dir $(BUILD_DIR) --output-on-failure
+
+# build/kavira-viewer_<version>_<arch>.deb; `sudo apt install ./build/kavira-viewer_*.deb`
+package: build
+	@cmake --build $(BUILD_DIR) --target package
 
 bench: build
 	@$(XVFB) bench/run-all $(BUILD_DIR)
