@@ -1,5 +1,6 @@
 import QtQuick
 import Kavira.App
+import Kavira.Ui
 
 // The one message line under the toolbar: green for success, red for an
 // error. It has no close control; the next message replaces it.
@@ -9,18 +10,18 @@ Rectangle {
     required property LibraryApp app
 
     readonly property bool isError: banner.app.bannerKind === "error"
-    readonly property color errorFill: "#fef2f2"
-    readonly property color errorText: "#b91c1c"
-    readonly property color errorBorder: "#fecaca"
-    readonly property color okFill: "#f0fdf4"
-    readonly property color okText: "#15803d"
-    readonly property color okBorder: "#bbf7d0"
+    readonly property color errorFill: Theme.errorFill
+    readonly property color errorText: Theme.errorText
+    readonly property color errorBorder: Theme.errorBorder
+    readonly property color okFill: Theme.okFill
+    readonly property color okText: Theme.okText
+    readonly property color okBorder: Theme.okBorder
     readonly property int maximumLines: 3
 
     objectName: "banner"
     visible: banner.app.bannerKind !== ""
     implicitHeight: message.implicitHeight + 20
-    radius: 10
+    radius: Theme.controlRadius
     color: banner.isError ? banner.errorFill : banner.okFill
     border.width: 1
     border.color: banner.isError ? banner.errorBorder : banner.okBorder
@@ -45,6 +46,6 @@ Rectangle {
         elide: Text.ElideRight
         horizontalAlignment: Text.AlignLeft
         color: banner.isError ? banner.errorText : banner.okText
-        font.pixelSize: 14
+        font.pixelSize: Theme.textSize
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Kavira.Ui
 
 // A button of a card's action row: filled dark, or white with a coloured
 // border.
@@ -7,14 +8,14 @@ Button {
     id: button
 
     property bool filled: false
-    property color borderColour: "#cbd5e1"
-    property color textColour: "#334155"
+    property color borderColour: Theme.controlBorder
+    property color textColour: Theme.controlText
     property string tip: ""
 
-    readonly property color darkFill: "#0f172a"
-    readonly property color darkHover: "#1e293b"
-    readonly property color lightFill: "#ffffff"
-    readonly property color lightHover: "#f8fafc"
+    readonly property color darkFill: Theme.ink
+    readonly property color darkHover: Theme.inkHover
+    readonly property color lightFill: Theme.surface
+    readonly property color lightHover: Theme.softHoverFill
 
     implicitHeight: 32
     leftPadding: 12
@@ -26,7 +27,7 @@ Button {
     ToolTip.delay: 500
 
     background: Rectangle {
-        radius: 8
+        radius: Theme.compactControlRadius
         color: button.filled ? (button.hovered && button.enabled ? button.darkHover : button.darkFill)
                              : (button.hovered && button.enabled ? button.lightHover : button.lightFill)
         border.width: button.filled ? 0 : 1
@@ -36,9 +37,9 @@ Button {
     contentItem: Text {
         text: button.text
         textFormat: Text.PlainText
-        color: button.filled ? "#ffffff" : button.textColour
+        color: button.filled ? Theme.textOnInk : button.textColour
         opacity: button.enabled ? 1 : 0.55
-        font.pixelSize: 13
+        font.pixelSize: Theme.smallTextSize
         font.weight: button.filled ? Font.DemiBold : Font.Normal
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

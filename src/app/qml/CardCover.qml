@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Kavira.Ui
 
 // The top of a card: the cover picture across the card's width at 2:1,
 // cropped to fill, or a house when there is none. A click opens the tour.
@@ -12,9 +13,9 @@ AbstractButton {
     // The colour around the card, which rounds off the picture's top corners.
     required property color pageColour
 
-    readonly property color fill: "#0f172a"
-    readonly property color houseColour: "#475569"
-    readonly property int cornerRadius: 16
+    readonly property color fill: Theme.darkSurface
+    readonly property color houseColour: Theme.coverHouse
+    readonly property int cornerRadius: Theme.cardRadius
     // Decoded at the size shown (in device pixels), a step larger, so
     // resizing the window does not decode every cover again for each pixel.
     readonly property int decodeStep: 40

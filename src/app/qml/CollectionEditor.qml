@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Layouts
 import Kavira.App
+import Kavira.Ui
+import Kavira.Viewer
 
 // Names the collection of one property. The field starts with its current
 // collection and offers the library's collection names as the user types;
@@ -10,14 +13,14 @@ Modal {
 
     required property LibraryApp app
 
-    readonly property color helpColour: "#64748b"
-    readonly property color fieldBorder: "#cbd5e1"
-    readonly property color fieldFocusBorder: "#0f172a"
-    readonly property color fieldText: "#0f172a"
-    readonly property color suggestionHover: "#f1f5f9"
-    readonly property int helpSize: 13
-    readonly property int fieldSize: 14
-    readonly property int fieldRadius: 8
+    readonly property color helpColour: Theme.mutedText
+    readonly property color fieldBorder: Theme.controlBorder
+    readonly property color fieldFocusBorder: Theme.ink
+    readonly property color fieldText: Theme.ink
+    readonly property color suggestionHover: Theme.hoverFill
+    readonly property int helpSize: Theme.smallTextSize
+    readonly property int fieldSize: Theme.textSize
+    readonly property int fieldRadius: Theme.compactControlRadius
     readonly property int itemGap: 10
     readonly property int maxSuggestions: 6
     readonly property int buttonGap: 14
@@ -38,7 +41,7 @@ Modal {
     }
 
     Column {
-        width: parent.width
+        Layout.fillWidth: true
         spacing: dialog.itemGap
 
         DialogText {
@@ -61,7 +64,7 @@ Modal {
             onTextEdited: dialog.typing = true
             background: Rectangle {
                 radius: dialog.fieldRadius
-                color: "#ffffff"
+                color: Theme.surface
                 border.width: 1
                 border.color: field.activeFocus ? dialog.fieldFocusBorder : dialog.fieldBorder
             }

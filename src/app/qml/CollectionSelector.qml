@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Kavira.App
+import Kavira.Ui
 
 // Narrows the list to one collection; its first choice shows them all.
 ComboBox {
@@ -8,11 +9,11 @@ ComboBox {
 
     required property LibraryApp app
 
-    readonly property color fill: "#ffffff"
-    readonly property color hoverFill: "#f1f5f9"
-    readonly property color border: "#cbd5e1"
-    readonly property color textColour: "#334155"
-    readonly property int textSize: 14
+    readonly property color fill: Theme.surface
+    readonly property color hoverFill: Theme.hoverFill
+    readonly property color border: Theme.controlBorder
+    readonly property color textColour: Theme.controlText
+    readonly property int textSize: Theme.textSize
 
     objectName: "collectionSelector"
     // the empty value first: every collection
@@ -32,7 +33,7 @@ ComboBox {
     }
 
     background: Rectangle {
-        radius: 10
+        radius: Theme.controlRadius
         color: selector.hovered ? selector.hoverFill : selector.fill
         border.width: 1
         border.color: selector.border

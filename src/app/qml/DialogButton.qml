@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Kavira.Ui
 
 // A button of a dialog's button row: "secondary" (white, thin grey
 // border), "primary" (dark) or "danger" (red).
@@ -9,17 +10,17 @@ Button {
     property string kind: "secondary"
 
     readonly property bool filled: button.kind !== "secondary"
-    readonly property color secondaryFill: "#ffffff"
-    readonly property color secondaryHover: "#f1f5f9"
-    readonly property color secondaryBorder: "#cbd5e1"
-    readonly property color secondaryText: "#0f172a"
-    readonly property color primaryFill: "#0f172a"
-    readonly property color primaryHover: "#1e293b"
-    readonly property color dangerFill: "#dc2626"
-    readonly property color dangerHover: "#b91c1c"
-    readonly property color filledText: "#ffffff"
-    readonly property int radius: 8
-    readonly property int textSize: 13
+    readonly property color secondaryFill: Theme.surface
+    readonly property color secondaryHover: Theme.hoverFill
+    readonly property color secondaryBorder: Theme.controlBorder
+    readonly property color secondaryText: Theme.ink
+    readonly property color primaryFill: Theme.ink
+    readonly property color primaryHover: Theme.inkHover
+    readonly property color dangerFill: Theme.danger
+    readonly property color dangerHover: Theme.dangerHover
+    readonly property color filledText: Theme.textOnInk
+    readonly property int radius: Theme.compactControlRadius
+    readonly property int textSize: Theme.smallTextSize
 
     implicitHeight: 34
     leftPadding: 14

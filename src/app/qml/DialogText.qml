@@ -1,4 +1,5 @@
 import QtQuick
+import Kavira.Ui
 
 // A dialog's body text: 14 px, slate, wrapped, at the start side.
 Text {
@@ -7,8 +8,8 @@ Text {
     // the text shown
     property string content: ""
 
-    readonly property color bodyColour: "#475569"
-    readonly property int bodySize: 14
+    readonly property color bodyColour: Theme.bodyText
+    readonly property int bodySize: Theme.textSize
 
     // A paragraph takes its direction from its first letter, so a Hebrew
     // sentence that starts with a Latin name would be laid out left to

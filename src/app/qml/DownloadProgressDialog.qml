@@ -1,5 +1,8 @@
 import QtQuick
+import QtQuick.Layouts
 import Kavira.App
+import Kavira.Ui
+import Kavira.Viewer
 
 // Shows a running download: its label, a bar and the sizes. Cancel, the
 // backdrop and Escape all cancel it; the dialog stays until the download
@@ -9,12 +12,12 @@ Modal {
 
     required property LibraryApp app
 
-    readonly property color labelColour: "#475569"
-    readonly property color trackColour: "#e2e8f0"
-    readonly property color fillColour: "#0f172a"
-    readonly property color sizesColour: "#94a3b8"
-    readonly property int labelSize: 14
-    readonly property int sizesSize: 12
+    readonly property color labelColour: Theme.bodyText
+    readonly property color trackColour: Theme.progressTrack
+    readonly property color fillColour: Theme.ink
+    readonly property color sizesColour: Theme.faintText
+    readonly property int labelSize: Theme.textSize
+    readonly property int sizesSize: Theme.captionSize
     readonly property int barHeight: 8
     readonly property int barGap: 10
     readonly property int easingMs: 200
@@ -33,7 +36,7 @@ Modal {
     onCloseRequested: dialog.app.downloads.cancelDownloadClicked()
 
     Column {
-        width: parent.width
+        Layout.fillWidth: true
         spacing: dialog.barGap
 
         DialogText {

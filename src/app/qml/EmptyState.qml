@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import Kavira.Ui
 
 // Shown instead of the cards when none is listed: a dashed panel with a box
 // and a line that says whether the library is empty or the search matches
@@ -9,9 +10,9 @@ Item {
 
     required property string message
 
-    readonly property color dash: "#cbd5e1"
-    readonly property color textColour: "#64748b"
-    readonly property int radius: 16
+    readonly property color dash: Theme.controlBorder
+    readonly property color textColour: Theme.mutedText
+    readonly property int radius: Theme.cardRadius
     readonly property int verticalPadding: 64
     readonly property int horizontalPadding: 32
 
@@ -64,7 +65,7 @@ Item {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: panel.textColour
-            font.pixelSize: 14
+            font.pixelSize: Theme.textSize
             horizontalAlignment: Text.AlignHCenter
         }
     }

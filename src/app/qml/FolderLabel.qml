@@ -1,4 +1,5 @@
 import QtQuick
+import Kavira.Ui
 
 // "📁 " followed by a collection's name; the folder sign is drawn from the
 // emoji font.
@@ -6,8 +7,8 @@ Row {
     id: label
 
     required property string name
-    property color colour: "#334155"
-    property int textSize: 14
+    property color colour: Theme.controlText
+    property int textSize: Theme.textSize
     property bool underline: false
 
     // a space's width between the sign and the name, on whichever side the

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Kavira.App
+import Kavira.Ui
 
 // The filled button that imports a package; while an operation runs it
 // names that operation instead.
@@ -9,9 +10,9 @@ Button {
 
     required property LibraryApp app
 
-    readonly property color fill: "#0f172a"
-    readonly property color hoverFill: "#1e293b"
-    readonly property color textColour: "#ffffff"
+    readonly property color fill: Theme.ink
+    readonly property color hoverFill: Theme.inkHover
+    readonly property color textColour: Theme.textOnInk
 
     objectName: "importButton"
     text: button.app.busy ? button.app.busyLabel : button.app.strings.importButton
@@ -24,7 +25,7 @@ Button {
     onClicked: button.app.importClicked()
 
     background: Rectangle {
-        radius: 10
+        radius: Theme.controlRadius
         color: button.hovered && button.enabled ? button.hoverFill : button.fill
         opacity: button.enabled ? 1 : 0.7
     }
@@ -32,7 +33,7 @@ Button {
         text: button.text
         textFormat: Text.PlainText
         color: button.textColour
-        font.pixelSize: 14
+        font.pixelSize: Theme.textSize
         font.weight: Font.DemiBold
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

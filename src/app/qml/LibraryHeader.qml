@@ -1,5 +1,6 @@
 import QtQuick
 import Kavira.App
+import Kavira.Ui
 
 // The title group at the start and the toolbar at the end; on a window too
 // narrow for both in one row, the toolbar goes under the title.
@@ -8,9 +9,9 @@ Item {
 
     required property LibraryApp app
 
-    readonly property color accent: "#0891b2"
-    readonly property color textColour: "#0f172a"
-    readonly property color subtitleColour: "#64748b"
+    readonly property color accent: Theme.accent
+    readonly property color textColour: Theme.ink
+    readonly property color subtitleColour: Theme.mutedText
     readonly property int gap: 12
     readonly property int logoHeight: 42
     // the mark's 880 × 1280 proportions
@@ -92,7 +93,7 @@ Item {
                         text: header.app.subtitle
                         textFormat: Text.PlainText
                         color: header.subtitleColour
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.textSize
                     }
                     SyncBadge {
                         anchors.verticalCenter: parent.verticalCenter

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Kavira.App
+import Kavira.Ui
 
 // The library: header, banner, then the empty state or the grid of cards,
 // in one column at most 72rem wide that scrolls as a whole. The grid keeps
@@ -11,8 +12,8 @@ Rectangle {
 
     required property LibraryApp app
 
-    readonly property color pageColour: "#f8fafc"
-    readonly property color textColour: "#0f172a"
+    readonly property color pageColour: Theme.page
+    readonly property color textColour: Theme.ink
     readonly property int rem: 16
     readonly property real maxColumnWidth: 72 * screen.rem
     readonly property real sidePadding: 1.5 * screen.rem

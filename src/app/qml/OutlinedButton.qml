@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Kavira.Ui
 
 // The toolbar's outlined look: white, a thin grey border, dark grey text.
 Button {
@@ -8,12 +9,12 @@ Button {
     property string tip: ""
     property bool semibold: false
 
-    readonly property color fill: "#ffffff"
-    readonly property color hoverFill: "#f1f5f9"
-    readonly property color border: "#cbd5e1"
-    readonly property color textColour: "#334155"
-    readonly property int radius: 10
-    readonly property int textSize: 14
+    readonly property color fill: Theme.surface
+    readonly property color hoverFill: Theme.hoverFill
+    readonly property color border: Theme.controlBorder
+    readonly property color textColour: Theme.controlText
+    readonly property int radius: Theme.controlRadius
+    readonly property int textSize: Theme.textSize
 
     implicitHeight: 36
     leftPadding: 12

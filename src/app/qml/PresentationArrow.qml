@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Kavira.Ui
 
 // A round arrow button of the presentation; its glyph is the same in both
 // writing directions.
@@ -11,7 +12,7 @@ Button {
     required property int size
     required property int glyphSize
 
-    readonly property color glyphColour: "#ffffff"
+    readonly property color glyphColour: Theme.glyphOnColour
 
     implicitWidth: arrow.size
     implicitHeight: arrow.size

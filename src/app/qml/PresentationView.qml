@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Kavira.App
+import Kavira.Ui
 import Kavira.Viewer
 
 // The listed properties one by one over the whole window, for showing them
@@ -13,16 +14,16 @@ Rectangle {
 
     required property LibraryApp app
 
-    readonly property color pageColour: "#020617"
-    readonly property color textColour: "#e2e8f0"
-    readonly property color mutedColour: "#94a3b8"
-    readonly property color captionColour: "#64748b"
-    readonly property color arrowFill: Qt.rgba(1, 1, 1, 0.12)
-    readonly property color arrowHover: Qt.rgba(1, 1, 1, 0.2)
-    readonly property color shadowColour: Qt.rgba(0, 0, 0, 0.6)
+    readonly property color pageColour: Theme.night
+    readonly property color textColour: Theme.lightText
+    readonly property color mutedColour: Theme.dimText
+    readonly property color captionColour: Theme.mutedText
+    readonly property color arrowFill: Theme.presentationArrowFill
+    readonly property color arrowHover: Theme.presentationArrowHover
+    readonly property color shadowColour: Theme.deepShadow
     readonly property int barVerticalPadding: 12
     readonly property int barSidePadding: 18
-    readonly property int counterSize: 13
+    readonly property int counterSize: Theme.smallTextSize
     readonly property int exitSize: 18
     readonly property int middleGap: 20
     readonly property int arrowSize: 52
@@ -37,7 +38,7 @@ Rectangle {
     readonly property int captionBottom: 26
     readonly property int captionSide: 20
     readonly property int nameSize: 26
-    readonly property int captionSize: 13
+    readonly property int captionSize: Theme.smallTextSize
 
     objectName: "presentationView"
     anchors.fill: parent
@@ -72,11 +73,8 @@ Rectangle {
     }
 
     // nothing under the presentation reacts to the mouse
-    MouseArea {
-        anchors.fill: parent
+    PointerShield {
         hoverEnabled: true
-        acceptedButtons: Qt.AllButtons
-        onWheel: wheel => wheel.accepted = true
     }
 
     Item {
@@ -156,7 +154,7 @@ Rectangle {
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
             color: view.mutedColour
-            font.pixelSize: 15
+            font.pixelSize: Theme.emphasisSize
         }
         Text {
             objectName: "slideCaption"

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Kavira.App
+import Kavira.Ui
 
 // One installed property in the grid: its cover, name, address, facts,
 // import date and collection, and the buttons that act on it.
@@ -22,13 +23,13 @@ Rectangle {
     required property string coverAlt
     required property color pageColour
 
-    readonly property color border: "#e2e8f0"
-    readonly property color addressColour: "#64748b"
-    readonly property color factsColour: "#94a3b8"
-    readonly property color linkColour: "#64748b"
-    readonly property color deleteBorder: "#fecaca"
-    readonly property color deleteText: "#dc2626"
-    readonly property int cornerRadius: 16
+    readonly property color border: Theme.cardBorder
+    readonly property color addressColour: Theme.mutedText
+    readonly property color factsColour: Theme.faintText
+    readonly property color linkColour: Theme.mutedText
+    readonly property color deleteBorder: Theme.dangerBorder
+    readonly property color deleteText: Theme.danger
+    readonly property int cornerRadius: Theme.cardRadius
     readonly property int verticalPadding: 12
     readonly property int horizontalPadding: 14
     readonly property int lineGap: 6
@@ -37,7 +38,7 @@ Rectangle {
                                        + actions.implicitHeight
 
     objectName: "propertyCard"
-    color: "#ffffff"
+    color: Theme.surface
     radius: card.cornerRadius
     Accessible.role: Accessible.Grouping
     Accessible.name: card.name
@@ -72,9 +73,9 @@ Rectangle {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 15
+            font.pixelSize: Theme.emphasisSize
             font.bold: true
-            color: "#0f172a"
+            color: Theme.ink
         }
         Text {
             objectName: "cardAddress"
@@ -84,7 +85,7 @@ Rectangle {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 13
+            font.pixelSize: Theme.smallTextSize
             color: card.addressColour
         }
         // The version and the size read left to right in every language.
@@ -97,7 +98,7 @@ Rectangle {
                 text: card.version
                 textFormat: Text.PlainText
                 LayoutMirroring.enabled: false
-                font.pixelSize: 12
+                font.pixelSize: Theme.captionSize
                 color: card.factsColour
             }
             Text { text: " · "; font.pixelSize: 12; color: card.factsColour }
@@ -105,7 +106,7 @@ Rectangle {
                 objectName: "cardFloors"
                 text: card.floors
                 textFormat: Text.PlainText
-                font.pixelSize: 12
+                font.pixelSize: Theme.captionSize
                 color: card.factsColour
             }
             Text { text: " · "; font.pixelSize: 12; color: card.factsColour }
@@ -113,7 +114,7 @@ Rectangle {
                 objectName: "cardPositions"
                 text: card.positions
                 textFormat: Text.PlainText
-                font.pixelSize: 12
+                font.pixelSize: Theme.captionSize
                 color: card.factsColour
             }
             Text { text: " · "; font.pixelSize: 12; color: card.factsColour }
@@ -122,7 +123,7 @@ Rectangle {
                 text: card.size
                 textFormat: Text.PlainText
                 LayoutMirroring.enabled: false
-                font.pixelSize: 12
+                font.pixelSize: Theme.captionSize
                 color: card.factsColour
             }
         }
@@ -133,7 +134,7 @@ Rectangle {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignLeft
-            font.pixelSize: 12
+            font.pixelSize: Theme.captionSize
             color: card.factsColour
         }
         Item {
@@ -153,7 +154,7 @@ Rectangle {
                 id: folder
                 name: card.collection
                 colour: card.linkColour
-                textSize: 12
+                textSize: Theme.captionSize
                 underline: true
             }
         }

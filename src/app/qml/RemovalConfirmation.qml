@@ -1,5 +1,7 @@
 import QtQuick
+import QtQuick.Layouts
 import Kavira.App
+import Kavira.Viewer
 
 // Asks before a property's files leave this device. It closes once the
 // removal has succeeded and stays open when it fails.
@@ -14,7 +16,7 @@ Modal {
     onCloseRequested: dialog.app.dialogs.removalCancelClicked()
 
     Column {
-        width: parent.width
+        Layout.fillWidth: true
 
         DialogText {
             objectName: "removalBody"

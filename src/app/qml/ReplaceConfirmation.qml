@@ -1,5 +1,7 @@
 import QtQuick
+import QtQuick.Layouts
 import Kavira.App
+import Kavira.Viewer
 
 // Asks whether an import may replace the installed copy of its property.
 // Keeping the installed copy, the backdrop and Escape all write nothing.
@@ -14,7 +16,7 @@ Modal {
     onCloseRequested: dialog.app.dialogs.keepInstalledClicked()
 
     Column {
-        width: parent.width
+        Layout.fillWidth: true
 
         DialogText {
             objectName: "replaceBody"

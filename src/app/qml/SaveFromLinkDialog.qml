@@ -1,5 +1,8 @@
 import QtQuick
+import QtQuick.Layouts
 import Kavira.App
+import Kavira.Ui
+import Kavira.Viewer
 
 // The question an import link raises: nothing is downloaded until the user
 // chooses to download and save. Cancel, the backdrop and Escape drop the link.
@@ -8,10 +11,10 @@ Modal {
 
     required property LibraryApp app
 
-    readonly property color urlColour: "#64748b"
-    readonly property color urlBackground: "#f8fafc"
-    readonly property int urlSize: 12
-    readonly property int urlRadius: 8
+    readonly property color urlColour: Theme.mutedText
+    readonly property color urlBackground: Theme.wellFill
+    readonly property int urlSize: Theme.captionSize
+    readonly property int urlRadius: Theme.compactControlRadius
     readonly property int urlPadding: 8
     readonly property int urlGap: 10
 
@@ -21,7 +24,7 @@ Modal {
     onCloseRequested: dialog.app.downloads.dismissLinkClicked()
 
     Column {
-        width: parent.width
+        Layout.fillWidth: true
         spacing: dialog.urlGap
 
         DialogText {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Kavira.App
+import Kavira.Ui
 
 // The search field: every keystroke narrows the list.
 TextField {
@@ -8,18 +9,18 @@ TextField {
 
     required property LibraryApp app
 
-    readonly property color fill: "#ffffff"
-    readonly property color border: "#cbd5e1"
-    readonly property color focusBorder: "#0891b2"
-    readonly property color textColour: "#334155"
-    readonly property color placeholderColour: "#94a3b8"
+    readonly property color fill: Theme.surface
+    readonly property color border: Theme.controlBorder
+    readonly property color focusBorder: Theme.accent
+    readonly property color textColour: Theme.controlText
+    readonly property color placeholderColour: Theme.faintText
 
     objectName: "searchBox"
     implicitWidth: 200
     implicitHeight: 36
     leftPadding: 12
     rightPadding: 12
-    font.pixelSize: 14
+    font.pixelSize: Theme.textSize
     color: field.textColour
     placeholderText: field.app.strings.searchPlaceholder
     placeholderTextColor: field.placeholderColour
@@ -29,7 +30,7 @@ TextField {
     onTextEdited: field.app.searchText = field.text
 
     background: Rectangle {
-        radius: 10
+        radius: Theme.controlRadius
         color: field.fill
         border.width: 1
         border.color: field.activeFocus ? field.focusBorder : field.border

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Kavira.App
+import Kavira.Ui
 
 // The pill after the subtitle that counts what waits to be sent to the
 // office; a click sends it now.
@@ -9,8 +10,8 @@ Button {
 
     required property LibraryApp app
 
-    readonly property color fill: "#fef3c7"
-    readonly property color textColour: "#92400e"
+    readonly property color fill: Theme.pendingFill
+    readonly property color textColour: Theme.pendingText
 
     objectName: "syncBadge"
     visible: badge.app.sync.pendingSyncCount > 0
@@ -36,7 +37,7 @@ Button {
         text: badge.text
         textFormat: Text.PlainText
         color: badge.textColour
-        font.pixelSize: 12
+        font.pixelSize: Theme.captionSize
         font.weight: Font.DemiBold
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

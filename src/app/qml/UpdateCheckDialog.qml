@@ -1,5 +1,8 @@
 import QtQuick
+import QtQuick.Layouts
 import Kavira.App
+import Kavira.Ui
+import Kavira.Viewer
 
 // The answer of an update check: checking, up to date, or a newer version
 // with the published versions listed. Closing while it checks does not stop
@@ -9,10 +12,10 @@ Modal {
 
     required property LibraryApp app
 
-    readonly property color lineColour: "#64748b"
-    readonly property color lineBackground: "#f8fafc"
-    readonly property int lineSize: 12
-    readonly property int lineRadius: 8
+    readonly property color lineColour: Theme.mutedText
+    readonly property color lineBackground: Theme.wellFill
+    readonly property int lineSize: Theme.captionSize
+    readonly property int lineRadius: Theme.compactControlRadius
     readonly property int linePadding: 6
     readonly property int lineGap: 4
     readonly property int listGap: 10
@@ -25,7 +28,7 @@ Modal {
     onCloseRequested: dialog.app.downloads.updateLaterClicked()
 
     Column {
-        width: parent.width
+        Layout.fillWidth: true
         spacing: dialog.listGap
 
         DialogText {

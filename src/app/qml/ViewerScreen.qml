@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Kavira.App
+import Kavira.Ui
 import Kavira.Viewer
 
 // One property's tour, with the way back to the library and the property's
@@ -10,11 +11,11 @@ Item {
 
     required property LibraryApp app
 
-    readonly property color backText: "#e2e8f0"
-    readonly property color backFill: Qt.rgba(15 / 255, 23 / 255, 42 / 255, 0.85)
-    readonly property color nameText: "#cbd5e1"
-    readonly property color nameFill: Qt.rgba(15 / 255, 23 / 255, 42 / 255, 0.6)
-    readonly property int edge: 12
+    readonly property color backText: Theme.lightText
+    readonly property color backFill: Theme.glass
+    readonly property color nameText: Theme.softText
+    readonly property color nameFill: Theme.glassFaint
+    readonly property int edge: Theme.viewerEdge
     readonly property int nameOffset: 110
     // above the viewer and every layer it draws
     readonly property int controlsLayer: 40
@@ -41,14 +42,14 @@ Item {
         Accessible.name: back.text
         onClicked: screen.app.backClicked()
         background: Rectangle {
-            radius: 10
+            radius: Theme.controlRadius
             color: screen.backFill
         }
         contentItem: Text {
             text: back.text
             textFormat: Text.PlainText
             color: screen.backText
-            font.pixelSize: 14
+            font.pixelSize: Theme.textSize
             verticalAlignment: Text.AlignVCenter
         }
     }
@@ -62,7 +63,7 @@ Item {
         anchors.leftMargin: screen.nameOffset
         width: nameText.width + 24
         height: back.height
-        radius: 10
+        radius: Theme.controlRadius
         color: screen.nameFill
         Accessible.role: Accessible.StaticText
         Accessible.name: screen.app.viewedName
@@ -75,7 +76,7 @@ Item {
             text: screen.app.viewedName
             textFormat: Text.PlainText
             color: screen.nameText
-            font.pixelSize: 14
+            font.pixelSize: Theme.textSize
         }
     }
 }

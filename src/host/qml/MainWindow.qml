@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Kavira.App
+import Kavira.Ui
 
 // The one main window; the library application fills it. Its title, sizes
 // and icon are set by MainWindow in C++.
@@ -13,7 +14,7 @@ ApplicationWindow {
     // The panorama is drawn beneath the scene: nothing may cover it but
     // the screens themselves.
     background: null
-    color: "#0f172a"
+    color: Theme.darkSurface
 
     Loader {
         anchors.fill: parent

@@ -1,4 +1,5 @@
 import QtQuick
+import Kavira.Ui
 
 // The branding panel's top bar: the agency's logo, or only without one the
 // contact name, and the details button in the accent colour.
@@ -10,8 +11,8 @@ Rectangle {
     required property string contactName
     required property color accent
 
-    readonly property color barColour: Qt.rgba(15 / 255, 23 / 255, 42 / 255, 0.85)
-    readonly property color textColour: "#e2e8f0"
+    readonly property color barColour: Theme.glass
+    readonly property color textColour: Theme.lightText
     readonly property int logoHeight: 30
     readonly property int logoMaxWidth: 110
 
@@ -20,7 +21,7 @@ Rectangle {
     objectName: "brandingBar"
     width: row.implicitWidth + 2 * 10
     height: row.implicitHeight + 2 * 6
-    radius: 12
+    radius: Theme.floatingRadius
     color: barColour
 
     Row {
@@ -51,7 +52,7 @@ Rectangle {
             text: bar.contactName
             textFormat: Text.PlainText
             color: bar.textColour
-            font.pixelSize: 13
+            font.pixelSize: Theme.smallTextSize
             font.weight: Font.DemiBold
         }
 

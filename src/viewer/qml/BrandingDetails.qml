@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Kavira.Ui
 import Kavira.Viewer
 
 // The content of the details dialog: logo, project and contact name, the
@@ -9,9 +10,9 @@ ColumnLayout {
 
     required property BrandingPanelModel brandingModel
 
-    readonly property color titleColour: "#e2e8f0"
-    readonly property color mutedColour: "#94a3b8"
-    readonly property color descriptionColour: "#cbd5e1"
+    readonly property color titleColour: Theme.lightText
+    readonly property color mutedColour: Theme.dimText
+    readonly property color descriptionColour: Theme.softText
     readonly property int logoHeight: 44
     readonly property int logoMaxWidth: 140
 
@@ -51,7 +52,7 @@ ColumnLayout {
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
                 color: details.titleColour
-                font.pixelSize: 18
+                font.pixelSize: Theme.headingSize
                 font.weight: Font.Bold
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
@@ -65,7 +66,7 @@ ColumnLayout {
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
                 color: details.mutedColour
-                font.pixelSize: 13
+                font.pixelSize: Theme.smallTextSize
             }
         }
     }
@@ -98,7 +99,7 @@ ColumnLayout {
         horizontalAlignment: Text.AlignLeft
         wrapMode: Text.Wrap
         color: details.descriptionColour
-        font.pixelSize: 14
+        font.pixelSize: Theme.textSize
         lineHeight: 1.6
     }
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Kavira.Ui
 import Kavira.Viewer
 
 // The agency's branding over the tour: a top bar 12 px from the top and end
@@ -34,7 +35,7 @@ Item {
     required property var leadSuccessText
     required property ExternalOpener opener
 
-    readonly property int barMargin: 12
+    readonly property int barMargin: Theme.viewerEdge
     readonly property int dialogLayer: 36
     readonly property bool rightToLeft: strings.dir === "rtl"
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Kavira.Ui
 
 // The "✕" that closes a dialog: no border, no background.
 Button {
@@ -7,7 +8,7 @@ Button {
 
     required property string accessibleName
 
-    readonly property color glyphColour: "#94a3b8"
+    readonly property color glyphColour: Theme.dimText
     readonly property int glyphSize: 18
 
     padding: 0

@@ -1,4 +1,5 @@
 import QtQuick
+import Kavira.Ui
 
 // What covers the whole viewer once a panorama could not be loaded; it
 // stays until the viewer closes, and nothing under it takes input.
@@ -7,21 +8,18 @@ Rectangle {
 
     property alias text: message.text
 
-    readonly property color fill: Qt.rgba(2 / 255, 6 / 255, 23 / 255, 0.85)
-    readonly property color textColour: "#fca5a5"
+    readonly property color fill: Theme.errorCurtain
+    readonly property color textColour: Theme.alertText
     readonly property int padding: 24
-    readonly property int textSize: 16
+    readonly property int textSize: Theme.largeTextSize
 
     objectName: "errorOverlay"
     color: fill
     Accessible.role: Accessible.AlertMessage
     Accessible.name: text
 
-    MouseArea {
-        anchors.fill: parent
-        acceptedButtons: Qt.AllButtons
+    PointerShield {
         hoverEnabled: true
-        onWheel: wheel => wheel.accepted = true
     }
 
     Text {

@@ -1,4 +1,5 @@
 import QtQuick
+import Kavira.Ui
 
 // One of the property's facts in the details dialog: its label above its
 // value.
@@ -8,13 +9,13 @@ Rectangle {
     required property string label
     required property string value
 
-    readonly property color chipColour: "#1e293b"
-    readonly property color labelColour: "#94a3b8"
-    readonly property color valueColour: "#f8fafc"
+    readonly property color chipColour: Theme.darkRaised
+    readonly property color labelColour: Theme.dimText
+    readonly property color valueColour: Theme.brightestText
 
     implicitWidth: column.implicitWidth + 2 * 14
     implicitHeight: column.implicitHeight + 2 * 8
-    radius: 10
+    radius: Theme.controlRadius
     color: chipColour
     Accessible.role: Accessible.StaticText
     Accessible.name: label + ": " + value
@@ -28,7 +29,7 @@ Rectangle {
             text: chip.label
             textFormat: Text.PlainText
             color: chip.labelColour
-            font.pixelSize: 11
+            font.pixelSize: Theme.tinyTextSize
         }
         Text {
             objectName: "factValue"
@@ -36,7 +37,7 @@ Rectangle {
             text: chip.value
             textFormat: Text.PlainText
             color: chip.valueColour
-            font.pixelSize: 15
+            font.pixelSize: Theme.emphasisSize
             font.weight: Font.Bold
         }
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Kavira.Ui
 
 // A floor's tab in the mini-map's header; the shown floor's stands out.
 Button {
@@ -9,11 +10,11 @@ Button {
     required property string name
     required property bool shown
 
-    readonly property color shownFill: "#334155"
-    readonly property color shownText: "#f8fafc"
-    readonly property color otherText: "#94a3b8"
-    readonly property int textSize: 12
-    readonly property int cornerRadius: 6
+    readonly property color shownFill: Theme.darkLine
+    readonly property color shownText: Theme.brightestText
+    readonly property color otherText: Theme.dimText
+    readonly property int textSize: Theme.captionSize
+    readonly property int cornerRadius: Theme.smallControlRadius
 
     objectName: "floorTab:" + floorId
     leftPadding: 6

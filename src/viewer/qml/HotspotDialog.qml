@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import Kavira.Ui
 import Kavira.Viewer
 
 // The content of the hotspot a visitor selected, in a modal dialog named by
@@ -23,12 +24,12 @@ Item {
     required property var hotspot
     required property ExternalOpener opener
 
-    readonly property int cardWidth: 460
-    readonly property color cardColour: "#0f172a"
-    readonly property color titleColour: "#e2e8f0"
-    readonly property color descriptionColour: "#cbd5e1"
-    readonly property color linkBackground: "#3b82f6"
-    readonly property int imageRadius: 10
+    readonly property int cardWidth: Theme.hotspotDialogWidth
+    readonly property color cardColour: Theme.darkSurface
+    readonly property color titleColour: Theme.lightText
+    readonly property color descriptionColour: Theme.softText
+    readonly property color linkBackground: Theme.highlight
+    readonly property int imageRadius: Theme.controlRadius
 
     signal close()
 
@@ -51,10 +52,12 @@ Item {
         opener: dialog.opener
     }
 
-    DialogFrame {
+    Modal {
         id: frame
-        label: hotspotModel.title
-        cardMaxWidth: dialog.cardWidth
+        title: hotspotModel.title
+        titleShown: false
+        dark: true
+        panelWidth: dialog.cardWidth
         onCloseRequested: dialog.requestClose()
 
         RowLayout {
@@ -69,7 +72,7 @@ Item {
                 text: hotspotModel.icon + " "
                 textFormat: Text.PlainText
                 font.family: "Noto Color Emoji"
-                font.pixelSize: 18
+                font.pixelSize: Theme.headingSize
                 lineHeight: 1.3
                 Accessible.ignored: true
             }
@@ -83,7 +86,7 @@ Item {
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
                 color: dialog.titleColour
-                font.pixelSize: 18
+                font.pixelSize: Theme.headingSize
                 font.weight: Font.Bold
                 lineHeight: 1.3
                 Accessible.role: Accessible.Heading
@@ -108,7 +111,7 @@ Item {
             horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap
             color: dialog.descriptionColour
-            font.pixelSize: 14
+            font.pixelSize: Theme.textSize
             lineHeight: 1.6
         }
 
@@ -160,7 +163,7 @@ Item {
             opens: hotspotModel.linkOpens
             refusal: hotspotModel.linkRefusal
             background: dialog.linkBackground
-            fontSize: 14
+            fontSize: Theme.textSize
             horizontalPadding: 18
             verticalPadding: 10
             gap: 4

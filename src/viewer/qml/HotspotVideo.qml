@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Shapes
 import QtMultimedia
+import Kavira.Ui
 
 // A film playing inside the hotspot dialog, on black with rounded corners,
 // with play/pause, the time and a seek bar under the picture. It waits for
@@ -14,12 +15,12 @@ Rectangle {
     required property color cardColour
     readonly property alias player: player
 
-    readonly property int cornerRadius: 10
+    readonly property int cornerRadius: Theme.controlRadius
     readonly property real defaultAspect: 9 / 16
     readonly property int controlsHeight: 40
-    readonly property color controlColour: "#e2e8f0"
-    readonly property color trackColour: "#334155"
-    readonly property color progressColour: "#3b82f6"
+    readonly property color controlColour: Theme.lightText
+    readonly property color trackColour: Theme.darkLine
+    readonly property color progressColour: Theme.highlight
 
     function release() {
         player.stop()
@@ -32,7 +33,7 @@ Rectangle {
         return Math.floor(seconds / 60) + ":" + String(seconds % 60).padStart(2, "0")
     }
 
-    color: "black"
+    color: Theme.videoGround
     radius: cornerRadius
     implicitHeight: output.height + controlsHeight
     // the controls read left to right in every language, as players do
@@ -114,7 +115,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: video.clock(player.position) + " / " + video.clock(player.duration)
             color: video.controlColour
-            font.pixelSize: 12
+            font.pixelSize: Theme.captionSize
         }
 
         Slider {
@@ -149,7 +150,7 @@ Rectangle {
                 y: seek.topPadding + seek.availableHeight / 2 - height / 2
                 width: 12
                 height: 12
-                radius: 6
+                radius: Theme.smallControlRadius
                 color: video.controlColour
             }
         }

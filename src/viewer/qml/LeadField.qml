@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Kavira.Ui
 
 // A lead form field: its caption above a one-line field or, with `lines`
 // above one, a text area of that many lines.
@@ -14,13 +15,13 @@ Column {
     property int inputHints: Qt.ImhNone
     readonly property Item input: inputLoader.item
 
-    readonly property color captionColour: "#94a3b8"
-    readonly property color fieldColour: "#1e293b"
-    readonly property color borderColour: "#334155"
-    readonly property color noticeColour: "#fca5a5"
-    readonly property color focusColour: "#3b82f6"
-    readonly property color textColour: "#e2e8f0"
-    readonly property int fontSize: 13
+    readonly property color captionColour: Theme.dimText
+    readonly property color fieldColour: Theme.darkRaised
+    readonly property color borderColour: Theme.darkLine
+    readonly property color noticeColour: Theme.alertText
+    readonly property color focusColour: Theme.highlight
+    readonly property color textColour: Theme.lightText
+    readonly property int fontSize: Theme.smallTextSize
 
     signal edited(string text)
     signal accepted()
@@ -34,7 +35,7 @@ Column {
         horizontalAlignment: Text.AlignLeft
         wrapMode: Text.Wrap
         color: field.captionColour
-        font.pixelSize: 12
+        font.pixelSize: Theme.captionSize
     }
 
     Loader {
@@ -63,7 +64,7 @@ Column {
             Accessible.name: field.caption
             Accessible.description: field.notice
             background: Rectangle {
-                radius: 8
+                radius: Theme.compactControlRadius
                 color: field.fieldColour
                 border.width: 1
                 border.color: field.notice !== "" ? field.noticeColour
@@ -91,7 +92,7 @@ Column {
             font.pixelSize: field.fontSize
             Accessible.name: field.caption
             background: Rectangle {
-                radius: 8
+                radius: Theme.compactControlRadius
                 color: field.fieldColour
                 border.width: 1
                 border.color: area.activeFocus ? field.focusColour : field.borderColour
@@ -114,7 +115,7 @@ Column {
         horizontalAlignment: Text.AlignLeft
         wrapMode: Text.Wrap
         color: field.noticeColour
-        font.pixelSize: 12
+        font.pixelSize: Theme.captionSize
         Accessible.role: Accessible.AlertMessage
         Accessible.name: text
     }

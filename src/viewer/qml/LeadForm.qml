@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Kavira.Ui
 import Kavira.Viewer
 
 // The form in which a visitor asks for a visit: name, phone, e-mail and a
@@ -22,9 +23,9 @@ Item {
     required property string successText
     required property LeadSubmitter submitter
 
-    readonly property color headingColour: "#e2e8f0"
-    readonly property color alertColour: "#fca5a5"
-    readonly property color successColour: "#cbd5e1"
+    readonly property color headingColour: Theme.lightText
+    readonly property color alertColour: Theme.alertText
+    readonly property color successColour: Theme.softText
     readonly property int gap: 10
 
     signal close()
@@ -56,7 +57,7 @@ Item {
             horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap
             color: form.headingColour
-            font.pixelSize: 17
+            font.pixelSize: Theme.titleSize
             font.weight: Font.Bold
             Accessible.role: Accessible.Heading
             Accessible.name: text
@@ -111,7 +112,7 @@ Item {
             horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap
             color: form.alertColour
-            font.pixelSize: 12
+            font.pixelSize: Theme.captionSize
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text
         }
@@ -151,7 +152,7 @@ Item {
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
             color: form.successColour
-            font.pixelSize: 14
+            font.pixelSize: Theme.textSize
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text
         }

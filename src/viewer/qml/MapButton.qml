@@ -1,16 +1,17 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Kavira.Ui
 import Kavira.Viewer
 
 // What stands for the mini-map while it is hidden: a button that shows it.
 Button {
     id: button
 
-    readonly property color fill: Qt.rgba(15 / 255, 23 / 255, 42 / 255, 0.88)
-    readonly property color textColour: "#e2e8f0"
-    readonly property color shadowColour: Qt.rgba(0, 0, 0, 0.45)
-    readonly property int cornerRadius: 10
-    readonly property int textSize: 14
+    readonly property color fill: Theme.glassStrong
+    readonly property color textColour: Theme.lightText
+    readonly property color shadowColour: Theme.floatingShadow
+    readonly property int cornerRadius: Theme.controlRadius
+    readonly property int textSize: Theme.textSize
 
     leftPadding: 14
     rightPadding: 14

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Kavira.Ui
 import Kavira.Viewer
 
 // A position on the mini-map's plan, standing at its point: a 34 px hit
@@ -21,16 +22,16 @@ Item {
     readonly property int hitSize: 34
     readonly property int currentSize: 16
     readonly property int otherSize: 12
-    readonly property color currentFill: "#3b82f6"
-    readonly property color otherFill: "#f8fafc"
-    readonly property color currentBorder: "#ffffff"
-    readonly property color otherBorder: "#334155"
-    readonly property color shadowColour: Qt.rgba(0, 0, 0, 0.5)
-    readonly property color currentName: "#93c5fd"
-    readonly property color otherName: "#e2e8f0"
-    readonly property color nameShadow: Qt.rgba(0, 0, 0, 0.9)
+    readonly property color currentFill: Theme.highlight
+    readonly property color otherFill: Theme.brightestText
+    readonly property color currentBorder: Theme.glyphOnColour
+    readonly property color otherBorder: Theme.darkLine
+    readonly property color shadowColour: Theme.dotShadow
+    readonly property color currentName: Theme.highlightText
+    readonly property color otherName: Theme.lightText
+    readonly property color nameShadow: Theme.nameShadow
     readonly property int nameGap: 2
-    readonly property int nameSize: 11
+    readonly property int nameSize: Theme.tinyTextSize
 
     width: 0
     height: 0

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Kavira.Ui
 import Kavira.Viewer
 
 // The mini-map's header: the floor tabs (or the one floor's name) at the
@@ -9,10 +10,10 @@ Item {
 
     required property MiniMapModel map
 
-    readonly property color nameColour: "#94a3b8"
+    readonly property color nameColour: Theme.dimText
     readonly property int paddingX: 8
     readonly property int paddingY: 6
-    readonly property int textSize: 12
+    readonly property int textSize: Theme.captionSize
 
     implicitHeight: row.implicitHeight + 2 * paddingY
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Kavira.Ui
 
 // A glyph button of the mini-map's header, with its accessible name and tooltip.
 Button {
@@ -9,9 +10,9 @@ Button {
     required property string label
     required property string tip
 
-    readonly property color glyphColour: "#cbd5e1"
+    readonly property color glyphColour: Theme.softText
     readonly property int glyphSize: 14
-    readonly property int cornerRadius: 6
+    readonly property int cornerRadius: Theme.smallControlRadius
 
     leftPadding: 6
     rightPadding: 6

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Kavira.Ui
 import Kavira.Viewer
 
 // The floor-plan mini-map over the panorama, in its four modes: only the
@@ -23,14 +24,14 @@ Item {
     // The panel does not blur the panorama behind it: the panorama is drawn
     // beneath the scene, where no item can read it back, and under a panel
     // this opaque a 4 px blur would change it by about one level in 255.
-    readonly property color panelColour: Qt.rgba(15 / 255, 23 / 255, 42 / 255, 0.88)
-    readonly property color fullscreenColour: Qt.rgba(2 / 255, 6 / 255, 23 / 255, 0.92)
-    readonly property color textColour: "#e2e8f0"
-    readonly property color shadowColour: Qt.rgba(0, 0, 0, 0.45)
-    readonly property int margin: 12
+    readonly property color panelColour: Theme.glassStrong
+    readonly property color fullscreenColour: Theme.fullscreenMapFill
+    readonly property color textColour: Theme.lightText
+    readonly property color shadowColour: Theme.floatingShadow
+    readonly property int margin: Theme.viewerEdge
     readonly property int miniWidth: 280
     readonly property int largeWidth: 460
-    readonly property int panelRadius: 12
+    readonly property int panelRadius: Theme.floatingRadius
     readonly property int shadowBlur: 30
     readonly property int shadowOffset: 8
     readonly property int bodyPadding: 8
@@ -85,11 +86,7 @@ Item {
         Accessible.name: miniMap.strings.tourMap
 
         // the panel is the map's, not the panorama's: no drag or wheel goes through
-        MouseArea {
-            anchors.fill: parent
-            acceptedButtons: Qt.AllButtons
-            onWheel: wheel => wheel.accepted = true
-        }
+        PointerShield {}
 
         Column {
             id: panelColumn
@@ -123,11 +120,7 @@ Item {
         Accessible.role: Accessible.Grouping
         Accessible.name: miniMap.strings.tourMap
 
-        MouseArea {
-            anchors.fill: parent
-            acceptedButtons: Qt.AllButtons
-            onWheel: wheel => wheel.accepted = true
-        }
+        PointerShield {}
 
         ColumnLayout {
             anchors.fill: parent

@@ -1,4 +1,5 @@
 import QtQuick
+import Kavira.Ui
 
 // The pill that says where a move is going while it runs; assistive
 // technology reads it out when it changes, without interrupting.
@@ -7,11 +8,11 @@ Rectangle {
 
     property alias text: label.text
 
-    readonly property color fill: Qt.rgba(15 / 255, 23 / 255, 42 / 255, 0.85)
-    readonly property color textColour: "#e2e8f0"
+    readonly property color fill: Theme.glass
+    readonly property color textColour: Theme.lightText
     readonly property int paddingX: 16
     readonly property int paddingY: 6
-    readonly property int textSize: 13
+    readonly property int textSize: Theme.smallTextSize
 
     objectName: "movingNotice"
     width: label.implicitWidth + 2 * paddingX

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Kavira.Ui
 
 // The overlays' buttons: a glyph (optional) and a text side by side on a
 // rounded background, white text of weight 600. A button whose target may
@@ -15,7 +16,7 @@ Item {
     property string refusal: ""
     // phone numbers and the like read left to right in every language
     property bool leftToRightText: false
-    property int fontSize: 13
+    property int fontSize: Theme.smallTextSize
     property int horizontalPadding: 14
     property int verticalPadding: 9
     property int gap: 6
@@ -23,14 +24,14 @@ Item {
     property real maximumWidth: Infinity
     readonly property alias button: button
 
-    readonly property int cornerRadius: 10
-    readonly property color textColour: "#ffffff"
+    readonly property int cornerRadius: Theme.controlRadius
+    readonly property color textColour: Theme.glyphOnColour
     readonly property real disabledOpacity: 0.45
     readonly property int tooltipDelay: 300
     readonly property string leftToRightEmbedding: String.fromCharCode(0x202a)
     readonly property string popDirection: String.fromCharCode(0x202c)
-    readonly property color tooltipBackground: "#1e293b"
-    readonly property color tooltipText: "#e2e8f0"
+    readonly property color tooltipBackground: Theme.darkRaised
+    readonly property color tooltipText: Theme.lightText
 
     signal activated()
 
@@ -97,10 +98,10 @@ Item {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: root.tooltipText
-            font.pixelSize: 12
+            font.pixelSize: Theme.captionSize
         }
         background: Rectangle {
-            radius: 6
+            radius: Theme.smallControlRadius
             color: root.tooltipBackground
         }
     }

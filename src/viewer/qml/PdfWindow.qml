@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Pdf
+import Kavira.Ui
 import Kavira.Viewer
 
 // A PDF document in a window of its own, with page buttons and zoom, so no
@@ -14,11 +15,11 @@ Window {
     required property string locale
     required property string dir
 
-    readonly property color backdrop: "#0f172a"
-    readonly property color barColour: "#1e293b"
-    readonly property color textColour: "#e2e8f0"
-    readonly property color errorColour: "#fca5a5"
-    readonly property color buttonColour: "#334155"
+    readonly property color backdrop: Theme.darkSurface
+    readonly property color barColour: Theme.darkRaised
+    readonly property color textColour: Theme.lightText
+    readonly property color errorColour: Theme.alertText
+    readonly property color buttonColour: Theme.darkLine
     readonly property int barHeight: 44
     readonly property int pageGap: 10
     // a left-to-right mark first keeps symbols and "100 %" as written
@@ -56,14 +57,14 @@ Window {
         ToolTip.delay: 500
         ToolTip.text: label
         background: Rectangle {
-            radius: 6
+            radius: Theme.smallControlRadius
             color: window.buttonColour
             opacity: barButton.enabled ? 1 : 0.4
         }
         contentItem: Text {
             text: window.leftToRight + barButton.symbol
             color: window.textColour
-            font.pixelSize: 16
+            font.pixelSize: Theme.largeTextSize
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }
@@ -98,7 +99,7 @@ Window {
                 anchors.verticalCenter: parent.verticalCenter
                 text: pages.pageLabel
                 color: window.textColour
-                font.pixelSize: 13
+                font.pixelSize: Theme.smallTextSize
             }
             BarButton {
                 objectName: "pdfNext"
@@ -127,7 +128,7 @@ Window {
                 anchors.verticalCenter: parent.verticalCenter
                 text: window.leftToRight + pages.zoomLabel
                 color: window.textColour
-                font.pixelSize: 13
+                font.pixelSize: Theme.smallTextSize
             }
             BarButton {
                 objectName: "pdfZoomIn"
@@ -192,7 +193,7 @@ Window {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: pageSlot.points.width * view.renderScale
                 height: pageSlot.points.height * view.renderScale
-                color: "white"
+                color: Theme.paper
 
                 Image {
                     anchors.fill: parent
@@ -212,7 +213,7 @@ Window {
         visible: pages.failed
         text: window.texts.documentError
         color: window.errorColour
-        font.pixelSize: 15
+        font.pixelSize: Theme.emphasisSize
         Accessible.role: Accessible.AlertMessage
         Accessible.name: text
     }

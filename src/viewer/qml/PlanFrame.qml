@@ -1,4 +1,5 @@
 import QtQuick
+import Kavira.Ui
 import Kavira.Viewer
 
 // The plan of the shown floor in a frame that sizes to it, scaled down to
@@ -17,10 +18,10 @@ Item {
     readonly property bool ready: plan.status === PlanImage.Ready
     readonly property real scale: ready ? Math.min(1, maxWidth / natural.width, maxHeight / natural.height) : 1
 
-    readonly property int planRadius: 8
-    readonly property color planBackground: "#ffffff"
-    readonly property color altColour: "#e2e8f0"
-    readonly property int altTextSize: 12
+    readonly property int planRadius: Theme.compactControlRadius
+    readonly property color planBackground: Theme.planGround
+    readonly property color altColour: Theme.lightText
+    readonly property int altTextSize: Theme.captionSize
 
     objectName: "planFrame"
     width: ready ? Math.round(natural.width * scale) : (plan.status === PlanImage.Error ? Math.min(maxWidth, alt.implicitWidth) : 0)

@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Shapes
+import Kavira.Ui
 
 // Rounds the corners of a picture or a film: the four corners outside a
 // rounded rectangle are painted in the colour of the card it stands on.
 Shape {
     id: corners
 
-    property real radius: 10
-    property color colour: "#0f172a"
+    property real radius: Theme.controlRadius
+    property color colour: Theme.darkSurface
 
     readonly property real w: width
     readonly property real h: height

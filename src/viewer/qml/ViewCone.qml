@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import Kavira.Ui
 
 // Where the camera looks on the plan: a wedge of about 55° that opens
 // upward, drawn 64 px across from a 48-unit box centred on the current
@@ -9,7 +10,7 @@ Shape {
 
     readonly property real drawnSize: 64
     readonly property real boxSize: 48
-    readonly property color fill: Qt.rgba(59 / 255, 130 / 255, 246 / 255, 0.5)
+    readonly property color fill: Theme.viewCone
 
     width: drawnSize
     height: drawnSize

@@ -1,10 +1,11 @@
 import QtQuick
 import QtQuick.Layouts
+import Kavira.Ui
 import Kavira.Viewer
 
-// A modal dialog of the viewer over the whole viewer (layer 36): its card's
-// first row holds only a close button at the end, its content follows 4 px
-// below.
+// A modal dialog of the viewer over the whole viewer (layer 36), a dark
+// Modal: its card's first row holds only a close button at the end, its
+// content follows 4 px below.
 //
 //   ViewerDialog {
 //       strings: <ViewerStrings::textMap()>
@@ -21,16 +22,16 @@ Item {
     required property string label
     default property alias content: contentColumn.data
 
-    readonly property int cardWidth: 440
-
     signal close()
 
     z: 36
     anchors.fill: parent
 
-    DialogFrame {
-        label: dialog.label
-        cardMaxWidth: dialog.cardWidth
+    Modal {
+        title: dialog.label
+        titleShown: false
+        dark: true
+        panelWidth: Theme.viewerDialogWidth
         onCloseRequested: dialog.close()
 
         CloseButton {

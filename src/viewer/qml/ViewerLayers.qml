@@ -1,4 +1,5 @@
 import QtQuick
+import Kavira.Ui
 import Kavira.Viewer
 
 // The layers of one open tour, filling its parent: the panorama of the
@@ -13,11 +14,11 @@ Rectangle {
     required property TourViewer viewer
     readonly property var strings: viewer.strings
 
-    readonly property color background: "#020617"
-    readonly property color emptyBackground: "#0f172a"
-    readonly property color emptyText: "#94a3b8"
+    readonly property color background: Theme.night
+    readonly property color emptyBackground: Theme.darkSurface
+    readonly property color emptyText: Theme.dimText
     readonly property int emptyPadding: 24
-    readonly property int emptyTextSize: 16
+    readonly property int emptyTextSize: Theme.largeTextSize
     // the layers over the renderer area, bottom to top
     readonly property int mapLayer: 20
     readonly property int noticeLayer: 25

@@ -10,6 +10,7 @@
 #include <QtQuickTest/quicktest.h>
 #include <QtQml/qqmlextensionplugin.h>
 
+Q_IMPORT_QML_PLUGIN(Kavira_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Kavira_ViewerPlugin)
 
 namespace kavira::testing {

@@ -279,7 +279,7 @@ void TestBrandingPanel::detailsDialog()
     QCOMPARE(description->property("lineCount").toInt(), 3);
 
     QQuickItem *close = scene.item(QStringLiteral("dialogClose"));
-    QQuickItem *card = scene.item(QStringLiteral("dialogCard"));
+    QQuickItem *card = scene.item(QStringLiteral("modalPanel"));
     QCOMPARE(close->property("accessibleName").toString(), viewerStrings(locale).text.close);
     const bool closeAtRight = scene.centreOf(close).x() > scene.centreOf(card).x();
     QCOMPARE(closeAtRight, locale == u"en");
@@ -305,7 +305,7 @@ void TestBrandingPanel::closingTheDetails()
     QVERIFY(panel);
     auto *model = panel->findChild<BrandingPanelModel *>();
     QVERIFY(model->detailsOpen());
-    QQuickItem *card = scene.item(QStringLiteral("dialogCard"));
+    QQuickItem *card = scene.item(QStringLiteral("modalPanel"));
     // a click inside the card keeps it
     scene.click(card->mapToScene(QPointF(card->width() / 2, 8)));
     QTest::qWait(50);

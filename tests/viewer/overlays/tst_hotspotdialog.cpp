@@ -230,7 +230,7 @@ void TestHotspotDialog::headerFollowsTheLanguage()
     QQuickItem *title = scene.item(QStringLiteral("hotspotTitle"));
     QQuickItem *close = scene.item(QStringLiteral("hotspotClose"));
     QQuickItem *link = scene.item(QStringLiteral("hotspotLink"));
-    QQuickItem *card = scene.item(QStringLiteral("dialogCard"));
+    QQuickItem *card = scene.item(QStringLiteral("modalPanel"));
     QCOMPARE(scene.centreOf(close).x() > scene.centreOf(title).x(), closeAtRight);
     QCOMPARE(close->property("accessibleName").toString(), closeName);
     // the link button stands at the start side of the card
@@ -274,8 +274,8 @@ void TestHotspotDialog::cardSizes()
     scene.place(QStringLiteral("HotspotDialog"), dialogInputs(hotspot, &opener));
     QVERIFY(scene.show());
 
-    QQuickItem *card = scene.item(QStringLiteral("dialogCard"));
-    QQuickItem *scroll = scene.item(QStringLiteral("dialogScroll"));
+    QQuickItem *card = scene.item(QStringLiteral("modalPanel"));
+    QQuickItem *scroll = scene.item(QStringLiteral("modalScroll"));
     QTRY_COMPARE(card->width(), width);
     QCOMPARE(scroll->property("interactive").toBool(), scrolls);
     if (scrolls)
@@ -316,7 +316,7 @@ void TestHotspotDialog::closing()
     QQuickItem *dialog = scene.place(QStringLiteral("HotspotDialog"), dialogInputs(hotspotOf(HotspotType::Text), &opener));
     QSignalSpy closed(dialog, SIGNAL(close()));
     QVERIFY(scene.show());
-    QQuickItem *card = scene.item(QStringLiteral("dialogCard"));
+    QQuickItem *card = scene.item(QStringLiteral("modalPanel"));
 
     if (how == u"button")
         QVERIFY(scene.click(scene.item(QStringLiteral("hotspotClose"))));

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import Kavira.Ui
 
 // The circular progress indicator shown while a panorama loads, with the
 // loading text under it. The ring turns on the render thread.
@@ -8,8 +9,8 @@ Item {
 
     property alias text: caption.text
 
-    readonly property color colour: "#f1f5f9"
-    readonly property color trackColour: Qt.rgba(1, 1, 1, 0.2)
+    readonly property color colour: Theme.brightText
+    readonly property color trackColour: Theme.ringTrack
     readonly property int diameter: 44
 
     objectName: "loadingRing"
@@ -65,6 +66,6 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         textFormat: Text.PlainText
         color: ring.colour
-        font.pixelSize: 14
+        font.pixelSize: Theme.textSize
     }
 }

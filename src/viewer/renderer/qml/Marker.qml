@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import Kavira.Ui
 
 // A marker over the panorama: a round bubble with its glyph and, 4 px under
 // it, the label pill. Its anchor is the centre of bubble and label together,
@@ -19,15 +20,15 @@ Item {
 
     readonly property int bubbleSize: 44
     readonly property int borderWidth: 3
-    readonly property color borderColour: Qt.rgba(1, 1, 1, 0.95)
-    readonly property color arrowTop: "#2563eb"
-    readonly property color arrowBottom: "#1d4ed8"
-    readonly property color hotspotFill: Qt.rgba(15 / 255, 23 / 255, 42 / 255, 0.85)
+    readonly property color borderColour: Theme.markerBorder
+    readonly property color arrowTop: Theme.arrowTop
+    readonly property color arrowBottom: Theme.arrowBottom
+    readonly property color hotspotFill: Theme.glass
     readonly property int shadowOffset: 4
     readonly property int shadowBlur: 14
     readonly property int labelGap: 4
-    readonly property color labelFill: Qt.rgba(15 / 255, 23 / 255, 42 / 255, 0.85)
-    readonly property color labelText: "#f1f5f9"
+    readonly property color labelFill: Theme.glass
+    readonly property color labelText: Theme.brightText
 
     objectName: "marker:" + markerId
     visible: shown
@@ -89,7 +90,7 @@ Item {
             anchors.centerIn: parent
             text: marker.glyph
             textFormat: Text.PlainText
-            color: "white"
+            color: Theme.glyphOnColour
             // The emoji font would draw the arrow "⬆" as a blue tile that
             // vanishes on the blue bubble; it is drawn as a white symbol.
             font.family: marker.arrow ? "Noto Sans Symbols2" : "Noto Color Emoji"
@@ -105,7 +106,7 @@ Item {
         y: marker.bubbleSize + marker.labelGap
         width: labelText.implicitWidth + 20
         height: labelText.implicitHeight + 6
-        radius: 8
+        radius: Theme.compactControlRadius
         color: marker.labelFill
 
         Text {
@@ -115,7 +116,7 @@ Item {
             textFormat: Text.PlainText
             maximumLineCount: 1
             color: marker.labelText
-            font.pixelSize: 12
+            font.pixelSize: Theme.captionSize
             font.weight: Font.DemiBold
         }
     }

@@ -2,6 +2,7 @@ import QtQuick
 import Kavira.Renderer
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import Kavira.Ui
 
 // The bar along the bottom of the panorama view: zoom out, the zoom slider,
 // zoom in; move left, right, up, down; the caption with its description
@@ -13,9 +14,9 @@ Rectangle {
     required property PanoramaView view
     readonly property bool hasCaption: view.navigationItems.indexOf("caption") >= 0
 
-    readonly property color background: Qt.rgba(15 / 255, 23 / 255, 42 / 255, 0.78)
-    readonly property color textColour: "#f1f5f9"
-    readonly property color trackColour: Qt.rgba(1, 1, 1, 0.25)
+    readonly property color background: Theme.navigationBarFill
+    readonly property color textColour: Theme.brightText
+    readonly property color trackColour: Theme.sliderTrack
     readonly property int barHeight: 40
     readonly property int sliderWidth: 110
     readonly property int moveRepeatMs: 50
@@ -135,7 +136,7 @@ Rectangle {
                 text: bar.view.caption
                 textFormat: Text.PlainText
                 font.italic: bar.view.captionIsLoading
-                font.pixelSize: 14
+                font.pixelSize: Theme.textSize
                 color: bar.textColour
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignHCenter
@@ -157,10 +158,10 @@ Rectangle {
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         color: bar.textColour
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.textSize
                     }
                     background: Rectangle {
-                        radius: 6
+                        radius: Theme.smallControlRadius
                         color: bar.background
                     }
                 }

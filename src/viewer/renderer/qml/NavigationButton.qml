@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Kavira.Ui
 
 // A glyph button of the navigation bar; its tooltip and accessible name are
 // the control label it is given.
@@ -9,8 +10,8 @@ Button {
     required property string glyph
     required property string tip
 
-    readonly property color glyphColour: "#f1f5f9"
-    readonly property color hoverColour: Qt.rgba(1, 1, 1, 0.16)
+    readonly property color glyphColour: Theme.brightText
+    readonly property color hoverColour: Theme.glassHover
 
     implicitWidth: 30
     implicitHeight: 30
@@ -25,16 +26,16 @@ Button {
         contentItem: Text {
             text: button.tip
             color: button.glyphColour
-            font.pixelSize: 13
+            font.pixelSize: Theme.smallTextSize
         }
         background: Rectangle {
-            radius: 6
-            color: Qt.rgba(15 / 255, 23 / 255, 42 / 255, 0.92)
+            radius: Theme.smallControlRadius
+            color: Theme.tooltipFill
         }
     }
 
     background: Rectangle {
-        radius: 6
+        radius: Theme.smallControlRadius
         color: button.hovered || button.pressed ? button.hoverColour : "transparent"
     }
     contentItem: Text {

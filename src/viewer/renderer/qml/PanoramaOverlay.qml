@@ -1,5 +1,6 @@
 import QtQuick
 import Kavira.Renderer
+import Kavira.Ui
 
 // The panorama view's own layers over the panorama: markers, then the
 // loading ring, the navigation bar and the view's messages. The panorama
@@ -10,10 +11,10 @@ Item {
     required property PanoramaView view
     readonly property Item markerLayer: markerLayer
 
-    readonly property color loadErrorBackground: Qt.rgba(2 / 255, 6 / 255, 23 / 255, 0.85)
-    readonly property color loadErrorText: "#fca5a5"
-    readonly property color unavailableBackground: "#0f172a"
-    readonly property color unavailableText: "#94a3b8"
+    readonly property color loadErrorBackground: Theme.errorCurtain
+    readonly property color loadErrorText: Theme.alertText
+    readonly property color unavailableBackground: Theme.darkSurface
+    readonly property color unavailableText: Theme.dimText
 
     anchors.fill: parent
     LayoutMirroring.enabled: false
