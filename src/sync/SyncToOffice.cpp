@@ -138,7 +138,7 @@ QCoro::Task<SyncResult> syncClaimed(Platform &platform, QNetworkAccessManager &n
 {
     QCoro::Task<Bases> finding = officeBases(platform);
     Bases bases = co_await std::move(finding);
-    Run run{platform, network, claim, std::move(bases)};
+    Run run{platform, network, claim, std::move(bases), {}, false};
 
     QCoro::Task<> leads = syncLeads(run);
     co_await std::move(leads);
