@@ -1,27 +1,30 @@
 #pragma once
 
+#include "viewer/renderer/CameraController.h"
 #include "viewer/renderer/ControlLabels.h"
 #include "viewer/renderer/MarkerModel.h"
-#include "viewer/renderer/PanoramaDecoder.h"
-#include "viewer/renderer/PanoramaFrame.h"
+#include "viewer/renderer/PanoramaLoader.h"
 #include "viewer/renderer/PanoramaMarker.h"
 #include "viewer/renderer/PanoramaSettings.h"
+#include "viewer/renderer/RenderBridge.h"
 #include "viewer/renderer/ViewProjection.h"
 
 #include <QCoro/QCoroTask>
-#include <QElapsedTimer>
 #include <QFuture>
-#include <QPromise>
 #include <QQuickItem>
 #include <QTimer>
 #include <QVariantAnimation>
 
-#include <memory>
-
 namespace kavira {
 
-class RendererHost;
-struct RenderFeedback;
+// What a switch waits on: its panorama displayed, or the wait no longer
+// mattering. It lives in the waiting switch, not in the view, so that a view
+// that goes away can still end the wait.
+class SwitchWait : public QObject {
+    Q_OBJECT
+signals:
+    void over();
+};
 
 // The 360° panorama view: an equirectangular image seen from the centre of
 // the sphere, drawn with OpenGL beneath the Qt Quick scene inside this item's
@@ -48,9 +51,7 @@ public:
     enum class SwitchResult { Displayed, Superseded };
 
     static constexpr int kTransitionMs = 1500;
-    // Panoramas loaded ahead that the view holds at once: with 8K images at
-    // half size, about 100 MB.
-    static constexpr int kPreloadCapacity = 3;
+    static constexpr int kPreloadCapacity = PanoramaLoader::kPreloadCapacity;
     static const QString kRenderingUnavailableMessage;
 
     // The view fills `parent`, which must belong to a QML scene: its
@@ -76,7 +77,7 @@ public:
     // already held); a load that fails is left for the switch to report.
     QFuture<void> preload(const QString &locator);
     // The locators of the loads held, oldest first.
-    QStringList preloadedLocators() const;
+    QStringList preloadedLocators() const { return m_loader.preloadedLocators(); }
 
     void setMarkers(const QList<PanoramaMarker> &markers);
     void clearMarkers();
@@ -92,12 +93,12 @@ public:
     // What the window shows in this view's rectangle, overlays included,
     // drawn at full resolution; null without rendering.
     QImage grabFrame();
-    ViewDirection camera() const { return m_camera; }
+    ViewDirection camera() const { return m_camera.camera(); }
     // Turns the view at once (radians), as a drag would.
     void lookAt(ViewDirection direction);
-    double zoomLevel() const { return m_zoom; }
+    double zoomLevel() const { return m_camera.zoomLevel(); }
     void setZoomLevel(double level);
-    ViewProjection projection() const;
+    ViewProjection projection() const { return m_camera.projection(); }
 
     bool isFullScreenView() const { return m_fullScreen; }
     // The window goes full screen with this view; everything else in it
@@ -149,36 +150,23 @@ private:
     enum class Awaiting { Nothing, Frame, FadeEnd };
 
     void createOverlay(QQuickItem *parent);
-    std::optional<QFuture<PreloadedPanorama>> takePreloaded(const QString &locator);
     QCoro::Task<> open(QString locator, QString caption, ViewDirection view);
     QCoro::Task<SwitchResult> load(QString locator, QString caption, ViewDirection target, bool opening);
-    QCoro::Task<> refine(quint64 generation, QFuture<DecodedPanorama> full);
-    QFuture<void> await(Awaiting what);
-    void resolveAwaited();
+    QCoro::Task<> refine(quint64 id, QFuture<DecodedPanorama> sharper);
+    // Waits for the next frame on screen or the end of the fade, or until
+    // the wait stops mattering (a later switch, the view going away).
+    QCoro::Task<> waitFor(Awaiting what);
+    void endWait();
     void abandonTransition();
     void showLoadError();
     void showUnavailable();
     void setLoading(bool loading);
     void setCaption(const QString &caption, bool loading);
     void setNavigationShown(bool shown);
-
-    // the two panoramas on screen
-    bool hasPanorama() const { return !m_frame.layers[PanoramaFrame::kCurrent].isEmpty(); }
-    void showPanorama(quint64 id, DecodedPanorama panorama);
-    void beginFade(quint64 id, DecodedPanorama panorama);
-    void finishFade();
-    void setInMotion();
-
-    // the render thread's side
-    void connectToWindow(QQuickWindow *window);
-    void synchronise();
-    void frameSwapped();
-    void requestFrame();
-
-    void setCamera(ViewDirection direction, bool notify);
+    void frameSwapped(quint64 serial);
+    void cameraMoved(bool notify);
     void updateProjection();
     QQuickItem *markerItemAt(QPointF point) const;
-    void easeZoomTo(double level);
 
     PanoramaSettings m_settings;
     ControlLabels m_labels;
@@ -191,28 +179,14 @@ private:
     bool m_captionIsLoading = false;
     QString m_message;
 
-    PanoramaFrame m_frame;
-    // counts the changes of m_frame, so a switch can tell when a frame
-    // showing its panorama is on screen
-    quint64 m_frameSerial = 0;
-    quint64 m_awaitedSerial = 0;
-    bool m_grabbing = false;
-    QTimer m_rest;
-    RendererHost *m_renderer = nullptr; // lives on the render thread
-    std::shared_ptr<RenderFeedback> m_feedback;
-    QMetaObject::Connection m_frameSwapped;
-    QPointer<QQuickWindow> m_window;
+    RenderBridge m_bridge;
+    CameraController m_camera;
+    PanoramaLoader m_loader;
 
-    ViewDirection m_camera;
-    double m_zoom = kInitialZoomLevel;
-    double m_zoomTarget = kInitialZoomLevel;
-    QVariantAnimation m_zoomAnimation;
-
-    QList<std::pair<QString, QFuture<PreloadedPanorama>>> m_preloaded;
-
-    quint64 m_generation = 0;
+    // the wait of the switch in progress, which lives in that switch
+    SwitchWait *m_wait = nullptr;
     Awaiting m_awaiting = Awaiting::Nothing;
-    std::unique_ptr<QPromise<void>> m_awaited;
+    quint64 m_awaitedSerial = 0;
     QVariantAnimation m_fade;
     ViewDirection m_fadeFrom;
     ViewDirection m_fadeTo;
@@ -223,9 +197,6 @@ private:
     bool m_holdSelected = false;
     QPointF m_pressPos;
     QPointF m_lastPos;
-    QElapsedTimer m_lastMove;
-    QPointF m_velocity; // pixels per inertia tick
-    QTimer m_inertia;
     QTimer m_hold;
 
     bool m_fullScreen = false;
