@@ -20,6 +20,7 @@
 #include "library/DesktopPlatform.h"
 #include "library/LocalHostServices.h"
 #include "package/Error.h"
+#include "support/QmlItems.h"
 #include "viewer/renderer/GraphicsSetup.h"
 #include "viewer/renderer/QmlSupport.h"
 

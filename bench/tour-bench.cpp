@@ -302,10 +302,10 @@ private:
 QCoro::Task<double> clickArrow(QQuickWindow *window, kavira::TourViewer *viewer, QString markerId)
 {
     kavira::PanoramaView *view = viewer->panoramaView();
-    QQuickItem *marker = view->markerItem(markerId);
-    if (!marker || !marker->isVisible())
+    const QRectF bubble = view->markerModel()->bubbleOf(markerId);
+    if (bubble.isEmpty())
         throw kavira::Error(QString::fromLatin1("The arrow %1 is not in view.").arg(markerId));
-    const QPointF point = view->mapToScene(view->markerBubbleGeometry(marker).center());
+    const QPointF point = view->mapToScene(bubble.center());
     const FadeWatch fade(window, view);
     sendMouse(window, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
     sendMouse(window, QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);

@@ -6,9 +6,9 @@
 #include "TestPanorama.h"
 
 #include "i18n/RendererLabels.h"
+#include "support/QmlItems.h"
 #include "viewer/renderer/MarkerGlyphs.h"
 #include "viewer/renderer/PanoramaView.h"
-#include "viewer/renderer/QmlSupport.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -136,6 +136,6 @@ int main(int argc, char *argv[])
     });
     stage.show();
     if (parser.isSet(fullScreen))
-        view->setFullScreenView(true);
+        view->requestFullScreen(true);
     return app.exec();
 }

@@ -36,4 +36,12 @@ QString ControlLabels::text(const QString &key) const
     return m_texts.value(key);
 }
 
+QVariantMap ControlLabels::textMap() const
+{
+    QVariantMap texts;
+    for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it)
+        texts.insert(it.key(), it.value());
+    return texts;
+}
+
 } // namespace kavira

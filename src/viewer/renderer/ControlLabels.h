@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QVariantMap>
 
 namespace kavira {
 
@@ -14,6 +15,7 @@ public:
     static const QHash<QString, QString> &builtIn();
 
     QString text(const QString &key) const;
+    QVariantMap textMap() const;
 
 private:
     QHash<QString, QString> m_texts;

@@ -4,19 +4,13 @@
 #include "viewer/renderer/Angles.h"
 #include "viewer/renderer/DragGesture.h"
 #include "viewer/renderer/GraphicsSetup.h"
-#include "viewer/renderer/PanoramaDecoder.h"
-#include "viewer/renderer/QmlSupport.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
-#include <QGuiApplication>
 #include <QPointer>
 #include <QPointingDevice>
-#include <QQmlEngine>
 #include <QQuickWindow>
-#include <QScreen>
 
-#include <algorithm>
 #include <cmath>
 
 static void initRendererResources()
@@ -31,41 +25,23 @@ const QString PanoramaView::kRenderingUnavailableMessage =
 
 namespace {
 
-const QUrl kOverlay(QStringLiteral("qrc:/qt/qml/Kavira/Renderer/PanoramaOverlay.qml"));
 constexpr double kKeyTurnFraction = 0.1; // of the field of view per key press
 constexpr double kButtonTurnFraction = 0.05;
 constexpr int kTouchHoldMs = 500;
 
-QQmlEngine *engineOf(QQuickItem *item)
-{
-    for (QQuickItem *it = item; it; it = it->parentItem()) {
-        if (QQmlEngine *engine = qmlEngine(it))
-            return engine;
-    }
-    return item && item->window() ? qmlEngine(item->window()) : nullptr;
-}
-
 } // namespace
 
-PanoramaView::PanoramaView(const PanoramaSettings &settings, QQuickItem *parent)
-    : QQuickItem(parent), m_settings(settings), m_labels(settings.labels), m_bridge(this),
-      m_loader(maxTextureSize())
+PanoramaView::PanoramaView(QQuickItem *parent) : QQuickItem(parent), m_bridge(this), m_loader(maxTextureSize())
 {
     initRendererResources();
     setObjectName(QStringLiteral("panoramaView"));
     setAcceptedMouseButtons(Qt::AllButtons);
     setAcceptHoverEvents(true);
     m_unavailable = !isPanoramaRenderingAvailable();
-    if (m_unavailable)
+    if (m_unavailable) {
         m_message = kRenderingUnavailableMessage;
-    createOverlay(parent);
-    if (parent) {
-        setSize(parent->size());
-        connect(parent, &QQuickItem::widthChanged, this, [this, parent] { setWidth(parent->width()); });
-        connect(parent, &QQuickItem::heightChanged, this, [this, parent] { setHeight(parent->height()); });
-    }
-    if (m_unavailable)
         return;
+    }
 
     connect(&m_camera, &CameraController::cameraChanged, this, &PanoramaView::cameraMoved);
     connect(&m_camera, &CameraController::moving, &m_bridge, &RenderBridge::setInMotion);
@@ -97,46 +73,41 @@ PanoramaView::PanoramaView(const PanoramaSettings &settings, QQuickItem *parent)
     m_hold.setSingleShot(true);
     m_hold.setInterval(kTouchHoldMs);
     connect(&m_hold, &QTimer::timeout, this, [this] {
-        if (const QQuickItem *marker = markerItemAt(m_pressPos)) {
+        if (const std::optional<qsizetype> row = m_markers.markerAt(m_gesture.pressedAt())) {
             m_holdSelected = true;
-            emit markerSelected(m_markers.markers().value(marker->property("index").toInt()));
+            emit markerSelected(m_markers.markers().value(*row));
         }
     });
-
-    m_camera.setViewport(size());
-    m_camera.setCamera({degreesToRadians(settings.openingYawDegrees), degreesToRadians(settings.openingPitchDegrees)},
-                       false);
-    m_bridge.connectToWindow(window());
-    // Not from the constructor: a small file can be decoded and shown before
-    // the caller has had a chance to connect to ready or loadFailed.
-    if (!m_settings.panorama.isEmpty()) {
-        setLoading(true);
-        setCaption(m_labels.text(QStringLiteral("loading")), true);
-        QTimer::singleShot(0, this, [this] { open(m_settings.panorama, m_settings.caption, camera()); });
-    }
 }
 
 PanoramaView::~PanoramaView()
 {
-    // before this object stops being a PanoramaView, so its bindings never see it half gone
-    delete m_overlay;
-    if (m_fullScreen)
-        setFullScreenView(false);
     m_fade.stop();
     // lets a switch still waiting for a frame or a fade end finish as superseded
     endWait();
 }
 
-void PanoramaView::createOverlay(QQuickItem *parent)
+void PanoramaView::start(const PanoramaSettings &settings)
 {
-    QQmlEngine *engine = engineOf(parent);
-    if (!engine)
-        throw Error(QStringLiteral("The panorama view needs a place in a QML scene."));
-    QObject *overlay = createFromQml(*engine, kOverlay, {{QStringLiteral("view"), QVariant::fromValue(this)}},
-                                     QStringLiteral("The panorama view's controls"), qmlContext(parent));
-    overlay->setParent(this);
-    m_overlay = qobject_cast<QQuickItem *>(overlay);
-    m_overlay->setParentItem(this);
+    if (m_started)
+        return;
+    m_started = true;
+    m_settings = settings;
+    m_labels = ControlLabels(settings.labels);
+    emit started();
+    if (m_unavailable)
+        return;
+    m_camera.setViewport(size());
+    m_camera.setCamera({degreesToRadians(settings.openingYawDegrees), degreesToRadians(settings.openingPitchDegrees)},
+                       false);
+    m_bridge.connectToWindow(window());
+    // Not at once: a small file can be decoded and shown before the caller
+    // has had a chance to connect to ready or loadFailed.
+    if (!m_settings.panorama.isEmpty()) {
+        setLoading(true);
+        setCaption(m_labels.text(QStringLiteral("loading")), true);
+        QTimer::singleShot(0, this, [this] { open(m_settings.panorama, m_settings.caption, camera()); });
+    }
 }
 
 // ---- the render thread's side ----
@@ -222,7 +193,7 @@ QCoro::Task<PanoramaView::SwitchResult> PanoramaView::load(QString locator, QStr
     if (!m_bridge.hasPanorama()) {
         m_bridge.show(id, std::move(loaded->decoded));
         if (loaded->sharper)
-            refine(id, *loaded->sharper);
+            m_bridge.sharpen(id, *loaded->sharper);
         m_camera.setCamera(target, !opening);
         co_await waitFor(Awaiting::Frame);
         if (superseded())
@@ -238,7 +209,7 @@ QCoro::Task<PanoramaView::SwitchResult> PanoramaView::load(QString locator, QStr
 
     m_bridge.beginFade(id, std::move(loaded->decoded));
     if (loaded->sharper)
-        refine(id, *loaded->sharper);
+        m_bridge.sharpen(id, *loaded->sharper);
     m_fadeFrom = camera();
     m_fadeTo = target;
     m_fade.start();
@@ -251,18 +222,6 @@ QFuture<void> PanoramaView::preload(const QString &locator)
     if (m_unavailable)
         return QtFuture::makeReadyFuture();
     return m_loader.preload(locator);
-}
-
-QCoro::Task<> PanoramaView::refine(quint64 id, QFuture<DecodedPanorama> sharper)
-{
-    const QPointer<PanoramaView> self(this);
-    try {
-        DecodedPanorama decoded = co_await sharper;
-        if (self)
-            m_bridge.sharpen(id, std::move(decoded));
-    } catch (const Error &) {
-        // the half-size image of the same bytes stays on screen
-    }
 }
 
 QCoro::Task<> PanoramaView::waitFor(Awaiting what)
@@ -357,44 +316,10 @@ void PanoramaView::clearMarkers()
     m_markers.setMarkers({});
 }
 
-QQuickItem *PanoramaView::markerItem(const QString &id) const
+void PanoramaView::selectMarkerAt(QPointF point)
 {
-    const auto *layer = m_overlay ? m_overlay->property("markerLayer").value<QQuickItem *>() : nullptr;
-    if (!layer)
-        return nullptr;
-    const QString name = QStringLiteral("marker:") + id;
-    for (QQuickItem *item : layer->childItems()) {
-        if (item->objectName() == name)
-            return item;
-    }
-    return nullptr;
-}
-
-QRectF PanoramaView::markerGeometry(const QQuickItem *marker) const
-{
-    return marker->mapRectToItem(this, marker->boundingRect());
-}
-
-QRectF PanoramaView::markerBubbleGeometry(const QQuickItem *marker) const
-{
-    const auto *bubble = marker->property("bubble").value<QQuickItem *>();
-    return bubble ? bubble->mapRectToItem(this, bubble->boundingRect()) : QRectF();
-}
-
-QQuickItem *PanoramaView::markerItemAt(QPointF point) const
-{
-    const auto *layer = m_overlay ? m_overlay->property("markerLayer").value<QQuickItem *>() : nullptr;
-    if (!layer)
-        return nullptr;
-    // the last marker is drawn on top, so it wins where markers overlap
-    const QList<QQuickItem *> items = layer->childItems();
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        QQuickItem *item = *it;
-        if (item->isVisible() && item->objectName().startsWith(QLatin1String("marker:"))
-            && markerGeometry(item).contains(point))
-            return item;
-    }
-    return nullptr;
+    if (const std::optional<qsizetype> row = m_markers.markerAt(point))
+        emit markerSelected(m_markers.markers().value(*row));
 }
 
 // ---- the camera ----
@@ -462,10 +387,8 @@ void PanoramaView::mousePressEvent(QMouseEvent *event)
         return;
     }
     m_camera.press();
-    m_pressed = true;
-    m_dragging = false;
+    m_gesture.press(event->position());
     m_holdSelected = false;
-    m_pressPos = m_lastPos = event->position();
     if (event->pointingDevice() && event->pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen)
         m_hold.start();
     event->accept();
@@ -473,52 +396,46 @@ void PanoramaView::mousePressEvent(QMouseEvent *event)
 
 void PanoramaView::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPointF position = event->position();
-    const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    if (!m_pressed || (!m_dragging && isClick(m_pressPos, position, ratio)))
+    const std::optional<QPointF> delta = m_gesture.moveTo(event->position(), pixelRatio());
+    if (!delta)
         return;
-    if (!m_dragging) {
-        m_dragging = true;
-        m_hold.stop();
-        m_lastPos = m_pressPos;
-        // an ancestor that scrolls must not take over the drag
-        setKeepMouseGrab(true);
-    }
-    const QPointF delta = position - m_lastPos;
-    m_lastPos = position;
-    m_camera.dragBy(delta);
+    m_hold.stop();
+    // an ancestor that scrolls must not take over the drag
+    setKeepMouseGrab(true);
+    m_camera.dragBy(*delta);
 }
 
 void PanoramaView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (!m_pressed)
+    if (!m_gesture.isPressed())
         return;
-    m_pressed = false;
     m_hold.stop();
     setKeepMouseGrab(false);
-    if (m_dragging) {
-        m_dragging = false;
-        m_camera.release();
-        return;
+    switch (m_gesture.release(event->position(), pixelRatio())) {
+    case DragGesture::Ending::Drag: m_camera.release(); break;
+    case DragGesture::Ending::Click:
+        if (!m_holdSelected)
+            selectMarkerAt(m_gesture.pressedAt());
+        break;
+    case DragGesture::Ending::None: break;
     }
-    const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    if (m_holdSelected || !isClick(m_pressPos, event->position(), ratio))
-        return;
-    if (const QQuickItem *marker = markerItemAt(m_pressPos))
-        emit markerSelected(m_markers.markers().value(marker->property("index").toInt()));
 }
 
 void PanoramaView::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    m_pressed = false;
-    if (const QQuickItem *marker = markerItemAt(event->position()))
-        emit markerSelected(m_markers.markers().value(marker->property("index").toInt()));
+    m_gesture.cancel();
+    selectMarkerAt(event->position());
+}
+
+double PanoramaView::pixelRatio() const
+{
+    return window() ? window()->effectiveDevicePixelRatio() : 1.0;
 }
 
 void PanoramaView::hoverMoveEvent(QHoverEvent *event)
 {
-    const QQuickItem *marker = markerItemAt(event->position());
-    const bool overBubble = marker && markerBubbleGeometry(marker).contains(event->position());
+    const std::optional<qsizetype> row = m_markers.markerAt(event->position());
+    const bool overBubble = row && m_markers.bubbleArea(*row).contains(event->position());
     setCursor(overBubble ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
@@ -550,7 +467,7 @@ void PanoramaView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Equal: zoomStep(1); break;
     case Qt::Key_PageDown:
     case Qt::Key_Minus: zoomStep(-1); break;
-    case Qt::Key_Escape: setFullScreenView(false); break;
+    case Qt::Key_Escape: requestFullScreen(false); break;
     default: event->ignore(); return;
     }
     event->accept();
@@ -558,24 +475,19 @@ void PanoramaView::keyPressEvent(QKeyEvent *event)
 
 void PanoramaView::setFullScreenView(bool on)
 {
-    QQuickWindow *const shown = window();
-    if (on == m_fullScreen || m_unavailable || !shown)
+    if (on == m_fullScreen)
         return;
     m_fullScreen = on;
-    // covering the screen by hand as well helps where no window manager
-    // handles the full-screen state
-    const QScreen *screen = shown->screen() ? shown->screen() : QGuiApplication::primaryScreen();
-    if (on) {
-        m_normalGeometry = shown->geometry();
-        m_normalStates = shown->windowStates();
-        shown->setGeometry(screen->geometry());
-        shown->showFullScreen();
+    // the keyboard turns the view while it fills the screen
+    if (on)
         forceActiveFocus();
-    } else {
-        shown->setWindowStates(m_normalStates & ~Qt::WindowFullScreen);
-        shown->setGeometry(m_normalGeometry);
-    }
     emit fullScreenChanged();
+}
+
+void PanoramaView::requestFullScreen(bool on)
+{
+    if (!m_unavailable)
+        emit fullScreenRequested(on);
 }
 
 } // namespace kavira

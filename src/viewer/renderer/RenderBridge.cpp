@@ -1,7 +1,10 @@
 #include "viewer/renderer/RenderBridge.h"
 
+#include "package/Error.h"
 #include "viewer/renderer/RendererHost.h"
 
+#include <QCoro/QCoroFuture>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -155,13 +158,23 @@ void RenderBridge::finishFade()
     requestFrame();
 }
 
-void RenderBridge::sharpen(quint64 id, DecodedPanorama panorama)
+QCoro::Task<> RenderBridge::sharpen(quint64 id, QFuture<DecodedPanorama> sharper)
 {
+    const QPointer<RenderBridge> self(this);
+    DecodedPanorama decoded;
+    try {
+        decoded = co_await sharper;
+    } catch (const Error &) {
+        // the half-size image of the same bytes stays on screen
+        co_return;
+    }
+    if (!self)
+        co_return;
     for (PanoramaLayer &layer : m_frame.layers) {
         if (layer.id == id && !layer.isEmpty()) {
-            layer.sharper = std::move(panorama);
+            layer.sharper = std::move(decoded);
             requestFrame();
-            return;
+            co_return;
         }
     }
 }

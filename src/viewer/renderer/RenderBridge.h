@@ -3,6 +3,8 @@
 #include "viewer/renderer/PanoramaFrame.h"
 #include "viewer/renderer/ViewProjection.h"
 
+#include <QCoro/QCoroTask>
+#include <QFuture>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -39,8 +41,9 @@ public:
     void beginFade(quint64 id, DecodedPanorama panorama);
     void setFade(double progress);
     void finishFade();
-    // A sharper decode of the panorama `id`, if it is still on screen.
-    void sharpen(quint64 id, DecodedPanorama panorama);
+    // Takes up the sharper decode of the panorama `id` once it is ready, if
+    // that panorama is still on screen then.
+    QCoro::Task<> sharpen(quint64 id, QFuture<DecodedPanorama> sharper);
     // Nothing more is drawn.
     void clear();
 

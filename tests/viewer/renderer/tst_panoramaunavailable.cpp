@@ -3,9 +3,9 @@
 #include "viewer/renderer/PanoramaFixtures.h"
 
 #include "PanoramaStage.h"
+#include "support/QmlItems.h"
 #include "support/TaskOutcome.h"
 #include "viewer/renderer/PanoramaView.h"
-#include "viewer/renderer/QmlSupport.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

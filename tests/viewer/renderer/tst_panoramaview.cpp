@@ -8,10 +8,10 @@
 #include "i18n/RendererLabels.h"
 #include "library/MemoryLocators.h"
 #include "package/Error.h"
+#include "support/QmlItems.h"
 #include "viewer/renderer/Angles.h"
 #include "viewer/renderer/MarkerGlyphs.h"
 #include "viewer/renderer/PanoramaView.h"
-#include "viewer/renderer/QmlSupport.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -88,9 +88,10 @@ struct Harness {
     QRgb pixelAt(QPoint point) const { return view->grabFrame().pixel(point); }
     // where the camera looks: the centre of the view
     QRgb centrePixel() const { return pixelAt(view->projection().toScreen(view->camera())->toPoint()); }
-    QQuickItem *marker(const QString &id) const { return view->markerItem(id); }
-    QRectF bubble(const QString &id) const { return view->markerBubbleGeometry(marker(id)); }
-    QRectF block(const QString &id) const { return view->markerGeometry(marker(id)); }
+    QQuickItem *marker(const QString &id) const { return findItem(view, QStringLiteral("marker:") + id); }
+    // where the view takes a press to land on the marker, and on its bubble
+    QRectF bubble(const QString &id) const { return view->markerModel()->bubbleOf(id); }
+    QRectF block(const QString &id) const { return view->markerModel()->areaOf(id); }
     int markerCount() const { return view->markerModel()->rowCount(); }
     QQuickItem *item(const QString &name) const { return findItem(view, name); }
 };
@@ -946,7 +947,7 @@ void TestPanoramaView::destroyingLeavesFullScreen()
 {
     auto harness = ready(settingsFor(panorama(QStringLiteral("banded.png"), QSize(1440, 720), 60)));
     QVERIFY(harness);
-    harness->view->setFullScreenView(true);
+    harness->view->requestFullScreen(true);
     QTRY_VERIFY(harness->window->windowStates() & Qt::WindowFullScreen);
     harness->stage.destroyView();
     QVERIFY(!(harness->window->windowStates() & Qt::WindowFullScreen));
