@@ -22,6 +22,7 @@ PanoramaSettings rendererSettings(const TourPanorama &panorama, const TourPositi
     settings.loadingText = strings.text.loading;
     // empty for English, which keeps the view's own labels
     settings.labels = strings.rendererLabels;
+    settings.unavailableText = strings.renderingUnavailable;
     return settings;
 }
 

@@ -6,8 +6,9 @@
 
 namespace kavira {
 
-// The texts of the panorama view's own controls, by key. The English set is
-// built in; labels given at creation replace only the keys they have.
+// The texts of the panorama view's own controls, by key: the English labels
+// of the viewer's string table, of which labels given at start replace only
+// the keys they have.
 class ControlLabels {
 public:
     explicit ControlLabels(const QHash<QString, QString> &overrides = {});

@@ -20,9 +20,6 @@ static void initRendererResources()
 
 namespace kavira {
 
-const QString PanoramaView::kRenderingUnavailableMessage =
-    QStringLiteral("3-D rendering is not available on this computer, so the panorama cannot be shown.");
-
 namespace {
 
 constexpr double kKeyTurnFraction = 0.1; // of the field of view per key press
@@ -39,7 +36,7 @@ PanoramaView::PanoramaView(QQuickItem *parent) : QQuickItem(parent), m_bridge(th
     setAcceptHoverEvents(true);
     m_unavailable = !isPanoramaRenderingAvailable();
     if (m_unavailable) {
-        m_message = kRenderingUnavailableMessage;
+        m_message = m_settings.unavailableText;
         return;
     }
 
@@ -95,8 +92,11 @@ void PanoramaView::start(const PanoramaSettings &settings)
     m_settings = settings;
     m_labels = ControlLabels(settings.labels);
     emit started();
-    if (m_unavailable)
+    if (m_unavailable) {
+        m_message = m_settings.unavailableText;
+        emit messageChanged();
         return;
+    }
     m_camera.setViewport(size());
     m_camera.setCamera({degreesToRadians(settings.openingYawDegrees), degreesToRadians(settings.openingPitchDegrees)},
                        false);
@@ -151,7 +151,7 @@ QCoro::Task<PanoramaView::SwitchResult> PanoramaView::switchPanorama(QString loc
                                                                      double pitch)
 {
     if (!isRenderingAvailable())
-        throw Error(kRenderingUnavailableMessage);
+        throw Error(m_settings.unavailableText);
     co_return co_await load(std::move(locator), std::move(caption), {normalizeRadians(yaw), clampPitch(pitch)}, false);
 }
 
@@ -173,7 +173,7 @@ QCoro::Task<PanoramaView::SwitchResult> PanoramaView::load(QString locator, QStr
     // on the way is a failure of this switch
     const auto superseded = [&] {
         if (self && !isRenderingAvailable())
-            throw Error(kRenderingUnavailableMessage);
+            throw Error(m_settings.unavailableText);
         return !self || id != m_loader.latest();
     };
     std::optional<LoadedPanorama> loaded;
@@ -296,7 +296,7 @@ void PanoramaView::showUnavailable()
     m_markers.setMarkers({});
     setLoading(false);
     setNavigationShown(false);
-    m_message = kRenderingUnavailableMessage;
+    m_message = m_settings.unavailableText;
     emit messageChanged();
     endWait();
 }

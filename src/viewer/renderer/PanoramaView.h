@@ -55,7 +55,6 @@ public:
 
     static constexpr int kTransitionMs = 1500;
     static constexpr int kPreloadCapacity = PanoramaLoader::kPreloadCapacity;
-    static const QString kRenderingUnavailableMessage;
 
     explicit PanoramaView(QQuickItem *parent = nullptr);
     ~PanoramaView() override;

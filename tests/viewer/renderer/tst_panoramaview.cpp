@@ -5,7 +5,7 @@
 #include "viewer/renderer/PanoramaFixtures.h"
 
 #include "PanoramaStage.h"
-#include "i18n/RendererLabels.h"
+#include "i18n/ViewerStrings.h"
 #include "library/MemoryLocators.h"
 #include "package/Error.h"
 #include "support/QmlItems.h"
@@ -672,7 +672,7 @@ void TestPanoramaView::missingFileFailsTheSwitch()
     QFETCH(QString, message);
     PanoramaSettings settings = settingsFor(panorama(QStringLiteral("banded.png"), QSize(1440, 720), 60));
     if (hebrew)
-        settings.labels = rendererLabels(u"he");
+        settings.labels = viewerStrings(u"he").rendererLabels;
     const auto harness = ready(settings);
     QVERIFY(harness);
     QSignalSpy failures(harness->view, &PanoramaView::loadFailed);
@@ -883,7 +883,7 @@ void TestPanoramaView::labelsReplaceOnlyTheirKeys_data()
     QTest::addColumn<Labels>("labels");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("tooltip");
-    const QHash<QString, QString> hebrew = rendererLabels(u"he");
+    const QHash<QString, QString> hebrew = viewerStrings(u"he").rendererLabels;
     QTest::newRow("English zoom in") << QHash<QString, QString>() << QStringLiteral("zoomIn") << QStringLiteral("Zoom in");
     QTest::newRow("English full screen") << QHash<QString, QString>() << QStringLiteral("fullscreen") << QStringLiteral("Fullscreen");
     QTest::newRow("Hebrew zoom in") << hebrew << QStringLiteral("zoomIn") << QStringLiteral("התקרבות");
