@@ -20,6 +20,7 @@
 #include "host/QmlPlugins.h"
 #include "library/DesktopPlatform.h"
 #include "library/LocalHostServices.h"
+#include "support/QmlItems.h"
 #include "viewer/renderer/GraphicsSetup.h"
 #include "viewer/renderer/QmlSupport.h"
 

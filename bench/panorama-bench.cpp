@@ -12,6 +12,7 @@
 #include "viewer/renderer/GraphicsSetup.h"
 #include "viewer/renderer/MarkerGlyphs.h"
 #include "viewer/renderer/PanoramaDecoder.h"
+#include "i18n/ViewerStrings.h"
 #include "viewer/renderer/PanoramaView.h"
 
 #include <QGuiApplication>
@@ -134,7 +135,7 @@ QCoro::Task<int> run(QString path)
         Window window;
         maxTexture = kavira::maxTextureSize();
         if (!window.view->isRenderingAvailable()) {
-            err << kavira::PanoramaView::kRenderingUnavailableMessage << "\n";
+            err << kavira::viewerStrings(u"en").renderingUnavailable << "\n";
             co_return 1;
         }
         // named, not temporaries: g++ 12 destroys a lambda inside a co_await expression twice

@@ -22,6 +22,7 @@
 #include "viewer/ViewerQmlPlugin.h"
 #include "viewer/geometry/LoadTour.h"
 #include "viewer/renderer/GraphicsSetup.h"
+#include "i18n/ViewerStrings.h"
 #include "viewer/renderer/PanoramaView.h"
 #include "viewer/renderer/QmlSupport.h"
 
@@ -302,10 +303,10 @@ private:
 QCoro::Task<double> clickArrow(QQuickWindow *window, kavira::TourViewer *viewer, QString markerId)
 {
     kavira::PanoramaView *view = viewer->panoramaView();
-    QQuickItem *marker = view->markerItem(markerId);
-    if (!marker || !marker->isVisible())
+    const QRectF bubble = view->markerModel()->bubbleOf(markerId);
+    if (bubble.isEmpty())
         throw kavira::Error(QString::fromLatin1("The arrow %1 is not in view.").arg(markerId));
-    const QPointF point = view->mapToScene(view->markerBubbleGeometry(marker).center());
+    const QPointF point = view->mapToScene(bubble.center());
     const FadeWatch fade(window, view);
     sendMouse(window, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
     sendMouse(window, QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
@@ -351,7 +352,7 @@ QCoro::Task<> openAndMove(Window &window, std::shared_ptr<kavira::Platform> plat
     co_await std::move(making);
     kavira::PanoramaView *view = viewer->panoramaView();
     if (!view->isRenderingAvailable())
-        throw kavira::Error(kavira::PanoramaView::kRenderingUnavailableMessage);
+        throw kavira::Error(kavira::viewerStrings(u"en").renderingUnavailable);
     // made on this turn, so its first panorama is still to come
     const ViewWatch watch(view);
     QCoro::Task<> showing = waitUntil([&watch] { return watch.ready; }, 30s, "the first panorama");

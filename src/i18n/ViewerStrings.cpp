@@ -1,6 +1,5 @@
 #include "i18n/ViewerStrings.h"
 
-#include "i18n/RendererLabels.h"
 #include "i18n/TextTable.h"
 
 namespace kavira {
@@ -58,7 +57,8 @@ const ViewerStrings &english()
             .sendFailed = u"Sending failed — please try again."_s,
             .leadSuccessDefault = u"Thank you! Your details were saved — we'll be in touch."_s,
         },
-        .rendererLabels = rendererLabels(u"en"),
+        .rendererLabels = {},
+        .renderingUnavailable = u"3-D rendering is not available on this computer, so the panorama cannot be shown."_s,
     };
     return table;
 }
@@ -110,7 +110,24 @@ const ViewerStrings &hebrew()
             .sendFailed = u"השליחה נכשלה — נסו שוב."_s,
             .leadSuccessDefault = u"תודה! הפרטים נשמרו — ניצור איתכם קשר בהקדם."_s,
         },
-        .rendererLabels = rendererLabels(u"he"),
+        .rendererLabels = {
+            {u"zoom"_s, u"זום"_s},
+            {u"zoomOut"_s, u"התרחקות"_s},
+            {u"zoomIn"_s, u"התקרבות"_s},
+            {u"moveUp"_s, u"הזזה למעלה"_s},
+            {u"moveDown"_s, u"הזזה למטה"_s},
+            {u"moveLeft"_s, u"הזזה שמאלה"_s},
+            {u"moveRight"_s, u"הזזה ימינה"_s},
+            {u"description"_s, u"תיאור"_s},
+            {u"download"_s, u"הורדה"_s},
+            {u"fullscreen"_s, u"מסך מלא"_s},
+            {u"menu"_s, u"תפריט"_s},
+            {u"close"_s, u"סגירה"_s},
+            {u"twoFingers"_s, u"השתמשו בשתי אצבעות כדי להסתובב בתמונה"_s},
+            {u"ctrlZoom"_s, u"החזיקו ctrl כדי לעשות זום עם הגלגלת"_s},
+            {u"loadError"_s, u"לא ניתן לטעון את התמונה הפנורמית"_s},
+        },
+        .renderingUnavailable = u"תצוגת תלת־ממד אינה זמינה במחשב הזה, ולכן לא ניתן להציג את התמונה הפנורמית."_s,
     };
     return table;
 }
@@ -158,6 +175,29 @@ QVariantMap ViewerStrings::textMap() const
 const ViewerStrings &viewerStrings(QStringView language)
 {
     return language == u"he" ? hebrew() : english();
+}
+
+const QHash<QString, QString> &builtInRendererLabels()
+{
+    static const QHash<QString, QString> labels{
+        {u"zoom"_s, u"Zoom"_s},
+        {u"zoomOut"_s, u"Zoom out"_s},
+        {u"zoomIn"_s, u"Zoom in"_s},
+        {u"moveUp"_s, u"Move up"_s},
+        {u"moveDown"_s, u"Move down"_s},
+        {u"moveLeft"_s, u"Move left"_s},
+        {u"moveRight"_s, u"Move right"_s},
+        {u"description"_s, u"Description"_s},
+        {u"download"_s, u"Download"_s},
+        {u"fullscreen"_s, u"Fullscreen"_s},
+        {u"menu"_s, u"Menu"_s},
+        {u"close"_s, u"Close"_s},
+        {u"twoFingers"_s, u"Use two fingers to navigate"_s},
+        {u"ctrlZoom"_s, u"Use ctrl + scroll to zoom the image"_s},
+        {u"loadError"_s, u"The panorama cannot be loaded"_s},
+        {u"loading"_s, u"Loading..."_s},
+    };
+    return labels;
 }
 
 } // namespace kavira

@@ -99,9 +99,12 @@ struct ViewerStrings {
     QString locale; // "en" or "he"
     QString dir;    // "ltr" or "rtl"
     ViewerTexts text;
-    // Laid over the panorama view's own English control labels: Hebrew
-    // replaces them, English keeps them (so this is empty for English).
+    // Laid over the panorama view's own English control labels
+    // (builtInRendererLabels): Hebrew replaces them, English keeps them (so
+    // this is empty for English). Keys it lacks keep their English text.
     QHash<QString, QString> rendererLabels;
+    // What the panorama view says where 3-D rendering cannot start.
+    QString renderingUnavailable;
 
     // The texts built from arguments.
     QString movingTo(const QString &name) const;
@@ -120,5 +123,9 @@ struct ViewerStrings {
 // The table of a language code: "he" gives Hebrew, any other code (or none)
 // English.
 const ViewerStrings &viewerStrings(QStringView language);
+
+// The panorama view's control labels by key, in English: what it shows
+// where a language lays no label of its own over them.
+const QHash<QString, QString> &builtInRendererLabels();
 
 } // namespace kavira

@@ -7,8 +7,6 @@
 #include "viewer/renderer/Angles.h"
 #include "viewer/renderer/PanoramaView.h"
 
-#include <QQuickItem>
-
 namespace kavira {
 
 namespace {
@@ -24,6 +22,7 @@ PanoramaSettings rendererSettings(const TourPanorama &panorama, const TourPositi
     settings.loadingText = strings.text.loading;
     // empty for English, which keeps the view's own labels
     settings.labels = strings.rendererLabels;
+    settings.unavailableText = strings.renderingUnavailable;
     return settings;
 }
 
@@ -48,7 +47,12 @@ TourViewer::TourViewer(TourViewerOptions options, QObject *parent)
         m_leadSubmitter = new LeadSubmitter(std::move(submit), this);
     m_creation.setSingleShot(true);
     m_creation.setInterval(0);
-    connect(&m_creation, &QTimer::timeout, this, &TourViewer::createRenderer);
+    connect(&m_creation, &QTimer::timeout, this, [this] {
+        m_rendererDue = true;
+        emit rendererDueChanged();
+    });
+    if (m_current)
+        m_creation.start();
 }
 
 TourViewer::~TourViewer()
@@ -61,14 +65,6 @@ bool TourViewer::showsMiniMap() const
     return !m_data.display || m_data.display->showsMiniMap();
 }
 
-void TourViewer::placeRenderer(QQuickItem *area)
-{
-    if (m_closed || !m_current || m_area || m_view || !area)
-        return;
-    m_area = area;
-    m_creation.start();
-}
-
 void TourViewer::close()
 {
     if (!m_closed) {
@@ -76,20 +72,25 @@ void TourViewer::close()
         emit closing();
     }
     m_creation.stop();
+    if (m_rendererDue) {
+        m_rendererDue = false;
+        emit rendererDueChanged();
+    }
     if (!m_view)
         return;
-    delete m_view.data();
+    disconnect(m_view, nullptr, this, nullptr);
     m_view = nullptr;
     emit panoramaViewChanged();
     emit panoramaShownChanged();
+    emit rendererFullScreenChanged();
 }
 
-void TourViewer::createRenderer()
+void TourViewer::attachPanoramaView(PanoramaView *view)
 {
     const TourPanorama *panorama = m_current ? panoramaOf(*m_current) : nullptr;
-    if (m_closed || !m_area || !panorama)
+    if (m_closed || m_view || !view || !panorama)
         return;
-    m_view = new PanoramaView(rendererSettings(*panorama, *m_current, m_strings), m_area);
+    m_view = view;
     connect(m_view, &PanoramaView::cameraChanged, this, [this](double yaw, double) {
         const double degrees = normalizeDegrees(radiansToDegrees(yaw));
         if (degrees == m_cameraYaw)
@@ -106,6 +107,7 @@ void TourViewer::createRenderer()
     connect(m_view, &PanoramaView::fullScreenChanged, this, &TourViewer::rendererFullScreenChanged);
     // the navigation bar shows from the first panorama on
     connect(m_view, &PanoramaView::navigationShownChanged, this, &TourViewer::panoramaShownChanged);
+    m_view->start(rendererSettings(*panorama, *m_current, m_strings));
     // no move can come before the view exists, so these are the start's
     m_view->setMarkers(markersOf(m_data, *m_current));
     emit panoramaViewChanged();
@@ -163,8 +165,9 @@ QCoro::Task<> TourViewer::goToPosition(TourPosition position)
         const PanoramaView::SwitchResult result = co_await std::move(switching);
         if (!self)
             co_return;
-        // A later move took over: its own markers and reports follow.
-        if (result == PanoramaView::SwitchResult::Displayed) {
+        // A later move took over: its own markers and reports follow. A
+        // closed viewer reports nothing more.
+        if (result == PanoramaView::SwitchResult::Displayed && !m_closed) {
             if (m_view)
                 m_view->setMarkers(markersOf(m_data, position));
             if (m_options.onPositionChange)
@@ -177,7 +180,8 @@ QCoro::Task<> TourViewer::goToPosition(TourPosition position)
         // a failed switch, or a callback that failed after it
         if (!self)
             co_return;
-        fail();
+        if (!m_closed)
+            fail();
     }
     if (serial == m_moveSerial)
         setMoving(false);

@@ -23,8 +23,6 @@
 #include <functional>
 #include <optional>
 
-class QQuickItem;
-
 namespace kavira {
 
 // What the library screen opens a tour with; read once, when the viewer opens.
@@ -41,7 +39,7 @@ struct TourViewerOptions {
 
 // The screen of one open tour: its state and every rule of it, which
 // TourViewerView.qml shows. It shows the panorama of the current position
-// through a PanoramaView made in the renderer area the view gives it, with
+// through the PanoramaView that the view declares and hands it, with
 // the arrows and hotspot markers of that position; moves from position to
 // position with a cross-fade; loads the neighbours' panoramas ahead; and
 // holds the mini-map's state (MiniMapModel). It stores nothing: what the
@@ -64,6 +62,7 @@ class TourViewer : public QObject {
     Q_PROPERTY(QString movingNotice READ movingNotice NOTIFY movingNoticeChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     Q_PROPERTY(bool hotspotOpen READ isHotspotOpen NOTIFY openHotspotChanged)
+    Q_PROPERTY(bool rendererDue READ isRendererDue NOTIFY rendererDueChanged)
     Q_PROPERTY(kavira::PanoramaView *panoramaView READ panoramaView NOTIFY panoramaViewChanged)
     Q_PROPERTY(bool panoramaShown READ isPanoramaShown NOTIFY panoramaShownChanged)
     Q_PROPERTY(bool rendererFullScreen READ isRendererFullScreen NOTIFY rendererFullScreenChanged)
@@ -84,15 +83,17 @@ public:
     explicit TourViewer(TourViewerOptions options, QObject *parent = nullptr);
     ~TourViewer() override;
 
-    // The viewer is laid out: the panorama view is made in `area` on the
-    // next turn of the event loop, unless the viewer closes first. Nothing
-    // is made for a tour without positions, nor a second time.
-    // TourViewerView.qml calls it once it exists.
-    Q_INVOKABLE void placeRenderer(QQuickItem *area);
+    // The panorama view is due on the turn of the event loop after the
+    // viewer opens, unless the viewer closes first, and never for a tour
+    // without positions; the view's QML makes it while this holds.
+    bool isRendererDue() const { return m_rendererDue; }
+    // The view's QML hands over the panorama view it made: the viewer starts
+    // it with the tour's settings and follows it, one view at a time.
+    Q_INVOKABLE void attachPanoramaView(kavira::PanoramaView *view);
     // Leaves the tour: a pending creation of the panorama view is cancelled,
-    // the view destroyed (which also ends its full screen). Also done on
-    // destruction, where `closing` comes first, so that what shows the
-    // viewer lets go of it while it is whole.
+    // the view let go of, for its QML to destroy (which also ends its full
+    // screen). Also done on destruction, where `closing` comes first, so
+    // that what shows the viewer lets go of it while it is whole.
     void close();
     bool isClosed() const { return m_closed; }
 
@@ -170,12 +171,12 @@ signals:
     void movingNoticeChanged();
     void errorTextChanged();
     void openHotspotChanged();
+    void rendererDueChanged();
     void panoramaViewChanged();
     void panoramaShownChanged();
     void rendererFullScreenChanged();
 
 private:
-    void createRenderer();
     void setMoving(bool moving);
     void fail();
     void preloadNeighbours(const TourPosition &position);
@@ -203,7 +204,7 @@ private:
     MiniMapModel m_miniMap;
     LeadSubmitter *m_leadSubmitter = nullptr; // a child; null without a lead form
     QTimer m_creation;
-    QPointer<QQuickItem> m_area;
+    bool m_rendererDue = false;
     QPointer<PanoramaView> m_view;
     bool m_closed = false;
 };

@@ -246,14 +246,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(imageStatus(logo), pictureStatus, kLongWaitMs);
         if (which == u"hotspots") {
             // the arrow and the first 99 of 10,000, in their order
-            QVERIFY(view->markerItem(QStringLiteral("hotspot:h-98")));
-            QVERIFY(!view->markerItem(QStringLiteral("hotspot:h-99")));
+            QVERIFY(findItem(view, QStringLiteral("marker:hotspot:h-98")));
+            QVERIFY(!findItem(view, QStringLiteral("marker:hotspot:h-99")));
         } else if (outcome == u"shown") {
             // the hotspot facing the start view
-            QQuickItem *marker = view->markerItem(QStringLiteral("hotspot:h-1"));
+            QQuickItem *marker = findItem(view, QStringLiteral("marker:hotspot:h-1"));
             QVERIFY(marker && marker->isVisible());
             QTest::mouseClick(screen.window, Qt::LeftButton, Qt::NoModifier,
-                              view->mapToScene(view->markerBubbleGeometry(marker).center()).toPoint());
+                              view->mapToScene(view->markerModel()->bubbleOf(QStringLiteral("hotspot:h-1")).center()).toPoint());
             QTRY_VERIFY(viewer->isHotspotOpen());
             QQuickItem *picture = screen.item(QStringLiteral("hotspotImage"));
             QTRY_COMPARE_WITH_TIMEOUT(imageStatus(picture), pictureStatus, kLongWaitMs);

@@ -5,8 +5,8 @@
 #include "LibraryWindow.h"
 #include "app/LibraryApp.h"
 #include "support/PropertyPackages.h"
+#include "support/QmlItems.h"
 #include "support/TaskOutcome.h"
-#include "viewer/renderer/QmlSupport.h"
 
 #include <QAccessible>
 #include <QApplication>

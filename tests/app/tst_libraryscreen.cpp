@@ -10,10 +10,10 @@
 #include "host/QmlPlugins.h"
 #include "i18n/FormatSize.h"
 #include "support/PropertyPackages.h"
+#include "support/QmlItems.h"
 #include "support/RecordingOffice.h"
 #include "support/TaskOutcome.h"
 #include "viewer/renderer/GraphicsSetup.h"
-#include "viewer/renderer/QmlSupport.h"
 
 #include <QApplication>
 #include <QDropEvent>

@@ -9,6 +9,7 @@
 #include "host/QmlPlugins.h"
 #include "host/SingleInstance.h"
 #include "support/PropertyPackages.h"
+#include "support/QmlItems.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TaskOutcome.h"
 #include "viewer/renderer/GraphicsSetup.h"

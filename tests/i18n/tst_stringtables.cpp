@@ -1,5 +1,4 @@
 #include "i18n/LibraryStrings.h"
-#include "i18n/RendererLabels.h"
 #include "i18n/TextTable.h"
 #include "i18n/ViewerStrings.h"
 
@@ -316,7 +315,6 @@ void TestStringTables::rendererLabels()
 {
     QFETCH(QString, language);
     QFETCH(Labels, expected);
-    QCOMPARE(kavira::rendererLabels(language), expected);
     QCOMPARE(viewerStrings(language).rendererLabels, expected);
 }
 

@@ -1,8 +1,8 @@
 #include "ViewerFixtures.h"
 
 #include "TourStage.h"
+#include "support/QmlItems.h"
 #include "viewer/renderer/PanoramaFixtures.h"
-#include "viewer/renderer/QmlSupport.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

@@ -4,13 +4,13 @@
 // dots and cone, right to left, and moves to neighbours loaded ahead.
 #include "ViewerFixtures.h"
 
+#include "support/QmlItems.h"
 #include "viewer/MiniMapModel.h"
 #include "viewer/TourViewer.h"
 #include "viewer/ViewerMarkers.h"
 #include "viewer/renderer/Angles.h"
 #include "viewer/renderer/PanoramaFixtures.h"
 #include "viewer/renderer/PanoramaView.h"
-#include "viewer/renderer/QmlSupport.h"
 
 #include <QAccessible>
 #include <QFile>
@@ -293,7 +293,7 @@ void TestTourViewer::clickingAnArrowMoves()
     const auto harness = ready(files.tour);
     QVERIFY(harness);
     PanoramaView *view = harness->view();
-    QQuickItem *arrow = view->markerItem(marker);
+    QQuickItem *arrow = findItem(view, QStringLiteral("marker:") + marker);
     QVERIFY(arrow && arrow->isVisible());
     QCOMPARE(arrow->property("label").toString(), label);
 
@@ -309,7 +309,7 @@ void TestTourViewer::clickingAnArrowMoves()
         turning = true;
         notices << harness->item(QStringLiteral("movingNotice"))->property("text").toString();
     });
-    const QRectF bubble = view->markerBubbleGeometry(arrow);
+    const QRectF bubble = view->markerModel()->bubbleOf(marker);
     harness->clickAt(view->mapToScene(bubble.center()));
     QVERIFY(harness->viewer->isMoving());
     QCOMPARE(harness->viewer->currentPositionId(), target);
@@ -394,9 +394,9 @@ void TestTourViewer::hotspotMarkerOpensItsHotspot()
     const auto harness = ready(files.tour);
     QVERIFY(harness);
     PanoramaView *view = harness->view();
-    QQuickItem *marker = view->markerItem(QStringLiteral("hotspot:info"));
+    QQuickItem *marker = findItem(view, QStringLiteral("marker:hotspot:info"));
     QVERIFY(marker && marker->isVisible());
-    harness->clickAt(view->mapToScene(view->markerBubbleGeometry(marker).center()));
+    harness->clickAt(view->mapToScene(view->markerModel()->bubbleOf(QStringLiteral("hotspot:info")).center()));
     QVERIFY(harness->viewer->isHotspotOpen());
     QCOMPARE(harness->viewer->openHotspot()->id, QStringLiteral("info"));
     QCOMPARE(*harness->log, QStringList{QStringLiteral("event:hotspot-open:info")});

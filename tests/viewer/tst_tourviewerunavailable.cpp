@@ -4,8 +4,8 @@
 // the error overlay; the map still changes mode and floor.
 #include "ViewerFixtures.h"
 
+#include "support/QmlItems.h"
 #include "viewer/MiniMapModel.h"
-#include "viewer/renderer/QmlSupport.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

@@ -7,11 +7,12 @@
 // Links and documents are printed instead of opened, except that a PDF
 // opens in the document window.
 #include "core/Error.h"
+#include "i18n/ViewerStrings.h"
 #include "sample/MotionJpegMovie.h"
 #include "sample/PanoramaRenderer.h"
 #include "sample/SampleModel.h"
 #include "sample/SamplePictures.h"
-#include "i18n/ViewerStrings.h"
+#include "support/QmlItems.h"
 #include "viewer/BrandingPanelModel.h"
 #include "viewer/DesktopExternalOpener.h"
 #include "viewer/LeadFormModel.h"
@@ -120,9 +121,19 @@ TourBranding sampleBranding(const QTemporaryDir &dir)
 }
 
 const QByteArray kScene = "import QtQuick\n"
+                          "import Kavira.Renderer\n"
                           "Window {\n"
                           "    color: \"#020617\"\n"
-                          "    Item { objectName: \"viewer\"; anchors.fill: parent }\n"
+                          "    Item {\n"
+                          "        objectName: \"viewer\"\n"
+                          "        anchors.fill: parent\n"
+                          "        PanoramaView {\n"
+                          "            id: panorama\n"
+                          "            objectName: \"panoramaView\"\n"
+                          "            anchors.fill: parent\n"
+                          "            PanoramaOverlay { view: panorama }\n"
+                          "        }\n"
+                          "    }\n"
                           "}\n";
 
 } // namespace
@@ -179,7 +190,7 @@ int main(int argc, char *argv[])
         settings.caption = QStringLiteral("Living room");
         settings.loadingText = strings.text.loading;
         settings.labels = strings.rendererLabels;
-        new PanoramaView(settings, viewer);
+        qobject_cast<PanoramaView *>(findItem(viewer, QStringLiteral("panoramaView")))->start(settings);
 
         PrintingOpener opener(engine);
         LeadSubmitter submitter([&](LeadSubmission lead) -> QCoro::Task<> {

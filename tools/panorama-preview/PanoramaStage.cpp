@@ -13,10 +13,21 @@ namespace kavira {
 
 namespace {
 
+// the view as a screen declares it, the window holding its full screen
 const QByteArray kStage = "import QtQuick\n"
+                          "import Kavira.Renderer\n"
                           "Window {\n"
+                          "    id: stage\n"
+                          "    readonly property PanoramaView view: panorama\n"
                           "    color: \"black\"\n"
-                          "    Item { objectName: \"stage\"; anchors.fill: parent }\n"
+                          "    WindowFullScreen { id: windowFullScreen; window: stage }\n"
+                          "    PanoramaView {\n"
+                          "        id: panorama\n"
+                          "        anchors.fill: parent\n"
+                          "        fullScreen: windowFullScreen.active\n"
+                          "        onFullScreenRequested: on => windowFullScreen.hold(panorama, on)\n"
+                          "        PanoramaOverlay { view: panorama }\n"
+                          "    }\n"
                           "}\n";
 
 } // namespace
@@ -32,8 +43,8 @@ PanoramaStage::PanoramaStage(const PanoramaSettings &settings, QSize size)
         throw Error(QStringLiteral("The panorama window cannot be made: %1").arg(component.errorString()));
     m_window->setTitle(QStringLiteral("Panorama"));
     m_window->resize(size);
-    m_area = m_window->findChild<QQuickItem *>(QStringLiteral("stage"));
-    m_view = new PanoramaView(settings, m_area);
+    m_view = m_window->property("view").value<PanoramaView *>();
+    m_view->start(settings);
 }
 
 PanoramaStage::~PanoramaStage()

@@ -7,7 +7,6 @@
 
 #include <memory>
 
-class QQuickItem;
 class QQuickWindow;
 
 namespace kavira {
@@ -25,15 +24,12 @@ public:
     QQuickWindow *window() const { return m_window.get(); }
     // null once destroyView() ran
     PanoramaView *view() const { return m_view; }
-    // what the view fills
-    QQuickItem *area() const { return m_area; }
     void show();
     void destroyView();
 
 private:
     QQmlEngine m_engine;
     std::unique_ptr<QQuickWindow> m_window;
-    QQuickItem *m_area = nullptr;
     PanoramaView *m_view = nullptr;
 };
 

@@ -5,10 +5,10 @@
 #include "PanoramaStage.h"
 #include "TestPanorama.h"
 
-#include "i18n/RendererLabels.h"
+#include "i18n/ViewerStrings.h"
+#include "support/QmlItems.h"
 #include "viewer/renderer/MarkerGlyphs.h"
 #include "viewer/renderer/PanoramaView.h"
-#include "viewer/renderer/QmlSupport.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -99,7 +99,7 @@ int main(int argc, char *argv[])
                                       "window is narrow <i>as typed</i>");
     settings.loadingText = parser.isSet(hebrew) ? QStringLiteral("טוען…") : QStringLiteral("Loading…");
     if (parser.isSet(hebrew))
-        settings.labels = kavira::rendererLabels(u"he");
+        settings.labels = kavira::viewerStrings(u"he").rendererLabels;
 
     const QStringList sides = parser.value(windowSize).split(QLatin1Char('x'));
     const QSize size(sides.value(0).toInt(), sides.value(1).toInt());
@@ -136,6 +136,6 @@ int main(int argc, char *argv[])
     });
     stage.show();
     if (parser.isSet(fullScreen))
-        view->setFullScreenView(true);
+        view->requestFullScreen(true);
     return app.exec();
 }

@@ -10,11 +10,11 @@
 #include "library/BrowserDemoPlatform.h"
 #include "library/DesktopPlatform.h"
 #include "library/LocalHostServices.h"
+#include "support/QmlItems.h"
 #include "viewer/TourViewer.h"
 #include "viewer/geometry/LoadTour.h"
 #include "viewer/renderer/Angles.h"
 #include "viewer/renderer/PanoramaView.h"
-#include "viewer/renderer/QmlSupport.h"
 
 #include <QCommandLineParser>
 #include <QCoro/QCoroSignal>

@@ -1,5 +1,6 @@
 import QtQuick
 import Kavira.Ui
+import Kavira.Renderer
 import Kavira.Viewer
 
 // The layers of one open tour, filling its parent: the panorama of the
@@ -55,15 +56,32 @@ Rectangle {
         }
     }
 
-    // The viewer makes the panorama view in here; the panorama area reads
-    // left to right in every language.
-    Item {
+    // The panorama area reads left to right in every language. Its view
+    // comes on the turn after the viewer opens and goes when it closes; the
+    // viewer starts it and follows it.
+    Loader {
         id: rendererArea
         objectName: "rendererArea"
         anchors.fill: parent
         visible: root.viewer.hasPositions
+        active: root.viewer.rendererDue
         LayoutMirroring.enabled: false
         LayoutMirroring.childrenInherit: true
+        sourceComponent: PanoramaView {
+            id: panorama
+            fullScreen: windowFullScreen.active
+            onFullScreenRequested: on => windowFullScreen.hold(panorama, on)
+            PanoramaOverlay {
+                view: panorama
+            }
+        }
+        onLoaded: root.viewer.attachPanoramaView(item)
+    }
+
+    // the renderer area alone fills the screen, while the view asks for it
+    WindowFullScreen {
+        id: windowFullScreen
+        window: root.Window.window
     }
 
     MiniMap {
@@ -117,6 +135,4 @@ Rectangle {
         text: root.viewer.errorText
         visible: text !== "" && !root.viewer.rendererFullScreen
     }
-
-    Component.onCompleted: viewer.placeRenderer(rendererArea)
 }

@@ -2,11 +2,13 @@
 
 #include <QHash>
 #include <QString>
+#include <QVariantMap>
 
 namespace kavira {
 
-// The texts of the panorama view's own controls, by key. The English set is
-// built in; labels given at creation replace only the keys they have.
+// The texts of the panorama view's own controls, by key: the English labels
+// of the viewer's string table, of which labels given at start replace only
+// the keys they have.
 class ControlLabels {
 public:
     explicit ControlLabels(const QHash<QString, QString> &overrides = {});
@@ -14,6 +16,7 @@ public:
     static const QHash<QString, QString> &builtIn();
 
     QString text(const QString &key) const;
+    QVariantMap textMap() const;
 
 private:
     QHash<QString, QString> m_texts;

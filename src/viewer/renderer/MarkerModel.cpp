@@ -1,5 +1,7 @@
 #include "viewer/renderer/MarkerModel.h"
 
+#include <cmath>
+
 namespace kavira {
 
 int MarkerModel::rowCount(const QModelIndex &parent) const
@@ -12,7 +14,7 @@ QVariant MarkerModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const PanoramaMarker &marker = m_markers[index.row()];
-    const std::optional<QPointF> &anchor = m_anchors[index.row()];
+    const std::optional<QPointF> &anchor = m_shapes[index.row()].anchor;
     switch (role) {
     case IdRole: return marker.id;
     case GlyphRole: return marker.content.glyph;
@@ -34,8 +36,62 @@ void MarkerModel::setMarkers(const QList<PanoramaMarker> &markers)
 {
     beginResetModel();
     m_markers = markers;
-    m_anchors = QList<std::optional<QPointF>>(markers.size());
+    m_shapes = QList<Shape>(markers.size());
     endResetModel();
+}
+
+void MarkerModel::setShape(int row, QSizeF size, QRectF bubble)
+{
+    if (row < 0 || row >= m_shapes.size())
+        return;
+    m_shapes[row].size = size;
+    m_shapes[row].bubble = bubble;
+}
+
+QRectF MarkerModel::area(qsizetype row) const
+{
+    const Shape &shape = m_shapes.at(row);
+    if (!shape.anchor || shape.size.isEmpty())
+        return {};
+    // placed as the delegate places itself: centred, on whole pixels
+    return {std::round(shape.anchor->x() - shape.size.width() / 2), std::round(shape.anchor->y() - shape.size.height() / 2),
+            shape.size.width(), shape.size.height()};
+}
+
+QRectF MarkerModel::bubbleArea(qsizetype row) const
+{
+    const QRectF block = area(row);
+    return block.isEmpty() ? QRectF() : m_shapes.at(row).bubble.translated(block.topLeft());
+}
+
+std::optional<qsizetype> MarkerModel::rowOf(const QString &id) const
+{
+    for (qsizetype row = 0; row < m_markers.size(); ++row) {
+        if (m_markers[row].id == id)
+            return row;
+    }
+    return std::nullopt;
+}
+
+QRectF MarkerModel::areaOf(const QString &id) const
+{
+    const std::optional<qsizetype> row = rowOf(id);
+    return row ? area(*row) : QRectF();
+}
+
+QRectF MarkerModel::bubbleOf(const QString &id) const
+{
+    const std::optional<qsizetype> row = rowOf(id);
+    return row ? bubbleArea(*row) : QRectF();
+}
+
+std::optional<qsizetype> MarkerModel::markerAt(QPointF point) const
+{
+    for (qsizetype row = m_shapes.size() - 1; row >= 0; --row) {
+        if (area(row).contains(point))
+            return row;
+    }
+    return std::nullopt;
 }
 
 } // namespace kavira

@@ -4,6 +4,7 @@
 
 #include <QAbstractListModel>
 #include <QPointF>
+#include <QRectF>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -12,7 +13,9 @@ namespace kavira {
 
 // The markers of the panorama view as QML draws them: what each shows and
 // where its anchor stands on screen now. The view moves the anchors with
-// every change of the camera, before the frame that shows that camera.
+// every change of the camera, before the frame that shows that camera. Each
+// delegate reports the shape it draws, so that a press can be told to land
+// on a marker, and on its bubble.
 class MarkerModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -37,13 +40,37 @@ public:
         if (m_markers.isEmpty())
             return;
         for (qsizetype i = 0; i < m_markers.size(); ++i)
-            m_anchors[i] = anchorOf(m_markers[i]);
+            m_shapes[i].anchor = anchorOf(m_markers[i]);
         emit dataChanged(index(0), index(int(m_markers.size()) - 1), {AnchorRole, ShownRole});
     }
 
+    // What the delegate of `row` draws: the size of its bubble and label,
+    // centred on the anchor, and its bubble within that.
+    Q_INVOKABLE void setShape(int row, QSizeF size, QRectF bubble);
+
+    // The marker shown at a point of the view, the one drawn last where
+    // markers overlap; nothing off every marker.
+    std::optional<qsizetype> markerAt(QPointF point) const;
+    // Where a shown marker's bubble and label, and its bubble alone, stand in
+    // the view; empty while it is hidden or not yet drawn.
+    QRectF area(qsizetype row) const;
+    QRectF bubbleArea(qsizetype row) const;
+    // The same for the marker `id`, where tests and tools click it; empty
+    // when no marker has that id.
+    QRectF areaOf(const QString &id) const;
+    QRectF bubbleOf(const QString &id) const;
+
 private:
+    std::optional<qsizetype> rowOf(const QString &id) const;
+
+    struct Shape {
+        std::optional<QPointF> anchor;
+        QSizeF size;
+        QRectF bubble;
+    };
+
     QList<PanoramaMarker> m_markers;
-    QList<std::optional<QPointF>> m_anchors;
+    QList<Shape> m_shapes;
 };
 
 } // namespace kavira

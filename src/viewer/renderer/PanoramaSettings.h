@@ -1,5 +1,7 @@
 #pragma once
 
+#include "i18n/ViewerStrings.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -18,6 +20,8 @@ struct PanoramaSettings {
     QString loadingText;
     // laid over the built-in English control labels, key by key
     QHash<QString, QString> labels;
+    // shown in place of the panorama where 3-D rendering cannot start
+    QString unavailableText = viewerStrings(u"en").renderingUnavailable;
 };
 
 } // namespace kavira

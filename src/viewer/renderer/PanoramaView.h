@@ -1,46 +1,52 @@
 #pragma once
 
+#include "viewer/renderer/CameraController.h"
 #include "viewer/renderer/ControlLabels.h"
+#include "viewer/renderer/DragGesture.h"
 #include "viewer/renderer/MarkerModel.h"
-#include "viewer/renderer/PanoramaDecoder.h"
-#include "viewer/renderer/PanoramaFrame.h"
+#include "viewer/renderer/PanoramaLoader.h"
 #include "viewer/renderer/PanoramaMarker.h"
 #include "viewer/renderer/PanoramaSettings.h"
+#include "viewer/renderer/RenderBridge.h"
 #include "viewer/renderer/ViewProjection.h"
 
 #include <QCoro/QCoroTask>
-#include <QElapsedTimer>
 #include <QFuture>
-#include <QPromise>
 #include <QQuickItem>
 #include <QTimer>
 #include <QVariantAnimation>
 
-#include <memory>
-
 namespace kavira {
 
-class RendererHost;
-struct RenderFeedback;
+// What a switch waits on: its panorama displayed, or the wait no longer
+// mattering. It lives in the waiting switch, not in the view, so that a view
+// that goes away can still end the wait.
+class SwitchWait : public QObject {
+    Q_OBJECT
+signals:
+    void over();
+};
 
 // The 360° panorama view: an equirectangular image seen from the centre of
 // the sphere, drawn with OpenGL beneath the Qt Quick scene inside this item's
-// rectangle, with its markers, navigation bar, loading ring and messages as
-// QML items above it (PanoramaOverlay.qml). It knows nothing of tours.
+// rectangle. QML declares it with its markers, navigation bar, loading ring
+// and messages above it (PanoramaOverlay.qml, a child of the view). It knows
+// nothing of tours.
 class PanoramaView : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("A panorama view is made in C++ by the screen that shows it.")
     Q_PROPERTY(kavira::MarkerModel *markers READ markerModel CONSTANT)
-    Q_PROPERTY(QStringList navigationItems READ navigationItems CONSTANT)
+    Q_PROPERTY(QStringList navigationItems READ navigationItems NOTIFY started)
+    Q_PROPERTY(QVariantMap labels READ labelMap NOTIFY started)
     Q_PROPERTY(bool navigationShown READ isNavigationShown NOTIFY navigationShownChanged)
     Q_PROPERTY(bool loading READ isLoading NOTIFY loadingChanged)
-    Q_PROPERTY(QString loadingText READ loadingText CONSTANT)
+    Q_PROPERTY(QString loadingText READ loadingText NOTIFY started)
     Q_PROPERTY(QString caption READ caption NOTIFY captionChanged)
     Q_PROPERTY(bool captionIsLoading READ captionIsLoading NOTIFY captionChanged)
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
     Q_PROPERTY(bool renderingAvailable READ isRenderingAvailable NOTIFY messageChanged)
     Q_PROPERTY(double zoomLevel READ zoomLevel WRITE setZoomLevel NOTIFY zoomLevelChanged)
+    // set by whoever holds the window's full screen; the view only asks for it
     Q_PROPERTY(bool fullScreen READ isFullScreenView WRITE setFullScreenView NOTIFY fullScreenChanged)
 public:
     // How a switch ended: its panorama is displayed, or a later switch took
@@ -48,17 +54,15 @@ public:
     enum class SwitchResult { Displayed, Superseded };
 
     static constexpr int kTransitionMs = 1500;
-    // Panoramas loaded ahead that the view holds at once: with 8K images at
-    // half size, about 100 MB.
-    static constexpr int kPreloadCapacity = 3;
-    static const QString kRenderingUnavailableMessage;
+    static constexpr int kPreloadCapacity = PanoramaLoader::kPreloadCapacity;
 
-    // The view fills `parent`, which must belong to a QML scene: its
-    // overlay is made by the same engine. The first panorama starts loading
-    // on the next turn of the event loop, so whoever makes the view can
-    // connect to ready and loadFailed first.
-    PanoramaView(const PanoramaSettings &settings, QQuickItem *parent);
+    explicit PanoramaView(QQuickItem *parent = nullptr);
     ~PanoramaView() override;
+
+    // Gives the view what it shows, once; later calls change nothing. The
+    // first panorama starts loading on the next turn of the event loop, so
+    // whoever starts the view can connect to ready and loadFailed first.
+    void start(const PanoramaSettings &settings);
 
     // Loads the panorama and fades it in over the current one while the
     // camera turns the short way to the target (radians); the zoom stays.
@@ -76,33 +80,30 @@ public:
     // already held); a load that fails is left for the switch to report.
     QFuture<void> preload(const QString &locator);
     // The locators of the loads held, oldest first.
-    QStringList preloadedLocators() const;
+    QStringList preloadedLocators() const { return m_loader.preloadedLocators(); }
 
     void setMarkers(const QList<PanoramaMarker> &markers);
     void clearMarkers();
     MarkerModel *markerModel() { return &m_markers; }
-    // The marker items QML draws, found by marker id; null when absent.
-    QQuickItem *markerItem(const QString &id) const;
-    // The bubble and label of a marker item, and its bubble alone, in this
-    // view's coordinates.
-    QRectF markerGeometry(const QQuickItem *marker) const;
-    QRectF markerBubbleGeometry(const QQuickItem *marker) const;
 
     bool isRenderingAvailable() const { return !m_unavailable; }
     // What the window shows in this view's rectangle, overlays included,
     // drawn at full resolution; null without rendering.
     QImage grabFrame();
-    ViewDirection camera() const { return m_camera; }
+    ViewDirection camera() const { return m_camera.camera(); }
     // Turns the view at once (radians), as a drag would.
     void lookAt(ViewDirection direction);
-    double zoomLevel() const { return m_zoom; }
+    double zoomLevel() const { return m_camera.zoomLevel(); }
     void setZoomLevel(double level);
-    ViewProjection projection() const;
+    ViewProjection projection() const { return m_camera.projection(); }
 
     bool isFullScreenView() const { return m_fullScreen; }
-    // The window goes full screen with this view; everything else in it
-    // hides while it lasts (its layers bind to `fullScreen`).
+    // What the holder of the window's full screen says: the window is full
+    // screen with this view, and everything else in it hides while it lasts.
+    // Only then does the keyboard turn and zoom the view.
     void setFullScreenView(bool on);
+    // Asks for full screen, or for its end: fullScreenRequested.
+    Q_INVOKABLE void requestFullScreen(bool on);
 
     QStringList navigationItems() const { return m_settings.navigation; }
     bool isNavigationShown() const { return m_navigationShown; }
@@ -112,8 +113,9 @@ public:
     bool captionIsLoading() const { return m_captionIsLoading; }
     QString message() const { return m_message; }
 
-    // for the overlay's controls
-    Q_INVOKABLE QString label(const QString &key) const { return m_labels.text(key); }
+    // the texts of the overlay's controls, by key
+    QString label(const QString &key) const { return m_labels.text(key); }
+    QVariantMap labelMap() const { return m_labels.textMap(); }
     Q_INVOKABLE void zoomStep(int direction);
     Q_INVOKABLE void turnStep(int horizontal, int vertical);
 
@@ -132,6 +134,8 @@ signals:
     void messageChanged();
     void zoomLevelChanged();
     void fullScreenChanged();
+    void fullScreenRequested(bool on);
+    void started();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -148,42 +152,28 @@ protected:
 private:
     enum class Awaiting { Nothing, Frame, FadeEnd };
 
-    void createOverlay(QQuickItem *parent);
-    std::optional<QFuture<PreloadedPanorama>> takePreloaded(const QString &locator);
     QCoro::Task<> open(QString locator, QString caption, ViewDirection view);
     QCoro::Task<SwitchResult> load(QString locator, QString caption, ViewDirection target, bool opening);
-    QCoro::Task<> refine(quint64 generation, QFuture<DecodedPanorama> full);
-    QFuture<void> await(Awaiting what);
-    void resolveAwaited();
+    // Waits for the next frame on screen or the end of the fade, or until
+    // the wait stops mattering (a later switch, the view going away).
+    QCoro::Task<> waitFor(Awaiting what);
+    void endWait();
     void abandonTransition();
     void showLoadError();
     void showUnavailable();
     void setLoading(bool loading);
     void setCaption(const QString &caption, bool loading);
     void setNavigationShown(bool shown);
-
-    // the two panoramas on screen
-    bool hasPanorama() const { return !m_frame.layers[PanoramaFrame::kCurrent].isEmpty(); }
-    void showPanorama(quint64 id, DecodedPanorama panorama);
-    void beginFade(quint64 id, DecodedPanorama panorama);
-    void finishFade();
-    void setInMotion();
-
-    // the render thread's side
-    void connectToWindow(QQuickWindow *window);
-    void synchronise();
-    void frameSwapped();
-    void requestFrame();
-
-    void setCamera(ViewDirection direction, bool notify);
+    void frameSwapped(quint64 serial);
+    void cameraMoved(bool notify);
     void updateProjection();
-    QQuickItem *markerItemAt(QPointF point) const;
-    void easeZoomTo(double level);
+    void selectMarkerAt(QPointF point);
+    double pixelRatio() const;
 
     PanoramaSettings m_settings;
     ControlLabels m_labels;
     MarkerModel m_markers;
-    QQuickItem *m_overlay = nullptr;
+    bool m_started = false;
     bool m_unavailable = false;
     bool m_navigationShown = false;
     bool m_loading = false;
@@ -191,46 +181,25 @@ private:
     bool m_captionIsLoading = false;
     QString m_message;
 
-    PanoramaFrame m_frame;
-    // counts the changes of m_frame, so a switch can tell when a frame
-    // showing its panorama is on screen
-    quint64 m_frameSerial = 0;
-    quint64 m_awaitedSerial = 0;
-    bool m_grabbing = false;
-    QTimer m_rest;
-    RendererHost *m_renderer = nullptr; // lives on the render thread
-    std::shared_ptr<RenderFeedback> m_feedback;
-    QMetaObject::Connection m_frameSwapped;
-    QPointer<QQuickWindow> m_window;
+    RenderBridge m_bridge;
+    CameraController m_camera;
+    PanoramaLoader m_loader;
 
-    ViewDirection m_camera;
-    double m_zoom = kInitialZoomLevel;
-    double m_zoomTarget = kInitialZoomLevel;
-    QVariantAnimation m_zoomAnimation;
-
-    QList<std::pair<QString, QFuture<PreloadedPanorama>>> m_preloaded;
-
-    quint64 m_generation = 0;
+    // the wait of the switch in progress, which lives in that switch
+    SwitchWait *m_wait = nullptr;
     Awaiting m_awaiting = Awaiting::Nothing;
-    std::unique_ptr<QPromise<void>> m_awaited;
+    quint64 m_awaitedSerial = 0;
     QVariantAnimation m_fade;
     ViewDirection m_fadeFrom;
     ViewDirection m_fadeTo;
     bool m_readySent = false;
 
-    bool m_pressed = false;
-    bool m_dragging = false;
+    DragGesture m_gesture;
+    // a touch held on a marker selected it: its release selects nothing more
     bool m_holdSelected = false;
-    QPointF m_pressPos;
-    QPointF m_lastPos;
-    QElapsedTimer m_lastMove;
-    QPointF m_velocity; // pixels per inertia tick
-    QTimer m_inertia;
     QTimer m_hold;
 
     bool m_fullScreen = false;
-    QRect m_normalGeometry;
-    Qt::WindowStates m_normalStates;
 };
 
 } // namespace kavira

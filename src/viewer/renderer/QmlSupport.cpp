@@ -4,7 +4,6 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQuickItem>
 
 namespace kavira {
 
@@ -22,19 +21,6 @@ QObject *createFromQml(QQmlEngine &engine, const QUrl &file, const QVariantMap &
     if (!object)
         throw Error(QStringLiteral("%1 cannot be made: %2").arg(what, component.errorString().trimmed()));
     return object;
-}
-
-QQuickItem *findItem(QQuickItem *root, const QString &objectName)
-{
-    if (!root)
-        return nullptr;
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == objectName)
-            return child;
-        if (QQuickItem *found = findItem(child, objectName))
-            return found;
-    }
-    return nullptr;
 }
 
 } // namespace kavira

@@ -6,7 +6,6 @@
 class QObject;
 class QQmlContext;
 class QQmlEngine;
-class QQuickItem;
 
 namespace kavira {
 
@@ -21,10 +20,5 @@ void addQmlImportPath(QQmlEngine &engine);
 // errors when the file cannot be loaded.
 QObject *createFromQml(QQmlEngine &engine, const QUrl &file, const QVariantMap &properties, const QString &what,
                        QQmlContext *context = nullptr);
-
-// The first item named `objectName` among the visual descendants of `root`
-// (depth first), which is where items made by Repeaters and Loaders are
-// found; null when there is none.
-QQuickItem *findItem(QQuickItem *root, const QString &objectName);
 
 } // namespace kavira

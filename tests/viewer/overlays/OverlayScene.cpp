@@ -1,6 +1,7 @@
 #include "OverlayScene.h"
 
 #include "core/Error.h"
+#include "support/QmlItems.h"
 #include "viewer/renderer/GraphicsSetup.h"
 #include "viewer/renderer/QmlSupport.h"
 

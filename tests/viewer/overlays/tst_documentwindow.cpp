@@ -8,9 +8,9 @@
 
 #include "i18n/ViewerStrings.h"
 #include "sample/SampleTour.h"
+#include "support/QmlItems.h"
 #include "viewer/DesktopExternalOpener.h"
 #include "viewer/OverlayValues.h"
-#include "viewer/renderer/QmlSupport.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>

@@ -4,7 +4,7 @@
 #include "viewer/renderer/PanoramaFixtures.h"
 
 #include "core/Error.h"
-#include "i18n/RendererLabels.h"
+#include "i18n/ViewerStrings.h"
 #include "viewer/renderer/Angles.h"
 #include "viewer/renderer/ControlLabels.h"
 #include "viewer/renderer/DragGesture.h"
@@ -443,12 +443,12 @@ void TestPanoramaMath::previewOfLargePanoramas()
 // English on purpose.
 void TestPanoramaMath::hebrewLabelsNameOnlyBuiltInKeys()
 {
-    const QHash<QString, QString> &hebrew = rendererLabels(u"he");
+    const QHash<QString, QString> &hebrew = viewerStrings(u"he").rendererLabels;
     for (auto it = hebrew.cbegin(); it != hebrew.cend(); ++it)
         QVERIFY2(ControlLabels::builtIn().contains(it.key()), qPrintable(it.key()));
     QVERIFY(!hebrew.contains(QStringLiteral("loading")));
     QCOMPARE(hebrew.size(), ControlLabels::builtIn().size() - 1);
-    QVERIFY(rendererLabels(u"en").isEmpty());
+    QVERIFY(viewerStrings(u"en").rendererLabels.isEmpty());
 }
 
 void TestPanoramaMath::labelsOverlay_data()
@@ -468,7 +468,7 @@ void TestPanoramaMath::labelsOverlay()
     QFETCH(QString, locale);
     QFETCH(QString, key);
     QFETCH(QString, text);
-    QCOMPARE(ControlLabels(rendererLabels(locale)).text(key), text);
+    QCOMPARE(ControlLabels(viewerStrings(locale).rendererLabels).text(key), text);
 }
 
 QTEST_GUILESS_MAIN(TestPanoramaMath)

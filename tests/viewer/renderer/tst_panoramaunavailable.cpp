@@ -3,9 +3,10 @@
 #include "viewer/renderer/PanoramaFixtures.h"
 
 #include "PanoramaStage.h"
+#include "support/QmlItems.h"
 #include "support/TaskOutcome.h"
+#include "i18n/ViewerStrings.h"
 #include "viewer/renderer/PanoramaView.h"
-#include "viewer/renderer/QmlSupport.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -42,7 +43,7 @@ void TestPanoramaUnavailable::showsItsOwnMessageAndStaysSilent()
     QVERIFY(view.grabFrame().isNull());
     const QQuickItem *message = findItem(&view, QStringLiteral("panoramaUnavailable"));
     QVERIFY(message && message->isVisible());
-    QCOMPARE(message->childItems().value(0)->property("text").toString(), PanoramaView::kRenderingUnavailableMessage);
+    QCOMPARE(message->childItems().value(0)->property("text").toString(), viewerStrings(u"en").renderingUnavailable);
     // the screen itself still draws, in software
     QVERIFY(!stage.window()->grabWindow().isNull());
 
@@ -50,7 +51,7 @@ void TestPanoramaUnavailable::showsItsOwnMessageAndStaysSilent()
     QCOMPARE(view.markerModel()->rowCount(), 0);
 
     QCOMPARE(test::failureOf(view.switchPanorama(locator, QStringLiteral("caption"), 0.0, 0.0)),
-             PanoramaView::kRenderingUnavailableMessage);
+             viewerStrings(u"en").renderingUnavailable);
 
     view.lookAt({1.0, 0.2});
     QTest::mouseClick(stage.window(), Qt::LeftButton, {}, QPoint(320, 210));

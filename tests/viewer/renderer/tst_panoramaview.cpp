@@ -6,12 +6,12 @@
 
 #include "core/Error.h"
 #include "PanoramaStage.h"
-#include "i18n/RendererLabels.h"
+#include "i18n/ViewerStrings.h"
 #include "library/MemoryLocators.h"
+#include "support/QmlItems.h"
 #include "viewer/renderer/Angles.h"
 #include "viewer/renderer/MarkerGlyphs.h"
 #include "viewer/renderer/PanoramaView.h"
-#include "viewer/renderer/QmlSupport.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -88,9 +88,10 @@ struct Harness {
     QRgb pixelAt(QPoint point) const { return view->grabFrame().pixel(point); }
     // where the camera looks: the centre of the view
     QRgb centrePixel() const { return pixelAt(view->projection().toScreen(view->camera())->toPoint()); }
-    QQuickItem *marker(const QString &id) const { return view->markerItem(id); }
-    QRectF bubble(const QString &id) const { return view->markerBubbleGeometry(marker(id)); }
-    QRectF block(const QString &id) const { return view->markerGeometry(marker(id)); }
+    QQuickItem *marker(const QString &id) const { return findItem(view, QStringLiteral("marker:") + id); }
+    // where the view takes a press to land on the marker, and on its bubble
+    QRectF bubble(const QString &id) const { return view->markerModel()->bubbleOf(id); }
+    QRectF block(const QString &id) const { return view->markerModel()->areaOf(id); }
     int markerCount() const { return view->markerModel()->rowCount(); }
     QQuickItem *item(const QString &name) const { return findItem(view, name); }
 };
@@ -671,7 +672,7 @@ void TestPanoramaView::missingFileFailsTheSwitch()
     QFETCH(QString, message);
     PanoramaSettings settings = settingsFor(panorama(QStringLiteral("banded.png"), QSize(1440, 720), 60));
     if (hebrew)
-        settings.labels = rendererLabels(u"he");
+        settings.labels = viewerStrings(u"he").rendererLabels;
     const auto harness = ready(settings);
     QVERIFY(harness);
     QSignalSpy failures(harness->view, &PanoramaView::loadFailed);
@@ -882,7 +883,7 @@ void TestPanoramaView::labelsReplaceOnlyTheirKeys_data()
     QTest::addColumn<Labels>("labels");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("tooltip");
-    const QHash<QString, QString> hebrew = rendererLabels(u"he");
+    const QHash<QString, QString> hebrew = viewerStrings(u"he").rendererLabels;
     QTest::newRow("English zoom in") << QHash<QString, QString>() << QStringLiteral("zoomIn") << QStringLiteral("Zoom in");
     QTest::newRow("English full screen") << QHash<QString, QString>() << QStringLiteral("fullscreen") << QStringLiteral("Fullscreen");
     QTest::newRow("Hebrew zoom in") << hebrew << QStringLiteral("zoomIn") << QStringLiteral("התקרבות");
@@ -946,7 +947,7 @@ void TestPanoramaView::destroyingLeavesFullScreen()
 {
     auto harness = ready(settingsFor(panorama(QStringLiteral("banded.png"), QSize(1440, 720), 60)));
     QVERIFY(harness);
-    harness->view->setFullScreenView(true);
+    harness->view->requestFullScreen(true);
     QTRY_VERIFY(harness->window->windowStates() & Qt::WindowFullScreen);
     harness->stage.destroyView();
     QVERIFY(!(harness->window->windowStates() & Qt::WindowFullScreen));

@@ -16,7 +16,8 @@ Item {
     required property bool arrow
     required property point anchor
     required property bool shown
-    readonly property Item bubble: bubble
+    // where the bubble stands within the marker
+    readonly property rect bubbleArea: Qt.rect(bubble.x, bubble.y, bubble.width, bubble.height)
 
     readonly property int bubbleSize: 44
     readonly property int borderWidth: 3

@@ -54,7 +54,7 @@ Rectangle {
             NavigationButton {
                 objectName: "zoomOut"
                 glyph: "−"
-                tip: bar.view.label("zoomOut")
+                tip: bar.view.labels.zoomOut
                 onClicked: bar.view.zoomStep(-1)
             }
             Slider {
@@ -67,7 +67,7 @@ Rectangle {
                 stepSize: 1
                 value: bar.view.zoomLevel
                 focusPolicy: Qt.NoFocus
-                Accessible.name: bar.view.label("zoom")
+                Accessible.name: bar.view.labels.zoom
                 onMoved: bar.view.zoomLevel = value
                 background: Rectangle {
                     x: slider.leftPadding
@@ -95,7 +95,7 @@ Rectangle {
             NavigationButton {
                 objectName: "zoomIn"
                 glyph: "+"
-                tip: bar.view.label("zoomIn")
+                tip: bar.view.labels.zoomIn
                 onClicked: bar.view.zoomStep(1)
             }
         }
@@ -116,7 +116,7 @@ Rectangle {
                     required property var modelData
                     objectName: modelData.key
                     glyph: modelData.glyph
-                    tip: bar.view.label(modelData.key)
+                    tip: bar.view.labels[modelData.key]
                     autoRepeat: true
                     autoRepeatInterval: bar.moveRepeatMs
                     onClicked: bar.view.turnStep(modelData.horizontal, modelData.vertical)
@@ -146,7 +146,7 @@ Rectangle {
                 objectName: "description"
                 visible: caption.truncated
                 glyph: "ℹ"
-                tip: bar.view.label("description")
+                tip: bar.view.labels.description
                 onClicked: description.visible = !description.visible
                 ToolTip {
                     id: description
@@ -179,8 +179,8 @@ Rectangle {
                 objectName: "fullscreen"
                 anchors.right: parent.right
                 glyph: "⛶"
-                tip: bar.view.label("fullscreen")
-                onClicked: bar.view.fullScreen = !bar.view.fullScreen
+                tip: bar.view.labels.fullscreen
+                onClicked: bar.view.requestFullScreen(!bar.view.fullScreen)
             }
         }
     }

@@ -3,13 +3,13 @@ import Kavira.Renderer
 import Kavira.Ui
 
 // The panorama view's own layers over the panorama: markers, then the
-// loading ring, the navigation bar and the view's messages. The panorama
-// area reads left to right in every language.
+// loading ring, the navigation bar and the view's messages. Declared as the
+// view's child wherever a view is. The panorama area reads left to right in
+// every language.
 Item {
     id: overlay
 
     required property PanoramaView view
-    readonly property Item markerLayer: markerLayer
 
     readonly property color loadErrorBackground: Theme.errorCurtain
     readonly property color loadErrorText: Theme.alertText
@@ -21,11 +21,18 @@ Item {
     LayoutMirroring.childrenInherit: true
 
     Item {
-        id: markerLayer
         anchors.fill: parent
         Repeater {
             model: overlay.view.markers
-            delegate: Marker {}
+            // the view tells a press on a marker by the shape each one draws
+            delegate: Marker {
+                function report() {
+                    overlay.view.markers.setShape(index, Qt.size(width, height), bubbleArea)
+                }
+                onWidthChanged: report()
+                onHeightChanged: report()
+                Component.onCompleted: report()
+            }
         }
     }
 

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class QQuickItem;
+
+namespace kavira {
+
+// The first item named `objectName` among the visual descendants of `root`
+// (depth first), which is where items made by Repeaters and Loaders are
+// found; null when there is none. For tests, tools and benchmarks, which
+// reach a screen's items by name; the application never does.
+QQuickItem *findItem(QQuickItem *root, const QString &objectName);
+
+} // namespace kavira
