@@ -100,7 +100,12 @@ private slots:
         // a relative path is taken from the working directory, as a shell gives it
         QDir::setCurrent(m_downloads);
         await(importIntoDemo(&app, services.get(), {QStringLiteral("loft.kavira"), cabin}));
-        QCOMPARE(cardNames(app), QStringList({QStringLiteral("Cabin"), QStringLiteral("Harbour Loft")}));
+        // Both are imported; in which order they list depends on whether the two
+        // imports fell in the same millisecond (the demo store's own tests pin
+        // that rule), so only what was imported is compared here.
+        QStringList names = cardNames(app);
+        names.sort();
+        QCOMPARE(names, QStringList({QStringLiteral("Cabin"), QStringLiteral("Harbour Loft")}));
 
         // a missing file ends the list
         const QString villa = save(QStringLiteral("villa.kavira"), propertyFixture(QStringLiteral("c"), QStringLiteral("Villa")));
