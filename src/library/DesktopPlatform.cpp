@@ -258,20 +258,7 @@ QCoro::Task<> DesktopPlatform::removeProperty(PropertyRecord record)
     // deleted. A record never stays without its files, nor files without it.
     StagingArea::Copy copy = co_await staging().create();
     const StagingArea::Swap removal{record.projectId, record.dirName, record.importedAt, true};
-    std::optional<Error> failure;
-    try {
-        co_await staging().writeSwap(copy, removal);
-        if (co_await m_host->fileExists(target))
-            co_await m_host->movePath(target, staging().previousFolder(copy.folder));
-        co_await deleteProperty(record.projectId);
-    } catch (const Error &error) {
-        failure = error;
-    }
-    if (failure) {
-        co_await settleAndDiscard(std::move(copy));
-        throw *failure;
-    }
-    co_await staging().discard(std::move(copy));
+    co_await applySwap(std::move(copy), removal, target, std::nullopt);
 }
 
 QCoro::Task<> DesktopPlatform::stagePropertyFile(QString dirName, QString relativePath, QByteArray data)
@@ -303,16 +290,28 @@ QCoro::Task<> DesktopPlatform::commitStagedProperty(PropertyRecord record)
     StagingArea::Copy copy = *staged;
     m_staged.erase(staged);
 
+    const StagingArea::Swap install{record.projectId, record.dirName, record.importedAt};
+    co_await applySwap(std::move(copy), install, target, std::move(record));
+}
+
+QCoro::Task<> DesktopPlatform::applySwap(StagingArea::Copy copy, StagingArea::Swap swap, QString target,
+                                         std::optional<PropertyRecord> installed)
+{
     // Each step is one rename or one statement; swap.json tells the next
     // start which of them happened should this process stop in between.
-    const StagingArea::Swap swap{record.projectId, record.dirName, record.importedAt};
+    // Without a record to install, the installed files go aside and the
+    // record goes: a removal.
     std::optional<Error> failure;
     try {
         co_await staging().writeSwap(copy, swap);
         if (co_await m_host->fileExists(target))
             co_await m_host->movePath(target, staging().previousFolder(copy.folder));
-        co_await m_host->movePath(staging().filesFolder(copy.folder), target);
-        co_await upsertProperty(record);
+        if (installed) {
+            co_await m_host->movePath(staging().filesFolder(copy.folder), target);
+            co_await upsertProperty(std::move(*installed));
+        } else {
+            co_await deleteProperty(swap.projectId);
+        }
     } catch (const Error &error) {
         failure = error;
     }

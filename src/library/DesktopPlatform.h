@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <memory>
+#include <optional>
 
 namespace kavira {
 
@@ -65,6 +66,10 @@ private:
     // in its old or its new form, then removes the copy; a copy that cannot
     // be settled stays for the next start.
     QCoro::Task<> settleAndDiscard(StagingArea::Copy copy);
+    // Swaps the copy's files in for the installed ones and stores `installed`
+    // (or, without it, deletes the record), crash-safe through swap.json.
+    QCoro::Task<> applySwap(StagingArea::Copy copy, StagingArea::Swap swap, QString target,
+                            std::optional<PropertyRecord> installed);
     QCoro::Task<> settle(QString folder);
 
     std::shared_ptr<HostServices> m_host;

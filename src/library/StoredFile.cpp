@@ -17,11 +17,16 @@ QByteArray readStoredFile(const QString &locator, const QString &kind)
             return *bytes;
         throw Error(QStringLiteral("The %1 %2 is no longer in memory.").arg(kind, locator));
     }
-    const QUrl url(locator);
-    QFile file(url.isLocalFile() ? url.toLocalFile() : locator);
+    QFile file(storedFilePath(locator));
     if (!file.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Cannot open the %1 %2: %3").arg(kind, file.fileName(), file.errorString()));
     return file.readAll();
+}
+
+QString storedFilePath(const QString &locator)
+{
+    const QUrl url(locator);
+    return url.isLocalFile() ? url.toLocalFile() : locator;
 }
 
 } // namespace kavira

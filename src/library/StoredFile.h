@@ -14,4 +14,7 @@ namespace kavira {
 // memory." or "Cannot open the panorama …: …".
 QByteArray readStoredFile(const QString &locator, const QString &kind);
 
+// The file a desktop locator names (a file URL or a plain path), for messages.
+QString storedFilePath(const QString &locator);
+
 } // namespace kavira

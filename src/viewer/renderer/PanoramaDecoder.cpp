@@ -5,7 +5,6 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QUrl>
 
 #include <algorithm>
 #include <cstdint>
@@ -78,7 +77,7 @@ DecodedPanorama decode(const QByteArray &bytes, const QString &locator, int maxT
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    const QString path = panoramaPath(locator);
+    const QString path = storedFilePath(locator);
     const QSize size = reader.size();
     if (!size.isValid())
         throw Error(QStringLiteral("The panorama %1 is not a readable image: %2").arg(path, reader.errorString()));
@@ -96,12 +95,6 @@ DecodedPanorama decode(const QByteArray &bytes, const QString &locator, int maxT
 }
 
 } // namespace
-
-QString panoramaPath(const QString &locator)
-{
-    const QUrl url(locator);
-    return url.isLocalFile() ? url.toLocalFile() : locator;
-}
 
 QByteArray readPanoramaFile(const QString &locator)
 {

@@ -16,9 +16,6 @@ struct DecodedPanorama {
     PanoramaPlacement placement;
 };
 
-// The local file a panorama locator names: a file: URL or a plain path.
-QString panoramaPath(const QString &locator);
-
 // The bytes of a panorama file, or of a panorama the in-memory store holds
 // (a memory locator); throws kavira::Error when it cannot be read.
 QByteArray readPanoramaFile(const QString &locator);
