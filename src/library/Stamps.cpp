@@ -7,7 +7,12 @@ namespace kavira {
 
 QString currentTimestamp()
 {
-    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    return timestampAt(QDateTime::currentMSecsSinceEpoch());
+}
+
+QString timestampAt(qint64 msSinceEpoch)
+{
+    return QDateTime::fromMSecsSinceEpoch(msSinceEpoch, Qt::UTC).toString(Qt::ISODateWithMs);
 }
 
 QString newUuid()

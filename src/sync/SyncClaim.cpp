@@ -21,12 +21,6 @@ qint64 nowMs()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-// The store compares its own wall-clock stamps, so the claim's time is one.
-QString stampAt(qint64 ms)
-{
-    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs);
-}
-
 } // namespace
 
 struct SyncClaim::State {
@@ -42,7 +36,7 @@ QCoro::Task<bool> SyncClaim::renew(std::shared_ptr<State> state)
     const qint64 until = nowMs() + kLifetime.count();
     bool renewed = false;
     try {
-        QCoro::Task<bool> renewing = state->platform->renewSyncClaim(state->holder, stampAt(until));
+        QCoro::Task<bool> renewing = state->platform->renewSyncClaim(state->holder, timestampAt(until));
         renewed = co_await std::move(renewing);
     } catch (const Error &) {
         // A store that cannot be written now: the next beat or request tries again.
@@ -72,7 +66,7 @@ QCoro::Task<std::unique_ptr<SyncClaim>> SyncClaim::take(std::shared_ptr<Platform
     auto state = std::make_shared<State>();
     state->platform = std::move(platform);
     const qint64 until = nowMs() + kLifetime.count();
-    QCoro::Task<bool> taking = state->platform->takeSyncClaim(state->holder, stampAt(until));
+    QCoro::Task<bool> taking = state->platform->takeSyncClaim(state->holder, timestampAt(until));
     if (!co_await std::move(taking))
         co_return std::unique_ptr<SyncClaim>();
     state->validUntilMs = until;
