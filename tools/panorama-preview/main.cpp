@@ -97,9 +97,9 @@ int main(int argc, char *argv[])
     settings.panorama = parser.positionalArguments().first();
     settings.caption = QStringLiteral("Living room — a caption long enough to need its description button when the "
                                       "window is narrow <i>as typed</i>");
-    settings.loadingText = parser.isSet(hebrew) ? QStringLiteral("טוען…") : QStringLiteral("Loading…");
-    if (parser.isSet(hebrew))
-        settings.labels = kavira::viewerStrings(u"he").rendererLabels;
+    const kavira::ViewerStrings &strings = kavira::viewerStrings(parser.isSet(hebrew) ? u"he" : u"en");
+    settings.loadingText = strings.text.loading;
+    settings.labels = strings.rendererLabels;
 
     const QStringList sides = parser.value(windowSize).split(QLatin1Char('x'));
     const QSize size(sides.value(0).toInt(), sides.value(1).toInt());
