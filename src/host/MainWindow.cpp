@@ -4,6 +4,7 @@
 #include "app/LibraryApp.h"
 #include "core/Error.h"
 #include "library/ProductInfo.h"
+#include "viewer/DesktopExternalOpener.h"
 #include "viewer/renderer/QmlSupport.h"
 
 #include <QDropEvent>
@@ -30,11 +31,13 @@ QStringList droppedPaths(const QMimeData *mime)
 
 } // namespace
 
-MainWindow::MainWindow(QQmlEngine &engine, LibraryApp *app)
+MainWindow::MainWindow(QQmlEngine &engine, LibraryApp *app, DesktopExternalOpener *opener)
 {
     if (app)
         engine.addImageProvider(CoverImageProvider::kProviderId, app->createCoverProvider());
-    QObject *created = createFromQml(engine, kWindow, {{QStringLiteral("app"), QVariant::fromValue(app)}},
+    QObject *created = createFromQml(engine, kWindow,
+                                     {{QStringLiteral("app"), QVariant::fromValue(app)},
+                                      {QStringLiteral("opener"), QVariant::fromValue(opener)}},
                                      QStringLiteral("The main window"));
     m_window.reset(qobject_cast<QQuickWindow *>(created));
     if (!m_window) {

@@ -13,6 +13,7 @@ class QQuickWindow;
 
 namespace kavira {
 
+class DesktopExternalOpener;
 class LibraryApp;
 
 // The one main window ("main"): a Qt Quick ApplicationWindow from
@@ -26,8 +27,9 @@ public:
     static constexpr QSize kMinimumSize{900, 600};
 
     // Throws kavira::Error when the window cannot be made. `app` may be
-    // null, which leaves the window empty.
-    MainWindow(QQmlEngine &engine, LibraryApp *app);
+    // null, which leaves the window empty; the opener's documents open in
+    // windows beside this one.
+    MainWindow(QQmlEngine &engine, LibraryApp *app, DesktopExternalOpener *opener = nullptr);
     ~MainWindow() override;
 
     QQuickWindow *window() const { return m_window.get(); }

@@ -67,7 +67,7 @@ int run(int argc, char **argv)
     kavira::LibraryApp libraryApp({services, options.demoMode,
                                    std::shared_ptr<QSettings>(kavira::userPreferences(kavira::kApplicationId)),
                                    kavira::systemLanguageTag(), &opener});
-    kavira::MainWindow window(engine, &libraryApp);
+    kavira::MainWindow window(engine, &libraryApp, &opener);
     services->attachWindow(&window);
     kavira::Unsubscribe demoDrops;
     if (options.demoMode)

@@ -1,27 +1,26 @@
 #include "viewer/DesktopExternalOpener.h"
 
-#include "core/Error.h"
 #include "i18n/OverlayTexts.h"
 #include "i18n/ViewerStrings.h"
 #include "viewer/PdfPageProvider.h"
-#include "viewer/renderer/QmlSupport.h"
 
 #include <QDesktopServices>
-#include <QQuickWindow>
+#include <QQmlEngine>
 
 namespace kavira {
 
 DesktopExternalOpener::DesktopExternalOpener(QQmlEngine &engine, QObject *parent)
-    : ExternalOpener(parent), m_engine(engine)
+    : ExternalOpener(parent)
 {
-    if (!m_engine.imageProvider(QLatin1String(PdfPageProvider::kId)))
-        m_engine.addImageProvider(QLatin1String(PdfPageProvider::kId), new PdfPageProvider);
+    if (!engine.imageProvider(QLatin1String(PdfPageProvider::kId)))
+        engine.addImageProvider(QLatin1String(PdfPageProvider::kId), new PdfPageProvider);
 }
 
 DesktopExternalOpener::~DesktopExternalOpener()
 {
-    for (const QPointer<QQuickWindow> &window : std::as_const(m_documentWindows))
-        delete window.data();
+    // Emptied while the model still stands, so the windows made from it go
+    // before it does.
+    m_documents.closeAll();
 }
 
 void DesktopExternalOpener::openOutside(const QUrl &target)
@@ -32,26 +31,8 @@ void DesktopExternalOpener::openOutside(const QUrl &target)
 
 void DesktopExternalOpener::showPdf(const QUrl &document, const QString &title, const QString &locale)
 {
-    QObject *made = createFromQml(m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Kavira/Viewer/PdfWindow.qml")),
-                                  {{QStringLiteral("source"), document},
-                                   {QStringLiteral("documentTitle"), title},
-                                   {QStringLiteral("texts"), overlayTexts(locale).textMap()},
-                                   {QStringLiteral("locale"), viewerStrings(locale).locale},
-                                   {QStringLiteral("dir"), viewerStrings(locale).dir}},
-                                  QStringLiteral("The document window"));
-    auto *window = qobject_cast<QQuickWindow *>(made);
-    if (!window) {
-        delete made;
-        throw Error(QStringLiteral("The document window is not a window"));
-    }
-    m_documentWindows.removeAll(nullptr);
-    m_documentWindows.append(window);
-    connect(window, &QWindow::visibleChanged, window, [window](bool visible) {
-        if (!visible)
-            window->deleteLater();
-    });
-    window->show();
-    window->requestActivate();
+    m_documents.open({document, title, overlayTexts(locale).textMap(), viewerStrings(locale).locale,
+                      viewerStrings(locale).dir});
 }
 
 } // namespace kavira

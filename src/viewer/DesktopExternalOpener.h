@@ -1,31 +1,33 @@
 #pragma once
 
 #include "viewer/ExternalOpener.h"
-
-#include <QList>
-#include <QPointer>
+#include "viewer/OpenDocuments.h"
 
 class QQmlEngine;
-class QQuickWindow;
 
 namespace kavira {
 
 // The desktop's opener: the system's handlers through QDesktopServices, and
-// PDF files in document windows (PdfWindow.qml) made in the given engine.
-// A document window lives until it is closed or the opener goes.
+// PDF files in document windows of the application's own. The windows are
+// declared in QML (DocumentWindows.qml) over `documents`; a document stays
+// open until its window is closed or the opener goes.
 class DesktopExternalOpener : public ExternalOpener {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The host makes the desktop's opener.")
+    Q_PROPERTY(kavira::OpenDocuments *documents READ documents CONSTANT)
 public:
+    // The engine is where the document windows draw their pages from.
     explicit DesktopExternalOpener(QQmlEngine &engine, QObject *parent = nullptr);
     ~DesktopExternalOpener() override;
 
     void openOutside(const QUrl &target) override;
-    // Throws kavira::Error when the window cannot be made.
     void showPdf(const QUrl &document, const QString &title, const QString &locale) override;
 
+    OpenDocuments *documents() { return &m_documents; }
+
 private:
-    QQmlEngine &m_engine;
-    QList<QPointer<QQuickWindow>> m_documentWindows;
+    OpenDocuments m_documents;
 };
 
 } // namespace kavira

@@ -1,11 +1,14 @@
 #include "WindowFixture.h"
 
 #include "host/QmlPlugins.h"
+#include "viewer/DesktopExternalOpener.h"
 
 #include <QDropEvent>
 #include <QMimeData>
 #include <QQuickWindow>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using kavira::DropEvent;
@@ -68,6 +71,44 @@ private slots:
         QTRY_VERIFY(window->windowStates() & Qt::WindowMinimized);
         fixture.main->bringToFront();
         QVERIFY(window->windowStates() & Qt::WindowMinimized);
+    }
+
+    // The host's opener shows its documents in windows of their own, which
+    // the main window's scene declares; closing one ends it.
+    void documentsOpenBesideTheWindow()
+    {
+        QTemporaryDir dir;
+        QFile brochure(dir.filePath(QStringLiteral("brochure.pdf")));
+        QVERIFY(brochure.open(QIODevice::WriteOnly));
+        brochure.write("%PDF-1.4\nnot a document\n");
+        brochure.close();
+
+        QQmlEngine engine;
+        kavira::chooseGraphicsApi();
+        kavira::addQmlImportPath(engine);
+        kavira::DesktopExternalOpener opener(engine);
+        MainWindow main(engine, nullptr, &opener);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.window()));
+
+        opener.showPdf(QUrl::fromLocalFile(brochure.fileName()), QStringLiteral("Brochure"), QStringLiteral("en"));
+        QPointer<QWindow> document;
+        QTRY_VERIFY((document = documentWindow()));
+        QCOMPARE(document->title(), QStringLiteral("Brochure"));
+        QVERIFY(document != main.window());
+        document->close();
+        QTRY_VERIFY(!document);
+        QVERIFY(main.window()->isVisible());
+    }
+
+private:
+    static QWindow *documentWindow()
+    {
+        for (QWindow *window : QGuiApplication::topLevelWindows()) {
+            if (window->objectName() == u"pdfWindow" && window->isVisible())
+                return window;
+        }
+        return nullptr;
     }
 };
 

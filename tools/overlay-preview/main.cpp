@@ -32,6 +32,8 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <memory>
+
 Q_IMPORT_QML_PLUGIN(Kavira_ViewerPlugin)
 
 namespace {
@@ -193,6 +195,10 @@ int main(int argc, char *argv[])
         qobject_cast<PanoramaView *>(findItem(viewer, QStringLiteral("panoramaView")))->start(settings);
 
         PrintingOpener opener(engine);
+        const std::unique_ptr<QObject> documentWindows(
+            createFromQml(engine, QUrl(QStringLiteral("qrc:/qt/qml/Kavira/Viewer/DocumentWindows.qml")),
+                          {{QStringLiteral("opener"), QVariant::fromValue<QObject *>(&opener)}},
+                          QStringLiteral("DocumentWindows")));
         LeadSubmitter submitter([&](LeadSubmission lead) -> QCoro::Task<> {
             QTextStream(stdout) << "lead from " << lead.name << Qt::endl;
             if (parser.value(leadState) == u"error")

@@ -11,6 +11,7 @@
 #include "support/QmlItems.h"
 #include "viewer/DesktopExternalOpener.h"
 #include "viewer/OverlayValues.h"
+#include "viewer/renderer/QmlSupport.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -18,6 +19,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
+
+#include <memory>
 
 using namespace kavira;
 using namespace kavira::testing;
@@ -79,6 +82,14 @@ bool clickIn(QQuickWindow *window, const char *name)
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                       item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     return true;
+}
+
+// The document windows as the host declares them, over this opener.
+std::unique_ptr<QObject> declareDocumentWindows(QQmlEngine &engine, DesktopExternalOpener &opener)
+{
+    return std::unique_ptr<QObject>(createFromQml(engine, QUrl(QStringLiteral("qrc:/qt/qml/Kavira/Viewer/DocumentWindows.qml")),
+                                                  {{QStringLiteral("opener"), QVariant::fromValue<QObject *>(&opener)}},
+                                                  QStringLiteral("The document windows")));
 }
 
 // without the direction marks
@@ -147,6 +158,7 @@ void TestDocumentWindow::samplePdfOpensInsideTheApplication()
     SystemHandlers system({QStringLiteral("file"), QStringLiteral("https")});
     OverlayScene scene;
     DesktopExternalOpener opener(scene.engine());
+    const auto windows = declareDocumentWindows(scene.engine(), opener);
     TourHotspot hotspot;
     hotspot.id = QStringLiteral("hs-plans");
     hotspot.type = HotspotType::Document;
@@ -204,9 +216,10 @@ void TestDocumentWindow::damagedPdfSaysSo()
     const QString broken = writeBytes(m_dir, QStringLiteral("broken.pdf"), "%PDF-1.4\nthis is not a document\n");
     OverlayScene scene;
     DesktopExternalOpener opener(scene.engine());
+    const auto windows = declareDocumentWindows(scene.engine(), opener);
     opener.showPdf(QUrl(broken), QStringLiteral("Brochure"), QStringLiteral("en"));
+    QTRY_VERIFY(documentWindow());
     QQuickWindow *window = documentWindow();
-    QVERIFY(window);
     QTRY_VERIFY_WITH_TIMEOUT(in(window, "pdfError")->isVisible(), kWindowWaitMs);
     QCOMPARE(textOf(window, "pdfError"), QStringLiteral("The document could not be opened."));
     QVERIFY(!in(window, "pdfView")->isVisible());
@@ -220,13 +233,20 @@ void TestDocumentWindow::windowsGoWithTheOpener()
 {
     const QString plans = writeBytes(m_dir, QStringLiteral("plans.pdf"), sample::floorPlansPdf());
     OverlayScene scene;
+    std::unique_ptr<QObject> windows;
     {
         DesktopExternalOpener opener(scene.engine());
+        windows = declareDocumentWindows(scene.engine(), opener);
         opener.showPdf(QUrl(plans), QStringLiteral("One"), QStringLiteral("en"));
         opener.showPdf(QUrl(plans), QStringLiteral("Two"), QStringLiteral("en"));
-        QCOMPARE(documentWindowCount(), 2);
+        QTRY_COMPARE(documentWindowCount(), 2);
+        // closing one leaves the other open
+        QPointer<QQuickWindow> first(documentWindow());
+        first->close();
+        QTRY_VERIFY(!first);
+        QCOMPARE(documentWindowCount(), 1);
     }
-    QCOMPARE(documentWindowCount(), 0);
+    QTRY_COMPARE(documentWindowCount(), 0);
 }
 
 QTEST_MAIN(TestDocumentWindow)
