@@ -3,6 +3,7 @@
 #include "acquisition/DownloadTotal.h"
 #include "acquisition/PackageBuffer.h"
 #include "acquisition/ReplyFinished.h"
+#include "acquisition/TransportError.h"
 
 #include <QCoro/QCoroTimer>
 #include <QNetworkAccessManager>
@@ -120,14 +121,14 @@ QCoro::Task<> runAttempt(QNetworkAccessManager &network, const QString &url, Tra
     co_await std::move(finishing);
 
     if (isRefusedRedirect(reply->error()))
-        throw Error(reply->errorString());
+        throw TransportError(reply->errorString());
     if (failure)
         throw *failure;
     if (!accepted) {
         // The answer, if any, had no body to announce it.
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid())
-            throw Error(reply->errorString());
+            throw TransportError(reply->errorString());
         checkStatus(status.toInt());
         if (failure)
             throw *failure;
@@ -136,10 +137,10 @@ QCoro::Task<> runAttempt(QNetworkAccessManager &network, const QString &url, Tra
     if (failure)
         throw *failure;
     if (reply->error() != QNetworkReply::NoError)
-        throw Error(reply->errorString());
+        throw TransportError(reply->errorString());
     const std::optional<qint64> total = transfer.total.value();
     if (total && transfer.bytes.size() < *total)
-        throw Error(kConnectionInterruptedMessage);
+        throw TransportError(kConnectionInterruptedMessage);
 }
 
 // Never ends early: a precise timer, because a coarse one may fire a few

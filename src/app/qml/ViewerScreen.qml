@@ -73,7 +73,7 @@ Item {
             // within the window, however long the name
             width: Math.min(implicitWidth, screen.width - screen.nameOffset - screen.edge - 24)
             elide: Text.ElideRight
-            text: screen.app.viewedName
+            text: TextRule.line(screen.app.viewedName, LayoutMirroring.enabled)
             textFormat: Text.PlainText
             color: screen.nameText
             font.pixelSize: Theme.textSize

@@ -117,4 +117,8 @@ QtObject {
 
     // The viewer's floating controls stand this far from its edges
     readonly property int viewerEdge: 12
+
+    // The widest a marker's title grows over the panorama before it is
+    // elided, so that one long title does not cover its neighbours
+    readonly property int markerTitleWidth: 220
 }

@@ -49,7 +49,7 @@ Rectangle {
             objectName: "brandingContactName"
             visible: bar.logoUrl === "" && bar.contactName !== ""
             anchors.verticalCenter: parent.verticalCenter
-            text: bar.contactName
+            text: TextRule.line(bar.contactName, LayoutMirroring.enabled)
             textFormat: Text.PlainText
             color: bar.textColour
             font.pixelSize: Theme.smallTextSize
