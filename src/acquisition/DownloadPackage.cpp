@@ -10,6 +10,7 @@
 #include <QNetworkReply>
 #include <QTimer>
 
+#include <exception>
 #include <memory>
 #include <new>
 #include <optional>
@@ -183,11 +184,14 @@ QCoro::Task<QByteArray> downloadPackage(QString url, DownloadOptions options)
         if (options.onAttempt)
             options.onAttempt(attempt);
         std::optional<Error> failure;
+        // as thrown, so that a failed connection is still told as one
+        std::exception_ptr thrown;
         try {
             QCoro::Task<> running = runAttempt(network, url, transfer, options);
             co_await std::move(running);
         } catch (const Error &error) {
             failure = error;
+            thrown = std::current_exception();
         }
         // Whatever made the attempt end, even its last bytes arriving just
         // before the abort, a trigger is what the user asked for.
@@ -196,7 +200,7 @@ QCoro::Task<QByteArray> downloadPackage(QString url, DownloadOptions options)
         if (!failure)
             co_return transfer.bytes.take();
         if (attempt == kDownloadAttempts)
-            throw *failure;
+            std::rethrow_exception(thrown);
         if (options.onRetry)
             options.onRetry(attempt, *failure);
         QCoro::Task<> waiting = pause(options.retryPause);
