@@ -13,6 +13,12 @@
 //     while scrolling, by a 1 ms probe timer), busy_ms (the most CPU time the
 //     UI thread spent between two turns), scroll_ms, cards, peak_rss_mb and
 //     rss_mb. On an empty library it prints peak_rss_mb alone, the window's own.
+//   library-screen-bench longname
+//     the main window at 900×600 on an empty library imports a package whose
+//     project name is a megabyte long and opens its tour, and prints stall_ms
+//     (the longest the UI thread's event loop went without turning meanwhile,
+//     by a 1 ms probe timer)
+#include "StallProbe.h"
 #include "app/LibraryApp.h"
 #include "core/Error.h"
 #include "host/DesktopHostServices.h"
@@ -20,7 +26,10 @@
 #include "host/QmlPlugins.h"
 #include "library/DesktopPlatform.h"
 #include "library/LocalHostServices.h"
+#include "support/PropertyPackages.h"
 #include "support/QmlItems.h"
+#include "viewer/TourViewer.h"
+#include "viewer/renderer/PanoramaView.h"
 #include "viewer/renderer/GraphicsSetup.h"
 #include "viewer/renderer/QmlSupport.h"
 
@@ -41,6 +50,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <ctime>
 #include <cstdio>
 
@@ -273,6 +283,58 @@ int measure(const QString &dataDir)
     return 0;
 }
 
+// Turns the event loop until `done` holds or `limitMs` have passed.
+void turnUntil(const std::function<bool()> &done, int limitMs)
+{
+    QElapsedTimer waiting;
+    waiting.start();
+    while (!done() && waiting.elapsed() < limitMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+int longName()
+{
+    chooseGraphicsApi();
+    QTemporaryDir root;
+    QQmlEngine engine;
+    addQmlImportPath(engine);
+    auto services = std::make_shared<DesktopHostServices>(root.filePath(QString::fromLatin1("data")), std::nullopt);
+    auto preferences =
+        std::make_shared<QSettings>(root.filePath(QString::fromLatin1("p.ini")), QSettings::IniFormat);
+    LibraryApp app(LibraryApp::Setup{services, false, preferences, QString::fromLatin1("en-US")});
+    MainWindow main(engine, &app);
+    services->attachWindow(&main);
+    main.window()->resize(900, 600);
+    main.show();
+    QCoro::Task<> starting = app.start();
+    turnUntil([&] { return starting.isReady(); }, 20000);
+
+    test::PropertyFixture property;
+    property.projectId = QString::fromLatin1("long-name");
+    const QString words = QString::fromLatin1("Harbour Loft with a view over the bay ");
+    property.name.clear();
+    while (property.name.size() < 1024 * 1024)
+        property.name += words;
+    property.name.truncate(1024 * 1024);
+    const QByteArray package = test::propertyPackage(property).build();
+
+    StallProbe probe;
+    QCoro::Task<> importing = app.importFile(package, QString::fromLatin1("long-name.kavira"));
+    turnUntil([&] { return importing.isReady(); }, 20000);
+    if (app.bannerKind() != QLatin1String("ok"))
+        throw Error(QString::fromLatin1("the package was not imported: %1").arg(app.bannerText().left(200)));
+    turnUntil([] { return false; }, 500);
+    app.openClicked(property.projectId);
+    turnUntil([&] {
+        return app.viewer() && app.viewer()->panoramaView() && app.viewer()->panoramaView()->isNavigationShown();
+    }, 20000);
+    if (!app.viewer())
+        throw Error(QString::fromLatin1("the tour did not open"));
+    turnUntil([] { return false; }, 500);
+    print("stall_ms", probe.longestMs());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -295,7 +357,9 @@ int main(int argc, char **argv)
         }
         if (args.size() == 2 && args[0] == QLatin1String("measure"))
             return measure(args[1]);
-        std::fputs("usage: library-screen-bench seed DATA_DIR COUNT | measure DATA_DIR\n", stderr);
+        if (args.size() == 1 && args[0] == QLatin1String("longname"))
+            return longName();
+        std::fputs("usage: library-screen-bench seed DATA_DIR COUNT | measure DATA_DIR | longname\n", stderr);
     } catch (const Error &error) {
         std::fprintf(stderr, "library-screen-bench: %s\n", error.what());
     }
