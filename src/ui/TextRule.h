@@ -20,7 +20,8 @@ public:
     using QObject::QObject;
 
     // `text` cut to the shown length, after a right-to-left mark (U+200F)
-    // when `rightToLeft`, else a left-to-right mark (U+200E).
+    // when `rightToLeft`, else a left-to-right mark (U+200E); empty if
+    // `text` is.
     Q_INVOKABLE static QString line(const QString &text, bool rightToLeft);
     // `text` cut to the shown length only: for tooltips and accessible names.
     Q_INVOKABLE static QString shown(const QString &text);

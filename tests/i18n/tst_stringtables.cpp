@@ -1,6 +1,7 @@
 #include "i18n/LibraryStrings.h"
 #include "i18n/TextTable.h"
 #include "i18n/ViewerStrings.h"
+#include "support/ReadableText.h"
 
 #include <QMetaProperty>
 #include <QTest>
@@ -8,16 +9,9 @@
 #include <span>
 
 using namespace kavira;
+using kavira::test::readable;
 
 namespace {
-
-// A filled text as it reads: without the isolates that set its arguments apart.
-QString readable(const QString &text)
-{
-    QString plain = text;
-    plain.removeIf([](QChar c) { return c.unicode() >= 0x2066 && c.unicode() <= 0x2069; });
-    return plain;
-}
 
 // The texts as the product's tables state them, key by key, in table order.
 // A text that takes arguments appears with its placeholders unfilled; the

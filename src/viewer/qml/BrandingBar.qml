@@ -49,6 +49,8 @@ Rectangle {
             objectName: "brandingContactName"
             visible: bar.logoUrl === "" && bar.contactName !== ""
             anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, Theme.markerTitleWidth)
+            elide: Text.ElideRight
             text: TextRule.line(bar.contactName, LayoutMirroring.enabled)
             textFormat: Text.PlainText
             color: bar.textColour

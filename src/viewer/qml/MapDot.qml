@@ -55,7 +55,7 @@ Item {
             id: tip
             visible: hit.containsMouse
             delay: 500
-            text: TextRule.line(dot.name, LayoutMirroring.enabled)
+            text: TextRule.line(dot.name, dot.LayoutMirroring.enabled)
             // the look of every other tooltip, but the position's name is the
             // publisher's text: markup shows as typed
             contentItem: Text {
