@@ -13,11 +13,12 @@
 //     while scrolling, by a 1 ms probe timer), busy_ms (the most CPU time the
 //     UI thread spent between two turns), scroll_ms, cards, peak_rss_mb and
 //     rss_mb. On an empty library it prints peak_rss_mb alone, the window's own.
-//   library-screen-bench longname
+//   library-screen-bench longname CHARS
 //     the main window at 900×600 on an empty library imports a package whose
-//     project name is a megabyte long and opens its tour, and prints stall_ms
-//     (the longest the UI thread's event loop went without turning meanwhile,
-//     by a 1 ms probe timer)
+//     project name is CHARS characters long and opens its tour, and prints
+//     import_stall_ms and open_stall_ms (the longest the UI thread's event
+//     loop went without turning while importing and while opening, by a 1 ms
+//     probe timer) and stall_ms, the longer of the two
 #include "StallProbe.h"
 #include "app/LibraryApp.h"
 #include "core/Error.h"
@@ -51,6 +52,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <ctime>
 #include <cstdio>
 
@@ -292,7 +294,7 @@ void turnUntil(const std::function<bool()> &done, int limitMs)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
 }
 
-int longName()
+int longName(qsizetype chars)
 {
     chooseGraphicsApi();
     QTemporaryDir root;
@@ -313,17 +315,19 @@ int longName()
     property.projectId = QString::fromLatin1("long-name");
     const QString words = QString::fromLatin1("Harbour Loft with a view over the bay ");
     property.name.clear();
-    while (property.name.size() < 1024 * 1024)
+    while (property.name.size() < chars)
         property.name += words;
-    property.name.truncate(1024 * 1024);
+    property.name.truncate(chars);
     const QByteArray package = test::propertyPackage(property).build();
 
-    StallProbe probe;
+    std::optional<StallProbe> probe(std::in_place);
     QCoro::Task<> importing = app.importFile(package, QString::fromLatin1("long-name.kavira"));
     turnUntil([&] { return importing.isReady(); }, 20000);
     if (app.bannerKind() != QLatin1String("ok"))
         throw Error(QString::fromLatin1("the package was not imported: %1").arg(app.bannerText().left(200)));
     turnUntil([] { return false; }, 500);
+    const double imported = probe->longestMs();
+    probe.emplace();
     app.openClicked(property.projectId);
     turnUntil([&] {
         return app.viewer() && app.viewer()->panoramaView() && app.viewer()->panoramaView()->isNavigationShown();
@@ -331,7 +335,10 @@ int longName()
     if (!app.viewer())
         throw Error(QString::fromLatin1("the tour did not open"));
     turnUntil([] { return false; }, 500);
-    print("stall_ms", probe.longestMs());
+    const double opened = probe->longestMs();
+    print("import_stall_ms", imported);
+    print("open_stall_ms", opened);
+    print("stall_ms", std::max(imported, opened));
     return 0;
 }
 
@@ -357,9 +364,9 @@ int main(int argc, char **argv)
         }
         if (args.size() == 2 && args[0] == QLatin1String("measure"))
             return measure(args[1]);
-        if (args.size() == 1 && args[0] == QLatin1String("longname"))
-            return longName();
-        std::fputs("usage: library-screen-bench seed DATA_DIR COUNT | measure DATA_DIR | longname\n", stderr);
+        if (args.size() == 2 && args[0] == QLatin1String("longname"))
+            return longName(args[1].toLongLong());
+        std::fputs("usage: library-screen-bench seed DATA_DIR COUNT | measure DATA_DIR | longname CHARS\n", stderr);
     } catch (const Error &error) {
         std::fprintf(stderr, "library-screen-bench: %s\n", error.what());
     }

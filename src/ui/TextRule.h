@@ -23,6 +23,10 @@ public:
     // when `rightToLeft`, else a left-to-right mark (U+200E); empty if
     // `text` is.
     Q_INVOKABLE static QString line(const QString &text, bool rightToLeft);
+    // The same for a name, address or title shown on its own: inside the
+    // screen's direction it reads in its own, so "14 Cedar Lane" keeps its
+    // number in front on a Hebrew card.
+    Q_INVOKABLE static QString name(const QString &text, bool rightToLeft);
     // `text` cut to the shown length only: for tooltips and accessible names.
     Q_INVOKABLE static QString shown(const QString &text);
 };

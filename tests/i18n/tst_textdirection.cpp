@@ -100,6 +100,8 @@ private slots:
     void argumentsStayTogether();
     void versionsAndSizes_data();
     void versionsAndSizes();
+    void namesOnTheirOwn_data();
+    void namesOnTheirOwn();
     void shownLength_data();
     void shownLength();
 };
@@ -208,6 +210,44 @@ void TestTextDirection::versionsAndSizes()
                      qPrintable(u"%1 is not left of %2 in %3"_s.arg(shown[i], shown[i + 1], kept)));
         }
     }
+}
+
+void TestTextDirection::namesOnTheirOwn_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<bool>("readsLeftToRight");
+    for (const bool rightToLeft : {false, true}) {
+        const char *screen = rightToLeft ? "Hebrew screen" : "English screen";
+        QTest::addRow("14 Cedar Lane, %s", screen) << u"14 Cedar Lane"_s << rightToLeft << true;
+        QTest::addRow("Harbour Loft, %s", screen) << u"Harbour Loft"_s << rightToLeft << true;
+        QTest::addRow("דירה בים, %s", screen) << u"דירה בים"_s << rightToLeft << false;
+    }
+}
+
+// A name shown alone (a card's name, a floor tab) stands at the screen's
+// start side yet reads in its own direction: "14 Cedar Lane" on a Hebrew
+// card is not "Cedar Lane 14".
+void TestTextDirection::namesOnTheirOwn()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, rightToLeft);
+    QFETCH(bool, readsLeftToRight);
+    const QString shown = TextRule::name(name, rightToLeft);
+    QCOMPARE(shown.isRightToLeft(), rightToLeft);
+    const LaidOut line = layOut(shown);
+    qsizetype previous = -1;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (!drawn(shown[i]))
+            continue;
+        if (previous >= 0) {
+            const bool rightOfPrevious = line.spans[i].left >= line.spans[previous].right - 0.01;
+            QVERIFY2(rightOfPrevious == readsLeftToRight,
+                     qPrintable(u"%1 after %2 in %3"_s.arg(shown[i], shown[previous], name)));
+        }
+        previous = i;
+    }
+    QCOMPARE(TextRule::name(QString(), rightToLeft), QString());
 }
 
 void TestTextDirection::shownLength_data()

@@ -94,7 +94,7 @@ Modal {
                         color: parent.hovered ? dialog.suggestionHover : "transparent"
                     }
                     contentItem: Text {
-                        text: TextRule.line(modelData, LayoutMirroring.enabled)
+                        text: TextRule.name(modelData, LayoutMirroring.enabled)
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         horizontalAlignment: Text.AlignLeft

@@ -135,7 +135,7 @@ Rectangle {
         Text {
             objectName: "slideName"
             width: parent.width - 2 * view.captionSide
-            text: TextRule.line(view.app.presentation.slideName, LayoutMirroring.enabled)
+            text: TextRule.name(view.app.presentation.slideName, LayoutMirroring.enabled)
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
@@ -149,7 +149,7 @@ Rectangle {
             objectName: "slideAddress"
             width: parent.width - 2 * view.captionSide
             visible: text !== ""
-            text: TextRule.line(view.app.presentation.slideAddress, LayoutMirroring.enabled)
+            text: TextRule.name(view.app.presentation.slideAddress, LayoutMirroring.enabled)
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter

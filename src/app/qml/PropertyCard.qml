@@ -69,7 +69,7 @@ Rectangle {
         Text {
             objectName: "cardName"
             width: parent.width
-            text: TextRule.line(card.name, LayoutMirroring.enabled)
+            text: TextRule.name(card.name, LayoutMirroring.enabled)
             textFormat: Text.PlainText
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignLeft
@@ -81,7 +81,7 @@ Rectangle {
             objectName: "cardAddress"
             width: parent.width
             visible: card.address !== ""
-            text: TextRule.line(card.address, LayoutMirroring.enabled)
+            text: TextRule.name(card.address, LayoutMirroring.enabled)
             textFormat: Text.PlainText
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignLeft

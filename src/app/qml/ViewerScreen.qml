@@ -74,7 +74,7 @@ Item {
             // holds the branding bar and its Details button
             width: Math.min(implicitWidth, screen.width / 2 - screen.nameOffset - 24)
             elide: Text.ElideRight
-            text: TextRule.line(screen.app.viewedName, LayoutMirroring.enabled)
+            text: TextRule.name(screen.app.viewedName, LayoutMirroring.enabled)
             textFormat: Text.PlainText
             color: screen.nameText
             font.pixelSize: Theme.textSize

@@ -51,7 +51,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, Theme.markerTitleWidth)
             elide: Text.ElideRight
-            text: TextRule.line(bar.contactName, LayoutMirroring.enabled)
+            text: TextRule.name(bar.contactName, LayoutMirroring.enabled)
             textFormat: Text.PlainText
             color: bar.textColour
             font.pixelSize: Theme.smallTextSize

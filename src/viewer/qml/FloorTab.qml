@@ -38,7 +38,7 @@ Button {
     // a long floor name is elided within the header rather than running under its buttons
     width: Math.min(implicitWidth, parent ? parent.width : implicitWidth)
     contentItem: Text {
-        text: TextRule.line(tab.name, LayoutMirroring.enabled)
+        text: TextRule.name(tab.name, LayoutMirroring.enabled)
         elide: Text.ElideRight
         // the floor's name is the publisher's text: markup shows as typed
         textFormat: Text.PlainText

@@ -55,7 +55,7 @@ Item {
             id: tip
             visible: hit.containsMouse
             delay: 500
-            text: TextRule.line(dot.name, dot.LayoutMirroring.enabled)
+            text: TextRule.name(dot.name, dot.LayoutMirroring.enabled)
             // the look of every other tooltip, but the position's name is the
             // publisher's text: markup shows as typed
             contentItem: Text {
@@ -96,7 +96,7 @@ Item {
         anchors.horizontalCenter: hit.horizontalCenter
         anchors.top: hit.bottom
         anchors.topMargin: dot.nameGap
-        text: TextRule.line(dot.name, LayoutMirroring.enabled)
+        text: TextRule.name(dot.name, LayoutMirroring.enabled)
         textFormat: Text.PlainText
         maximumLineCount: 1
         color: dot.current ? dot.currentName : dot.otherName
