@@ -39,11 +39,11 @@ QString isolated(QStringView value, ArgumentDirection direction)
     return text;
 }
 
-QString shownText(QStringView text)
+QString shownText(QStringView text, qsizetype longest)
 {
-    if (text.size() <= kLongestShownText)
+    if (text.size() <= longest)
         return text.toString();
-    qsizetype kept = kLongestShownText - 1;
+    qsizetype kept = longest - 1;
     if (text[kept - 1].isHighSurrogate())
         --kept;
     return text.first(kept).toString() + kEllipsis;

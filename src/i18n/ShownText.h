@@ -24,9 +24,12 @@ QString isolated(QStringView value, ArgumentDirection direction);
 // long as a package carries (a megabyte); laying it all out stalls the
 // window even where it is elided to one line, so it is cut first.
 inline constexpr qsizetype kLongestShownText = 300;
+// The longest whole line a label lays out: room for a sentence with its
+// arguments each at their longest, so that cutting never takes its end.
+inline constexpr qsizetype kLongestShownLine = 2000;
 
-// `text` cut to kLongestShownText characters, the last of them "…" when
-// anything was cut; a surrogate pair is never split.
-QString shownText(QStringView text);
+// `text` cut to `longest` characters, the last of them "…" when anything
+// was cut; a surrogate pair is never split.
+QString shownText(QStringView text, qsizetype longest = kLongestShownText);
 
 } // namespace kavira

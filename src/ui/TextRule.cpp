@@ -18,7 +18,7 @@ QString TextRule::line(const QString &text, bool rightToLeft)
     // no mark alone: an empty text stays empty, as what hides with it expects
     if (text.isEmpty())
         return text;
-    return directionMark(rightToLeft) + shownText(text);
+    return directionMark(rightToLeft) + shownText(text, kLongestShownLine);
 }
 
 QString TextRule::name(const QString &text, bool rightToLeft)

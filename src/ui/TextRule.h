@@ -19,7 +19,7 @@ class TextRule : public QObject {
 public:
     using QObject::QObject;
 
-    // `text` cut to the shown length, after a right-to-left mark (U+200F)
+    // `text` cut to the shown length of a line, after a right-to-left mark (U+200F)
     // when `rightToLeft`, else a left-to-right mark (U+200E); empty if
     // `text` is.
     Q_INVOKABLE static QString line(const QString &text, bool rightToLeft);

@@ -278,10 +278,13 @@ void TestTextDirection::shownLength()
         QVERIFY(!shown.at(shown.size() - 2).isHighSurrogate());
     // a label's line is the same text after its direction mark; an empty
     // text stays empty, so what hides while its text is empty still hides
-    QCOMPARE(TextRule::line(text, true), text.isEmpty() ? QString() : QChar(0x200F) + shown);
-    // a megabyte-long name inside a sentence is cut the same way
-    const QString filled = libraryStrings(u"en").removedFromDevice(text);
-    QVERIFY(filled.size() <= kLongestShownText + 40);
+    QCOMPARE(TextRule::line(text, true), text.isEmpty() ? QString() : QChar(0x200F) + shownText(text, kLongestShownLine));
+    QVERIFY(TextRule::line(text, true).size() <= kLongestShownLine + 1);
+    // a megabyte-long name inside a sentence is cut the same way, and the
+    // sentence's line keeps its end
+    const QString filled = libraryStrings(u"he").removeBody(text);
+    QVERIFY(filled.size() <= kLongestShownText + 120);
+    QVERIFY(TextRule::line(filled, true).endsWith(u"לא יימחק."_s));
 }
 
 QTEST_MAIN(TestTextDirection)
