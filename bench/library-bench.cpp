@@ -8,6 +8,7 @@
 //     main thread while a 1 ms timer probes the event loop: import_ms and
 //     stall_ms, the longest gap between two probes
 
+#include "StallProbe.h"
 #include "acquisition/ImportPackage.h"
 #include "core/Error.h"
 #include "library/DesktopPlatform.h"
@@ -93,28 +94,16 @@ QCoro::Task<int> stallBench(QString dataDir, QString package)
     co_await std::move(opening);
     host->allowReading(package);
 
-    QElapsedTimer sinceProbe;
-    double longest = 0;
-    QTimer probe;
-    probe.setTimerType(Qt::PreciseTimer);
-    probe.setInterval(1);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        longest = std::max(longest, milliseconds(sinceProbe));
-        sinceProbe.restart();
-    });
-
     QElapsedTimer total;
     total.start();
-    sinceProbe.start();
-    probe.start();
+    StallProbe probe;
     QCoro::Task<QByteArray> reading = platform->readAbsoluteFile(package);
     QByteArray bytes = co_await std::move(reading);
     QCoro::Task<ImportOutcome> importing = importPackage(platform, std::move(bytes), ImportOptions{std::nullopt, true});
     const ImportOutcome outcome = co_await std::move(importing);
     const double importMs = milliseconds(total);
     // The last gap, up to the end of the import, counts too.
-    longest = std::max(longest, milliseconds(sinceProbe));
-    probe.stop();
+    const double longest = probe.longestMs();
 
     if (outcome.status != ImportOutcome::Status::Imported && outcome.status != ImportOutcome::Status::Updated)
         throw Error(QStringLiteral("the bench package did not import: %1").arg(outcome.errors.value(0)));

@@ -13,6 +13,13 @@
 //     while scrolling, by a 1 ms probe timer), busy_ms (the most CPU time the
 //     UI thread spent between two turns), scroll_ms, cards, peak_rss_mb and
 //     rss_mb. On an empty library it prints peak_rss_mb alone, the window's own.
+//   library-screen-bench longname CHARS
+//     the main window at 900×600 on an empty library imports a package whose
+//     project name is CHARS characters long and opens its tour, and prints
+//     import_stall_ms and open_stall_ms (the longest the UI thread's event
+//     loop went without turning while importing and while opening, by a 1 ms
+//     probe timer) and stall_ms, the longer of the two
+#include "StallProbe.h"
 #include "app/LibraryApp.h"
 #include "core/Error.h"
 #include "host/DesktopHostServices.h"
@@ -20,7 +27,10 @@
 #include "host/QmlPlugins.h"
 #include "library/DesktopPlatform.h"
 #include "library/LocalHostServices.h"
+#include "support/PropertyPackages.h"
 #include "support/QmlItems.h"
+#include "viewer/TourViewer.h"
+#include "viewer/renderer/PanoramaView.h"
 #include "viewer/renderer/GraphicsSetup.h"
 #include "viewer/renderer/QmlSupport.h"
 
@@ -41,6 +51,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <ctime>
 #include <cstdio>
 
@@ -273,6 +285,63 @@ int measure(const QString &dataDir)
     return 0;
 }
 
+// Turns the event loop until `done` holds or `limitMs` have passed.
+void turnUntil(const std::function<bool()> &done, int limitMs)
+{
+    QElapsedTimer waiting;
+    waiting.start();
+    while (!done() && waiting.elapsed() < limitMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+int longName(qsizetype chars)
+{
+    chooseGraphicsApi();
+    QTemporaryDir root;
+    QQmlEngine engine;
+    addQmlImportPath(engine);
+    auto services = std::make_shared<DesktopHostServices>(root.filePath(QString::fromLatin1("data")), std::nullopt);
+    auto preferences =
+        std::make_shared<QSettings>(root.filePath(QString::fromLatin1("p.ini")), QSettings::IniFormat);
+    LibraryApp app(LibraryApp::Setup{services, false, preferences, QString::fromLatin1("en-US")});
+    MainWindow main(engine, &app);
+    services->attachWindow(&main);
+    main.window()->resize(900, 600);
+    main.show();
+    QCoro::Task<> starting = app.start();
+    turnUntil([&] { return starting.isReady(); }, 20000);
+
+    test::PropertyFixture property;
+    property.projectId = QString::fromLatin1("long-name");
+    const QString words = QString::fromLatin1("Harbour Loft with a view over the bay ");
+    property.name.clear();
+    while (property.name.size() < chars)
+        property.name += words;
+    property.name.truncate(chars);
+    const QByteArray package = test::propertyPackage(property).build();
+
+    std::optional<StallProbe> probe(std::in_place);
+    QCoro::Task<> importing = app.importFile(package, QString::fromLatin1("long-name.kavira"));
+    turnUntil([&] { return importing.isReady(); }, 20000);
+    if (app.bannerKind() != QLatin1String("ok"))
+        throw Error(QString::fromLatin1("the package was not imported: %1").arg(app.bannerText().left(200)));
+    turnUntil([] { return false; }, 500);
+    const double imported = probe->longestMs();
+    probe.emplace();
+    app.openClicked(property.projectId);
+    turnUntil([&] {
+        return app.viewer() && app.viewer()->panoramaView() && app.viewer()->panoramaView()->isNavigationShown();
+    }, 20000);
+    if (!app.viewer())
+        throw Error(QString::fromLatin1("the tour did not open"));
+    turnUntil([] { return false; }, 500);
+    const double opened = probe->longestMs();
+    print("import_stall_ms", imported);
+    print("open_stall_ms", opened);
+    print("stall_ms", std::max(imported, opened));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -295,7 +364,9 @@ int main(int argc, char **argv)
         }
         if (args.size() == 2 && args[0] == QLatin1String("measure"))
             return measure(args[1]);
-        std::fputs("usage: library-screen-bench seed DATA_DIR COUNT | measure DATA_DIR\n", stderr);
+        if (args.size() == 2 && args[0] == QLatin1String("longname"))
+            return longName(args[1].toLongLong());
+        std::fputs("usage: library-screen-bench seed DATA_DIR COUNT | measure DATA_DIR | longname CHARS\n", stderr);
     } catch (const Error &error) {
         std::fprintf(stderr, "library-screen-bench: %s\n", error.what());
     }

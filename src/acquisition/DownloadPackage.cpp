@@ -3,12 +3,14 @@
 #include "acquisition/DownloadTotal.h"
 #include "acquisition/PackageBuffer.h"
 #include "acquisition/ReplyFinished.h"
+#include "acquisition/TransportError.h"
 
 #include <QCoro/QCoroTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
 
+#include <exception>
 #include <memory>
 #include <new>
 #include <optional>
@@ -120,14 +122,14 @@ QCoro::Task<> runAttempt(QNetworkAccessManager &network, const QString &url, Tra
     co_await std::move(finishing);
 
     if (isRefusedRedirect(reply->error()))
-        throw Error(reply->errorString());
+        throw TransportError(reply->errorString());
     if (failure)
         throw *failure;
     if (!accepted) {
         // The answer, if any, had no body to announce it.
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid())
-            throw Error(reply->errorString());
+            throw TransportError(reply->errorString());
         checkStatus(status.toInt());
         if (failure)
             throw *failure;
@@ -136,10 +138,10 @@ QCoro::Task<> runAttempt(QNetworkAccessManager &network, const QString &url, Tra
     if (failure)
         throw *failure;
     if (reply->error() != QNetworkReply::NoError)
-        throw Error(reply->errorString());
+        throw TransportError(reply->errorString());
     const std::optional<qint64> total = transfer.total.value();
     if (total && transfer.bytes.size() < *total)
-        throw Error(kConnectionInterruptedMessage);
+        throw TransportError(kConnectionInterruptedMessage);
 }
 
 // Never ends early: a precise timer, because a coarse one may fire a few
@@ -182,11 +184,14 @@ QCoro::Task<QByteArray> downloadPackage(QString url, DownloadOptions options)
         if (options.onAttempt)
             options.onAttempt(attempt);
         std::optional<Error> failure;
+        // as thrown, so that a failed connection is still told as one
+        std::exception_ptr thrown;
         try {
             QCoro::Task<> running = runAttempt(network, url, transfer, options);
             co_await std::move(running);
         } catch (const Error &error) {
             failure = error;
+            thrown = std::current_exception();
         }
         // Whatever made the attempt end, even its last bytes arriving just
         // before the abort, a trigger is what the user asked for.
@@ -195,7 +200,7 @@ QCoro::Task<QByteArray> downloadPackage(QString url, DownloadOptions options)
         if (!failure)
             co_return transfer.bytes.take();
         if (attempt == kDownloadAttempts)
-            throw *failure;
+            std::rethrow_exception(thrown);
         if (options.onRetry)
             options.onRetry(attempt, *failure);
         QCoro::Task<> waiting = pause(options.retryPause);

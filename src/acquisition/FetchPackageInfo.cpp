@@ -1,6 +1,7 @@
 #include "acquisition/FetchPackageInfo.h"
 
 #include "acquisition/ReplyFinished.h"
+#include "acquisition/TransportError.h"
 #include "core/Error.h"
 
 #include <QNetworkAccessManager>
@@ -79,7 +80,7 @@ QCoro::Task<PackageInfo> fetchPackageInfo(QString url)
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || reply->error() == QNetworkReply::InsecureRedirectError ||
         reply->error() == QNetworkReply::TooManyRedirectsError)
-        throw Error(reply->errorString());
+        throw TransportError(reply->errorString());
     const std::optional<Json> body = parseBody(reply->readAll());
     const int code = status.toInt();
     if (code < 200 || code > 299 || !body || !body->is_object() || !isTrue(*body, "ok"))

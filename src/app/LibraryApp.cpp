@@ -211,7 +211,7 @@ QCoro::Task<> LibraryApp::importFile(QByteArray bytes, QString name)
         QCoro::Task<> showing = showImportOutcome(std::move(outcome));
         co_await std::move(showing);
     } catch (const std::exception &error) {
-        failure = failureText(error);
+        failure = failureText(error, currentStrings());
     }
     if (!self)
         co_return;
@@ -262,7 +262,7 @@ QCoro::Task<> LibraryApp::openProperty(PropertyRecord record)
         QCoro::Task<TourData> loading = loadTour(platform, record);
         data = co_await std::move(loading);
     } catch (const std::exception &error) {
-        failure = failureText(error);
+        failure = failureText(error, currentStrings());
     }
     if (!self)
         co_return;

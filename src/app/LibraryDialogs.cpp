@@ -142,7 +142,7 @@ QCoro::Task<> LibraryDialogs::replaceInstalled()
         QCoro::Task<> showing = m_app.showImportOutcome(std::move(outcome));
         co_await std::move(showing);
     } catch (const std::exception &error) {
-        failure = failureText(error);
+        failure = failureText(error, m_app.currentStrings());
     }
     if (!self)
         co_return;

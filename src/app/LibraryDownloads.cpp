@@ -8,6 +8,7 @@
 #include "app/FailureText.h"
 #include "app/LibraryApp.h"
 #include "i18n/FormatSize.h"
+#include "i18n/ShownText.h"
 #include "library/HostServices.h"
 
 #include <QPointer>
@@ -17,13 +18,6 @@ namespace kavira {
 namespace {
 
 const QString kSeparator = QStringLiteral(" · ");
-
-// A size reads left to right inside Hebrew text too: the mark in front makes
-// its digits belong to the unit after them, not to the words before them.
-QString sizeText(qint64 bytes)
-{
-    return QChar(0x200E) + formatSize(bytes);
-}
 
 } // namespace
 
@@ -126,13 +120,16 @@ QCoro::Task<> LibraryDownloads::downloadAndImport(QString packageUrl, QString la
     } catch (const DownloadCancelled &) {
         cancelled = true;
     } catch (const std::exception &error) {
-        failure = failureText(error);
+        failure = failureText(error, m_app.currentStrings());
     }
     if (!self)
         co_return;
     const LibraryStrings &strings = m_app.currentStrings();
     if (cancelled)
         m_app.setBanner(Banner{Banner::Kind::Ok, strings.text.downloadCancelled});
+    else if (failure && autoReplace)
+        m_app.setBanner(Banner{Banner::Kind::Error,
+                               strings.updateFailed(failure->isEmpty() ? strings.text.downloadFailed : *failure)});
     else if (failure)
         m_app.setBanner(Banner{Banner::Kind::Error, failure->isEmpty() ? strings.text.downloadFailed : *failure});
     endDownload(controller);
@@ -152,7 +149,7 @@ QCoro::Task<> LibraryDownloads::checkForUpdate(PropertyRecord record)
         QCoro::Task<PackageInfo> fetching = fetchPackageInfo(packageInfoUrl(*record.sourceUrl));
         info = co_await std::move(fetching);
     } catch (const std::exception &error) {
-        failure = failureText(error);
+        failure = failureText(error, m_app.currentStrings());
     }
     if (!self)
         co_return;
@@ -191,14 +188,8 @@ QString LibraryDownloads::downloadSizes() const
 {
     if (!state().download)
         return {};
-    const qint64 received = state().download->received;
-    const qint64 total = state().download->total.value_or(0);
     // A total of 0 tells nothing about the size, as an unknown one.
-    if (total <= 0)
-        return sizeText(received) + QStringLiteral("…");
-    const qint64 percent = qRound64(double(received) * 100.0 / double(total));
-    return QStringLiteral("%1 %2 %3 (%4%)")
-        .arg(sizeText(received), m_app.currentStrings().text.ofWord, sizeText(total), QString::number(percent));
+    return m_app.currentStrings().downloadSizes(state().download->received, state().download->total.value_or(0));
 }
 
 QString LibraryDownloads::linkName() const
@@ -270,13 +261,14 @@ QStringList LibraryDownloads::updateVersionLines() const
     const qint64 installed = state().updateCheck->record.version;
     QStringList lines;
     for (const PackageVersionInfo &version : state().updateCheck->info->versions) {
-        QStringList parts{QStringLiteral("v%1").arg(version.version)};
+        // the line takes the screen's direction; its version, date and size read left to right
+        QStringList parts{isolated(QStringLiteral("v%1").arg(version.version), ArgumentDirection::LeftToRight)};
         if (version.publishedAt && !version.publishedAt->isEmpty())
-            parts << shortDate(*version.publishedAt);
+            parts << isolated(shortDate(*version.publishedAt), ArgumentDirection::LeftToRight);
         if (version.assetCount)
             parts << strings.filesCount(*version.assetCount);
         if (version.fileSize)
-            parts << sizeText(*version.fileSize);
+            parts << isolated(formatSize(*version.fileSize), ArgumentDirection::LeftToRight);
         if (version.version == installed)
             parts << strings.text.installedTag;
         lines << parts.join(kSeparator);

@@ -1,5 +1,6 @@
 #include "i18n/LibraryStrings.h"
 
+#include "i18n/FormatSize.h"
 #include "i18n/TextTable.h"
 
 namespace kavira {
@@ -115,11 +116,16 @@ const LibraryStrings &english()
             // not keys
             .unnamedProperty = u"property"_s,
             .coverUnreadable = u"The cover cannot be read."_s,
+            .connectionFailed = u"The server could not be reached — check the connection and try again. ({detail})"_s,
+            .updateFailed = u"The update failed; the installed version is unchanged. {reason}"_s,
         },
     };
     return table;
 }
 
+// The file name ".kavira" stands in Hebrew texts as an isolate (U+2066 …
+// U+2069): bare, its full stop would join the Hebrew words before it and show
+// after the name.
 const LibraryStrings &hebrew()
 {
     static const LibraryStrings table{
@@ -140,8 +146,8 @@ const LibraryStrings &hebrew()
             .allCollections = u"כל האוספים"_s,
             .presentTooltip = u"מצגת במסך מלא של הנכסים שברשימה (ניווט עם מקשי החצים)"_s,
             .presentButton = u"▶ מצגת"_s,
-            .importButton = u"+ ייבוא .kavira"_s,
-            .emptyNoProperties = u"עדיין אין נכסים. ייבאו קובץ .kavira — או גררו אותו לחלון הזה."_s,
+            .importButton = u"+ ייבוא \u2066.kavira\u2069"_s,
+            .emptyNoProperties = u"עדיין אין נכסים. ייבאו קובץ \u2066.kavira\u2069 — או גררו אותו לחלון הזה."_s,
             .emptyNoMatch = u"אין נכסים שמתאימים לחיפוש."_s,
             .openTour = u"פתיחת הסיור"_s,
             .coverAlt = u"תמונת השער של {name}"_s,
@@ -204,7 +210,7 @@ const LibraryStrings &hebrew()
             .collectionNameAria = u"שם האוסף"_s,
             .save = u"שמירה"_s,
             .removeTitle = u"להסיר מהמכשיר הזה?"_s,
-            .removeBody = u"\"{name}\" והקבצים האופליין שלו יוסרו מהמחשב הזה. קובץ ה-.kavira המקורי לא יימחק."_s,
+            .removeBody = u"\"{name}\" והקבצים האופליין שלו יוסרו מהמחשב הזה. קובץ ה-\u2066.kavira\u2069 המקורי לא יימחק."_s,
             .remove = u"הסרה"_s,
 
             // presentation mode
@@ -220,6 +226,8 @@ const LibraryStrings &hebrew()
             // not keys
             .unnamedProperty = u"property"_s,
             .coverUnreadable = u"לא ניתן לקרוא את תמונת השער."_s,
+            .connectionFailed = u"לא ניתן להתחבר לשרת — בדקו את החיבור ונסו שוב. ({detail})"_s,
+            .updateFailed = u"העדכון נכשל; הגרסה המותקנת לא השתנתה. {reason}"_s,
         },
     };
     return table;
@@ -229,88 +237,88 @@ const LibraryStrings &hebrew()
 
 QString LibraryStrings::onThisDevice(const QString &size) const
 {
-    return fillPlaceholders(text.onThisDevice, {{u"size", size}});
+    return fillArguments(text.onThisDevice, {{u"size", size}});
 }
 
 QString LibraryStrings::pendingSync(qint64 n) const
 {
-    return fillPlaceholders(text.pendingSync, {{u"n", digits(n)}});
+    return fillArguments(text.pendingSync, {{u"n", digits(n)}});
 }
 
 QString LibraryStrings::coverAlt(const QString &name) const
 {
-    return fillPlaceholders(text.coverAlt, {{u"name", name}});
+    return fillArguments(text.coverAlt, {{u"name", name}});
 }
 
 QString LibraryStrings::floorsLabel(qint64 n) const
 {
-    return fillPlaceholders(n == 1 ? text.floorsLabelOne : text.floorsLabel, {{u"n", digits(n)}});
+    return fillArguments(n == 1 ? text.floorsLabelOne : text.floorsLabel, {{u"n", digits(n)}});
 }
 
 QString LibraryStrings::positionsLabel(qint64 n) const
 {
-    return fillPlaceholders(n == 1 ? text.positionsLabelOne : text.positionsLabel, {{u"n", digits(n)}});
+    return fillArguments(n == 1 ? text.positionsLabelOne : text.positionsLabel, {{u"n", digits(n)}});
 }
 
 QString LibraryStrings::importedOn(const QString &date) const
 {
-    return fillPlaceholders(text.importedOn, {{u"date", date}});
+    return fillArguments(text.importedOn, {{u"date", date}});
 }
 
 QString LibraryStrings::damagedPackage(const QString &error) const
 {
-    return fillPlaceholders(text.damagedPackage, {{u"error", error}});
+    return fillArguments(text.damagedPackage, {{u"error", error}});
 }
 
 QString LibraryStrings::updatedBanner(const QString &name, const QString &from, const QString &to) const
 {
-    return fillPlaceholders(text.updatedBanner, {{u"name", name}, {u"from", from}, {u"to", to}});
+    return fillArguments(text.updatedBanner, {{u"name", name}, {u"from", from}, {u"to", to}});
 }
 
 QString LibraryStrings::importedBanner(const QString &name, const QString &version) const
 {
-    return fillPlaceholders(text.importedBanner, {{u"name", name}, {u"version", version}});
+    return fillArguments(text.importedBanner, {{u"name", name}, {u"version", version}});
 }
 
 QString LibraryStrings::syncedToOffice(qint64 leads, qint64 events) const
 {
-    return fillPlaceholders(text.syncedToOffice, {{u"leads", digits(leads)}, {u"events", digits(events)}});
+    return fillArguments(text.syncedToOffice, {{u"leads", digits(leads)}, {u"events", digits(events)}});
 }
 
 QString LibraryStrings::couldNotOpen(const QString &name) const
 {
-    return fillPlaceholders(text.couldNotOpen, {{u"name", name}});
+    return fillArguments(text.couldNotOpen, {{u"name", name}});
 }
 
 QString LibraryStrings::removedFromDevice(const QString &name) const
 {
-    return fillPlaceholders(text.removedFromDevice, {{u"name", name}});
+    return fillArguments(text.removedFromDevice, {{u"name", name}});
 }
 
 QString LibraryStrings::importing(const QString &name) const
 {
-    return fillPlaceholders(text.importing, {{u"name", name}});
+    return fillArguments(text.importing, {{u"name", name}});
 }
 
 QString LibraryStrings::opening(const QString &name) const
 {
-    return fillPlaceholders(text.opening, {{u"name", name}});
+    return fillArguments(text.opening, {{u"name", name}});
 }
 
 QString LibraryStrings::removing(const QString &name) const
 {
-    return fillPlaceholders(text.removing, {{u"name", name}});
+    return fillArguments(text.removing, {{u"name", name}});
 }
 
 QString LibraryStrings::sameVersionBody(const QString &name, const QString &version) const
 {
-    return fillPlaceholders(text.sameVersionBody, {{u"name", name}, {u"version", version}});
+    return fillArguments(text.sameVersionBody, {{u"name", name}, {u"version", version}});
 }
 
 QString LibraryStrings::differentVersionBody(const QString &name, const QString &installed,
                                              const QString &incoming) const
 {
-    return fillPlaceholders(text.differentVersionBody,
+    return fillArguments(text.differentVersionBody,
                             {{u"name", name}, {u"installed", installed}, {u"incoming", incoming}});
 }
 
@@ -318,57 +326,76 @@ QString LibraryStrings::willDownloadFrom(const QString &name) const
 {
     if (name.isEmpty())
         return text.willDownloadFromNoName;
-    return fillPlaceholders(text.willDownloadFrom, {{u"name", name}});
+    return fillArguments(text.willDownloadFrom, {{u"name", name}});
 }
 
 QString LibraryStrings::updateAvailableV(const QString &version) const
 {
-    return fillPlaceholders(text.updateAvailableV, {{u"version", version}});
+    return fillArguments(text.updateAvailableV, {{u"version", version}});
 }
 
 QString LibraryStrings::checkingName(const QString &name) const
 {
-    return fillPlaceholders(text.checkingName, {{u"name", name}});
+    return fillArguments(text.checkingName, {{u"name", name}});
 }
 
 QString LibraryStrings::latestVersionBody(const QString &name, const QString &version) const
 {
-    return fillPlaceholders(text.latestVersionBody, {{u"name", name}, {u"version", version}});
+    return fillArguments(text.latestVersionBody, {{u"name", name}, {u"version", version}});
 }
 
 QString LibraryStrings::installedAvailable(const QString &installed, const QString &available) const
 {
-    return fillPlaceholders(text.installedAvailable, {{u"installed", installed}, {u"available", available}});
+    return fillArguments(text.installedAvailable, {{u"installed", installed}, {u"available", available}});
 }
 
 QString LibraryStrings::filesCount(qint64 n) const
 {
-    return fillPlaceholders(text.filesCount, {{u"n", digits(n)}});
+    return fillArguments(text.filesCount, {{u"n", digits(n)}});
 }
 
 QString LibraryStrings::collectionFor(const QString &name) const
 {
-    return fillPlaceholders(text.collectionFor, {{u"name", name}});
+    return fillArguments(text.collectionFor, {{u"name", name}});
 }
 
 QString LibraryStrings::removeBody(const QString &name) const
 {
-    return fillPlaceholders(text.removeBody, {{u"name", name}});
+    return fillArguments(text.removeBody, {{u"name", name}});
 }
 
 QString LibraryStrings::presentationAria(const QString &name) const
 {
-    return fillPlaceholders(text.presentationAria, {{u"name", name}});
+    return fillArguments(text.presentationAria, {{u"name", name}});
 }
 
 QString LibraryStrings::slideCounter(qint64 index, qint64 count) const
 {
-    return fillPlaceholders(text.slideCounter, {{u"index", digits(index)}, {u"count", digits(count)}});
+    return fillArguments(text.slideCounter, {{u"index", digits(index)}, {u"count", digits(count)}});
+}
+
+QString LibraryStrings::downloadSizes(qint64 received, qint64 total) const
+{
+    if (total <= 0)
+        return fillArguments(u"{received}…", {{u"received", formatSize(received)}});
+    const QString percent = digits(qRound64(double(received) * 100.0 / double(total))) + u'%';
+    return fillArguments(u"{received} "_s + text.ofWord + u" {total} ({percent})"_s,
+                         {{u"received", formatSize(received)}, {u"total", formatSize(total)}, {u"percent", percent}});
+}
+
+QString LibraryStrings::connectionFailed(const QString &detail) const
+{
+    return fillArguments(text.connectionFailed, {{u"detail", detail}});
+}
+
+QString LibraryStrings::updateFailed(const QString &reason) const
+{
+    return fillArguments(text.updateFailed, {{u"reason", reason}});
 }
 
 QString LibraryStrings::presentationCaption(qint64 floors, qint64 positions) const
 {
-    return fillPlaceholders(text.presentationCaption,
+    return fillArguments(text.presentationCaption,
                             {{u"floors", floorsLabel(floors)}, {u"positions", positionsLabel(positions)}});
 }
 

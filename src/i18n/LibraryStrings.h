@@ -196,6 +196,11 @@ public:
     QString unnamedProperty;
     // Why a card shows the house where its cover should be.
     QString coverUnreadable;
+    // A connection that failed (refused, closed, timed out, no such host,
+    // TLS), in the application's words; {detail} is the HTTP client's text.
+    QString connectionFailed;
+    // An update that failed: the installed copy stays as it was.
+    QString updateFailed;
 };
 
 // The library string table of one language.
@@ -232,6 +237,11 @@ struct LibraryStrings {
     QString removeBody(const QString &name) const;
     QString presentationAria(const QString &name) const;
     QString slideCounter(qint64 index, qint64 count) const;
+    // The sizes line of a download: "{received} of {total} ({percent}%)",
+    // or the received size and "…" while the total is unknown (0 or less).
+    QString downloadSizes(qint64 received, qint64 total) const;
+    QString connectionFailed(const QString &detail) const;
+    QString updateFailed(const QString &reason) const;
     // floorsLabel and positionsLabel of this same language, joined.
     QString presentationCaption(qint64 floors, qint64 positions) const;
 

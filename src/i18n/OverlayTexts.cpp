@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 QString OverlayTexts::pageOfCount(int page, int count) const
 {
-    return fillPlaceholders(pageOf, {{u"page", QString::number(page)}, {u"count", QString::number(count)}});
+    return fillArguments(pageOf, {{u"page", QString::number(page)}, {u"count", QString::number(count)}});
 }
 
 QVariantMap OverlayTexts::textMap() const

@@ -1,10 +1,37 @@
 #include "i18n/TextTable.h"
 
+#include "i18n/ShownText.h"
+
 #include <QMetaProperty>
 
 namespace kavira {
 
-QString fillPlaceholders(QStringView text, std::initializer_list<Placeholder> values)
+namespace {
+
+enum class Isolation { None, ByPlaceholder };
+
+// Appends `value` as the placeholder `name` gives it.
+void appendArgument(QString &filled, QStringView name, QStringView value, Isolation isolation)
+{
+    if (isolation == Isolation::None) {
+        filled += value;
+        return;
+    }
+    const ArgumentDirection direction = argumentDirection(name);
+    const QString shown = shownText(value);
+    if (direction == ArgumentDirection::LeftToRight && !shown.isEmpty()) {
+        qsizetype glued = filled.size();
+        while (glued > 0 && filled.at(glued - 1).isLetter() && filled.at(glued - 1).direction() == QChar::DirL)
+            --glued;
+        const QString letters = filled.sliced(glued);
+        filled.truncate(glued);
+        filled += isolated(QString(letters + shown), direction);
+        return;
+    }
+    filled += isolated(shown, direction);
+}
+
+QString fill(QStringView text, std::initializer_list<Placeholder> values, Isolation isolation)
 {
     QString filled;
     filled.reserve(text.size() + 32);
@@ -26,7 +53,7 @@ QString fillPlaceholders(QStringView text, std::initializer_list<Placeholder> va
             }
         }
         if (match) {
-            filled += match->value;
+            appendArgument(filled, name, match->value, isolation);
             from = close + 1;
         } else {
             // keep the brace and look again after it: "{a{b}" still fills {b}
@@ -35,6 +62,18 @@ QString fillPlaceholders(QStringView text, std::initializer_list<Placeholder> va
         }
     }
     return filled;
+}
+
+} // namespace
+
+QString fillPlaceholders(QStringView text, std::initializer_list<Placeholder> values)
+{
+    return fill(text, values, Isolation::None);
+}
+
+QString fillArguments(QStringView text, std::initializer_list<Placeholder> values)
+{
+    return fill(text, values, Isolation::ByPlaceholder);
 }
 
 QVariantMap gadgetTexts(const QMetaObject &metaObject, const void *gadget)

@@ -21,6 +21,14 @@ struct Placeholder {
 // Placeholders without a value stay as they are.
 QString fillPlaceholders(QStringView text, std::initializer_list<Placeholder> values);
 
+// fillPlaceholders for the texts the screens show: each value is cut to the
+// length a label lays out (shownText) and set apart as an isolate of its
+// placeholder's direction (argumentDirection), so a Hebrew name in an English
+// sentence, or "14 Cedar Lane" in a Hebrew one, neither reorders the sentence
+// nor is torn apart by it. Letters written against a left-to-right value
+// ("v" in "v{version}") go inside its isolate: they are read with it.
+QString fillArguments(QStringView text, std::initializer_list<Placeholder> values);
+
 // Every QString property of a gadget, by property name: how a whole string
 // table reaches QML as one plain map.
 QVariantMap gadgetTexts(const QMetaObject &metaObject, const void *gadget);

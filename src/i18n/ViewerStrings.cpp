@@ -136,32 +136,32 @@ const ViewerStrings &hebrew()
 
 QString ViewerStrings::movingTo(const QString &name) const
 {
-    return fillPlaceholders(text.movingTo, {{u"name", name}});
+    return fillArguments(text.movingTo, {{u"name", name}});
 }
 
 QString ViewerStrings::floorPlanAlt(const QString &name) const
 {
-    return fillPlaceholders(text.floorPlanAlt, {{u"name", name}});
+    return fillArguments(text.floorPlanAlt, {{u"name", name}});
 }
 
 QString ViewerStrings::goTo(const QString &name) const
 {
-    return fillPlaceholders(text.goTo, {{u"name", name}});
+    return fillArguments(text.goTo, {{u"name", name}});
 }
 
 QString ViewerStrings::about(const QString &name) const
 {
-    return fillPlaceholders(text.about, {{u"name", name}});
+    return fillArguments(text.about, {{u"name", name}});
 }
 
 QString ViewerStrings::areaValue(const QString &area) const
 {
-    return fillPlaceholders(text.areaValue, {{u"area", area}});
+    return fillArguments(text.areaValue, {{u"area", area}});
 }
 
 QString ViewerStrings::whatsappGreeting(const QString &name) const
 {
-    return fillPlaceholders(text.whatsappGreeting, {{u"name", name}});
+    return fillArguments(text.whatsappGreeting, {{u"name", name}});
 }
 
 QVariantMap ViewerStrings::textMap() const

@@ -7,6 +7,7 @@
 #include "host/MainWindow.h"
 #include "support/PropertyPackages.h"
 #include "support/QmlItems.h"
+#include "support/ReadableText.h"
 #include "support/SwitchableConnectivity.h"
 #include "support/TaskOutcome.h"
 #include "viewer/renderer/GraphicsSetup.h"
@@ -120,10 +121,11 @@ struct LibraryWindow {
         QCoreApplication::sendEvent(window, &drop);
     }
 
+    // the text of the item of that name, as it reads
     QString text(const QString &name) const
     {
         QQuickItem *found = item(name);
-        return found ? found->property("text").toString() : QStringLiteral("<no %1>").arg(name);
+        return found ? readable(found->property("text").toString()) : QStringLiteral("<no %1>").arg(name);
     }
 };
 

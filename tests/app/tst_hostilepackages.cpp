@@ -6,7 +6,9 @@
 #include "LibraryWindow.h"
 
 #include "host/QmlPlugins.h"
+#include "i18n/ShownText.h"
 #include "support/LargeImages.h"
+#include "support/ReadableText.h"
 #include "support/TourFixtures.h"
 #include "viewer/PlanImage.h"
 #include "viewer/TourViewer.h"
@@ -31,6 +33,8 @@ using kavira::test::PropertyFixture;
 using kavira::test::propertyPackage;
 using kavira::test::solidImage;
 using kavira::test::LibraryWindow;
+using kavira::test::readable;
+using kavira::test::cardItem;
 
 namespace {
 
@@ -130,7 +134,11 @@ PackageBuilder hostilePackage(const QString &which)
     if (which == u"name")
         return baseTour(hugeName());
     PackageBuilder builder = baseTour(QStringLiteral("Hostile"));
-    if (which == u"hotspots") {
+    if (which == u"long title") {
+        Json project = projectOf(builder);
+        project["hotspots"][0]["title"] = QString(500, u'W').toStdString();
+        builder.setJsonFile(QStringLiteral("project.json"), project);
+    } else if (which == u"hotspots") {
         Json project = projectOf(builder);
         Json hotspots = Json::array();
         for (int i = 0; i < 10000; ++i) {
@@ -170,6 +178,9 @@ class HostilePackagesTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { limitImageDecoding(); }
+
+    void longTextsKeepTheirPlace_data();
+    void longTextsKeepTheirPlace();
 
     void shownOrRefused_data()
     {
@@ -218,7 +229,7 @@ private slots:
 
         await(screen.app->importFile(package, QStringLiteral("hostile.kavira")));
         QCOMPARE(screen.app->bannerKind(), QStringLiteral("ok"));
-        QCOMPARE(screen.app->bannerText(), QStringLiteral("\"%1\" imported (v3)").arg(name));
+        QCOMPARE(readable(screen.app->bannerText()), QStringLiteral("\"%1\" imported (v3)").arg(shownText(name)));
         const qint64 imported = watch->elapsedMs();
 
         screen.app->openClicked(QStringLiteral("hostile"));
@@ -273,6 +284,58 @@ private slots:
                                   kLongWaitMs);
     }
 };
+
+void HostilePackagesTest::longTextsKeepTheirPlace_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("which");
+    for (const QString locale : {QStringLiteral("en"), QStringLiteral("he")}) {
+        QTest::addRow("project name of 1 MB, %s", qPrintable(locale)) << locale << "name";
+        QTest::addRow("hotspot title of 500 characters, %s", qPrintable(locale)) << locale << "long title";
+    }
+}
+
+// In the smallest window the viewer is made for, a megabyte-long name and a
+// 500-character title stay in their own room: the banner within its lines,
+// the card's name within its card, the viewed name clear of the Details
+// button, the marker's title no wider than a marker's title may grow.
+void HostilePackagesTest::longTextsKeepTheirPlace()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, which);
+    LibraryWindow screen;
+    if (screen.app->locale() != locale)
+        screen.app->languageClicked();
+    screen.window->resize(900, 600);
+    await(screen.app->importFile(hostilePackage(which).build(), QStringLiteral("long.kavira")));
+    QCOMPARE(screen.app->bannerKind(), QStringLiteral("ok"));
+    QVERIFY(QQuickTest::qWaitForPolish(screen.window));
+    const auto sceneRect = [](QQuickItem *item) {
+        return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+    };
+    const QRectF window(0, 0, screen.window->width(), screen.window->height());
+    QQuickItem *banner = screen.item(QStringLiteral("banner"));
+    QVERIFY(banner && banner->height() < 100);
+    const QRectF card = sceneRect(cardItem(screen, QString()));
+    QVERIFY(card.contains(sceneRect(cardItem(screen, QStringLiteral("cardName")))));
+
+    screen.app->openClicked(QStringLiteral("hostile"));
+    QTRY_VERIFY(screen.app->viewer() && screen.app->viewer()->panoramaView());
+    PanoramaView *view = screen.app->viewer()->panoramaView();
+    QTRY_VERIFY_WITH_TIMEOUT(view->isNavigationShown(), kLongWaitMs);
+    QTRY_VERIFY(screen.item(QStringLiteral("brandingDetailsButton")));
+    QVERIFY(QQuickTest::qWaitForPolish(screen.window));
+    const QRectF name = sceneRect(screen.item(QStringLiteral("viewedName")));
+    const QRectF details = sceneRect(screen.item(QStringLiteral("brandingDetailsButton")));
+    QVERIFY(!details.isEmpty());
+    QVERIFY2(!name.intersects(details), qPrintable(QStringLiteral("name %1,%2 %3 wide; Details at %4")
+                                                       .arg(name.x()).arg(name.y()).arg(name.width()).arg(details.x())));
+    QVERIFY(window.contains(name));
+    QQuickItem *marker = findItem(view, QStringLiteral("marker:hotspot:h-1"));
+    QVERIFY(marker);
+    // a title's room and its pill's padding
+    QVERIFY2(marker->width() <= 240, qPrintable(QString::number(marker->width())));
+}
 
 QTEST_MAIN(HostilePackagesTest)
 

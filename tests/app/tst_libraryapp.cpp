@@ -6,6 +6,7 @@
 #include "i18n/LanguageChoice.h"
 #include "library/BrowserDemoPlatform.h"
 #include "support/PropertyPackages.h"
+#include "support/ReadableText.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -13,6 +14,7 @@
 
 using namespace kavira;
 using namespace kavira::testing;
+using kavira::test::readable;
 using kavira::test::PropertyFixture;
 using kavira::test::propertyPackage;
 
@@ -169,12 +171,12 @@ private slots:
             expectedBanner = english().text.importFailed;
         }
 
-        Recorder busy(&app, &LibraryApp::busyChanged, [&app] { return app.busyLabel(); });
+        Recorder busy(&app, &LibraryApp::busyChanged, [&app] { return readable(app.busyLabel()); });
         await(app.importFile(bytes, file));
 
         QCOMPARE(busy.values, QStringList({QStringLiteral("Importing villa.kavira…"), QString()}));
         QCOMPARE(app.bannerKind(), bannerKind);
-        QCOMPARE(app.bannerText(), expectedBanner);
+        QCOMPARE(readable(app.bannerText()), readable(expectedBanner));
         QCOMPARE(app.state().pendingConfirmation.has_value(), situation == QLatin1String("installed"));
         fixture.host->failingStatement.clear();
         await(app.refreshLibrary());
@@ -199,7 +201,7 @@ private slots:
         const ImportOutcome updated = await(app.state().pendingConfirmation->proceed());
         await(app.showImportOutcome(updated));
         QCOMPARE(app.bannerKind(), QStringLiteral("ok"));
-        QCOMPARE(app.bannerText(), QStringLiteral("\"Harbour Loft\" updated from v3 to v5"));
+        QCOMPARE(readable(app.bannerText()), QStringLiteral("\"Harbour Loft\" updated from v3 to v5"));
         QCOMPARE(app.cards()->data(app.cards()->index(0), PropertyCards::VersionRole), QVariant(QStringLiteral("v5")));
     }
 
@@ -210,8 +212,8 @@ private slots:
         LibraryApp &app = *fixture.app;
         const QString b = fixture.save(QStringLiteral("b.kavira"), packageBytes(propertyFixture(QStringLiteral("b"), QStringLiteral("Beach house"))));
         const QString a = fixture.save(QStringLiteral("a.kavira"), packageBytes(propertyFixture(QStringLiteral("a"), QStringLiteral("Attic"))));
-        Recorder busy(&app, &LibraryApp::busyChanged, [&app] { return app.busyLabel(); });
-        Recorder banners(&app, &LibraryApp::bannerChanged, [&app] { return app.bannerText(); });
+        Recorder busy(&app, &LibraryApp::busyChanged, [&app] { return readable(app.busyLabel()); });
+        Recorder banners(&app, &LibraryApp::bannerChanged, [&app] { return readable(app.bannerText()); });
 
         fixture.host->drop({b, a});
         QTRY_COMPARE(app.state().properties.size(), 2);
@@ -246,7 +248,7 @@ private slots:
         QCOMPARE(projectIds(app.state().properties), QStringList{QStringLiteral("a")});
         // the unreadable file shows nothing: the banner is the first import's
         QCOMPARE(app.bannerKind(), QStringLiteral("ok"));
-        QCOMPARE(app.bannerText(), QStringLiteral("\"Attic\" imported (v3)"));
+        QCOMPARE(readable(app.bannerText()), QStringLiteral("\"Attic\" imported (v3)"));
     }
 
     void twoInstalledPackagesDroppedAskOnlyTheSecondQuestion()
@@ -277,10 +279,10 @@ private slots:
         const QString dropped = fixture.save(QStringLiteral("b.kavira"), packageBytes(propertyFixture(QStringLiteral("b"), QStringLiteral("Beach house"))));
         QCoro::Task<> first = app.importFile(packageBytes(propertyFixture(QStringLiteral("a"), QStringLiteral("Attic"))),
                                              QStringLiteral("a.kavira"));
-        QCOMPARE(app.busyLabel(), QStringLiteral("Importing a.kavira…"));
+        QCOMPARE(readable(app.busyLabel()), QStringLiteral("Importing a.kavira…"));
 
         fixture.host->drop({dropped});
-        QTRY_COMPARE(app.busyLabel(), QStringLiteral("Importing b.kavira…"));
+        QTRY_COMPARE(readable(app.busyLabel()), QStringLiteral("Importing b.kavira…"));
         await(std::move(first));
         QTRY_COMPARE(app.state().properties.size(), 2);
         QTRY_VERIFY(!app.isBusy());
@@ -302,13 +304,13 @@ private slots:
         app.openClicked(id);
         QCOMPARE(app.presentation()->index(), -1);
         QVERIFY(!app.state().removeTarget);
-        QCOMPARE(app.busyLabel(), QStringLiteral("Importing b.kavira…"));
+        QCOMPARE(readable(app.busyLabel()), QStringLiteral("Importing b.kavira…"));
         // the collection link and the cover stay usable
         app.dialogs()->collectionLinkClicked(id);
         QCOMPARE(app.state().collectionTarget->projectId, id);
         // the opening may end before the click returns: watch the labels go by
         QStringList labels;
-        connect(&app, &LibraryApp::busyChanged, this, [&] { labels.append(app.busyLabel()); });
+        connect(&app, &LibraryApp::busyChanged, this, [&] { labels.append(readable(app.busyLabel())); });
         app.coverClicked(id);
         QVERIFY2(labels.contains(QStringLiteral("Opening Harbour Loft…")), qPrintable(labels.join(u'|')));
         await(std::move(running));
@@ -397,7 +399,7 @@ private slots:
         fixture.start();
         LibraryApp &app = *fixture.app;
         await(app.importFile(packageBytes(), QStringLiteral("villa.kavira")));
-        const QString english = app.bannerText();
+        const QString english = readable(app.bannerText());
         QCOMPARE(english, QStringLiteral("\"Harbour Loft\" imported (v3)"));
         QSignalSpy bannerChanges(&app, &LibraryApp::bannerChanged);
 
@@ -405,14 +407,14 @@ private slots:
         QCOMPARE(app.locale(), QStringLiteral("he"));
         QCOMPARE(app.strings().value(QStringLiteral("dir")), QVariant(QStringLiteral("rtl")));
         QCOMPARE(fixture.preferences->value(kLocalePreferenceKey), QVariant(QStringLiteral("he")));
-        QCOMPARE(app.bannerText(), english);
+        QCOMPARE(readable(app.bannerText()), english);
         QCOMPARE(bannerChanges.size(), 0);
         QCOMPARE(app.cards()->data(app.cards()->index(0), PropertyCards::FloorsRole), QVariant(QStringLiteral("קומה אחת")));
 
         // the next banner comes in the new language
         await(app.importFile(packageBytes(propertyFixture(QStringLiteral("b"), QStringLiteral("Beach house"))),
                              QStringLiteral("b.kavira")));
-        QCOMPARE(app.bannerText(), hebrew().importedBanner(QStringLiteral("Beach house"), QStringLiteral("3")));
+        QCOMPARE(readable(app.bannerText()), readable(hebrew().importedBanner(QStringLiteral("Beach house"), QStringLiteral("3"))));
 
         app.languageClicked();
         QCOMPARE(app.locale(), QStringLiteral("en"));
@@ -436,10 +438,10 @@ private slots:
         await(app.refreshLibrary());
         const QModelIndex card = app.cards()->index(0);
 
-        QCOMPARE(app.cards()->data(card, PropertyCards::ImportedOnRole).toString(),
+        QCOMPARE(readable(app.cards()->data(card, PropertyCards::ImportedOnRole).toString()),
                  QStringLiteral("Imported 02/05/2024 · ✓ available offline"));
         app.languageClicked();
-        QCOMPARE(app.cards()->data(card, PropertyCards::ImportedOnRole).toString(),
+        QCOMPARE(readable(app.cards()->data(card, PropertyCards::ImportedOnRole).toString()),
                  QStringLiteral("יובא ב-02/05/2024 · ✓ זמין אופליין"));
     }
 
@@ -449,8 +451,8 @@ private slots:
         fixture.start();
         LibraryApp &app = *fixture.app;
         await(app.importFile(packageBytes(), QStringLiteral("villa.kavira")));
-        const QString banner = app.bannerText();
-        Recorder busy(&app, &LibraryApp::busyChanged, [&app] { return app.busyLabel(); });
+        const QString banner = readable(app.bannerText());
+        Recorder busy(&app, &LibraryApp::busyChanged, [&app] { return readable(app.busyLabel()); });
 
         await(app.openProperty(app.state().properties.first()));
         QCOMPARE(busy.values, QStringList({QStringLiteral("Opening Harbour Loft…"), QString()}));
@@ -459,12 +461,12 @@ private slots:
         QCOMPARE(app.state().screen.record->projectId, QStringLiteral("prj-1"));
         QCOMPARE(app.state().screen.data->projectName, QStringLiteral("Harbour Loft"));
         QCOMPARE(app.state().screen.data->positions.size(), 2);
-        QCOMPARE(app.bannerText(), banner);
+        QCOMPARE(readable(app.bannerText()), banner);
 
         app.backClicked();
         QCOMPARE(app.screenName(), QStringLiteral("library"));
         QVERIFY(!app.state().screen.record);
-        QCOMPARE(app.bannerText(), banner);
+        QCOMPARE(readable(app.bannerText()), banner);
         QCOMPARE(app.cards()->rowCount(), 1);
     }
 
@@ -477,7 +479,7 @@ private slots:
         const PropertyRecord record = app.state().properties.first();
         QVERIFY(QFile::remove(fixture.dataDir + QStringLiteral("/properties/") + record.dirName
                               + QStringLiteral("/project.json")));
-        Recorder busy(&app, &LibraryApp::busyChanged, [&app] { return app.busyLabel(); });
+        Recorder busy(&app, &LibraryApp::busyChanged, [&app] { return readable(app.busyLabel()); });
 
         await(app.openProperty(record));
         await(app.openProperty(record));
@@ -486,7 +488,7 @@ private slots:
                                            QStringLiteral("Opening Harbour Loft…"), QString()}));
         QCOMPARE(app.screenName(), QStringLiteral("library"));
         QCOMPARE(app.bannerKind(), QStringLiteral("error"));
-        QCOMPARE(app.bannerText(), english().couldNotOpen(QStringLiteral("Harbour Loft")));
+        QCOMPARE(readable(app.bannerText()), readable(english().couldNotOpen(QStringLiteral("Harbour Loft"))));
         QCOMPARE(app.logFilePath(), fixture.dataDir + QStringLiteral("/logs/viewer.log"));
         QFile log(app.logFilePath());
         QVERIFY(log.open(QIODevice::ReadOnly));
@@ -510,25 +512,25 @@ private slots:
         // the record cannot be deleted, so the files stay with it
         app.dialogs()->deleteClicked(QStringLiteral("prj-1"));
         fixture.host->failingStatement = QStringLiteral("DELETE FROM properties");
-        const QString banner = app.bannerText();
-        Recorder busy(&app, &LibraryApp::busyChanged, [&app] { return app.busyLabel(); });
+        const QString banner = readable(app.bannerText());
+        Recorder busy(&app, &LibraryApp::busyChanged, [&app] { return readable(app.busyLabel()); });
         await(app.dialogs()->removeProperty());
         QCOMPARE(busy.values, QStringList({QStringLiteral("Removing Harbour Loft…"), QString()}));
         QVERIFY(app.state().removeTarget); // the confirmation stays open
-        QCOMPARE(app.bannerText(), banner);
+        QCOMPARE(readable(app.bannerText()), banner);
         // the card stays, whole: it still opens
         await(app.refreshLibrary());
         QCOMPARE(app.cards()->rowCount(), 1);
         await(app.openProperty(app.state().properties.first()));
         QCOMPARE(app.screenName(), QStringLiteral("viewer"));
-        QCOMPARE(app.bannerText(), banner);
+        QCOMPARE(readable(app.bannerText()), banner);
         app.backClicked();
 
         fixture.host->failingStatement.clear();
         await(app.dialogs()->removeProperty());
         QVERIFY(!app.state().removeTarget);
         QCOMPARE(app.bannerKind(), QStringLiteral("ok"));
-        QCOMPARE(app.bannerText(), QStringLiteral("\"Harbour Loft\" removed from this device"));
+        QCOMPARE(readable(app.bannerText()), QStringLiteral("\"Harbour Loft\" removed from this device"));
         QCOMPARE(app.cards()->rowCount(), 0);
         QVERIFY(!QFileInfo::exists(fixture.dataDir + QStringLiteral("/properties/prj-1")));
         QCOMPARE(app.emptyText(), english().text.emptyNoProperties);
@@ -649,7 +651,7 @@ private slots:
 
         fixture.host->dialogAnswer = fixture.save(QStringLiteral("Harbour Loft.kavira"), packageBytes());
         await(app.importFromDialog());
-        QCOMPARE(app.bannerText(), QStringLiteral("\"Harbour Loft\" imported (v3)"));
+        QCOMPARE(readable(app.bannerText()), QStringLiteral("\"Harbour Loft\" imported (v3)"));
         QCOMPARE(app.cards()->rowCount(), 1);
     }
 
@@ -676,7 +678,7 @@ private slots:
         QCOMPARE(fixture.host->dropSubscribers(), 0);
 
         await(app.demoImport(packageBytes(), QStringLiteral("villa.kavira")));
-        QCOMPARE(app.bannerText(), QStringLiteral("\"Harbour Loft\" imported (v3)"));
+        QCOMPARE(readable(app.bannerText()), QStringLiteral("\"Harbour Loft\" imported (v3)"));
         QCOMPARE(app.cards()->rowCount(), 1);
         QVERIFY(app.cards()->data(app.cards()->index(0), PropertyCards::CoverSourceRole).toString()
                     .startsWith(QStringLiteral("image://covers/")));

@@ -6,7 +6,9 @@
 #include "app/LibraryApp.h"
 #include "support/PropertyPackages.h"
 #include "support/QmlItems.h"
+#include "support/ReadableText.h"
 #include "support/TaskOutcome.h"
+#include "ui/TextRule.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -22,6 +24,7 @@ using kavira::test::await;
 using kavira::test::LibraryWindow;
 using kavira::test::PropertyFixture;
 using kavira::test::propertyPackage;
+using kavira::test::readable;
 
 namespace {
 
@@ -58,14 +61,14 @@ bool shown(const LibraryWindow &screen, const QString &dialog)
 QString accessibleName(QQuickItem *item)
 {
     QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
-    return face ? face->text(QAccessible::Name) : QString();
+    return face ? readable(face->text(QAccessible::Name)) : QString();
 }
 
 // What a text item shows, without the direction mark a right-to-left
 // paragraph starts with.
 QString shownText(QQuickItem *item)
 {
-    return item ? item->property("text").toString().remove(QChar(0x200f)) : QStringLiteral("<missing>");
+    return item ? readable(item->property("text").toString()) : QStringLiteral("<missing>");
 }
 
 QAccessible::Role accessibleRole(QQuickItem *item)
@@ -175,7 +178,7 @@ private slots:
         QVERIFY(!screen.app->state().pendingConfirmation);
         QTRY_VERIFY(!screen.app->isBusy());
         // keeping writes nothing and shows nothing
-        QCOMPARE(screen.app->bannerText(), banner);
+        QCOMPARE(readable(screen.app->bannerText()), banner);
         const QList<PropertyRecord> after = stored(screen);
         QCOMPARE(after.size(), 1);
         QCOMPARE(after.first().version, versionAfter);
@@ -193,7 +196,7 @@ private slots:
                 [&] { labels.append(screen.app->busyLabel()); });
         screen.click(screen.item(QStringLiteral("replaceButton")));
         QTRY_VERIFY(!shown(screen, QStringLiteral("replaceConfirmation")));
-        QTRY_COMPARE(screen.app->bannerText(), QStringLiteral("\"Harbour Loft\" updated from v3 to v4"));
+        QTRY_COMPARE(readable(screen.app->bannerText()), QStringLiteral("\"Harbour Loft\" updated from v3 to v4"));
         QTRY_VERIFY(!screen.app->isBusy());
         QCOMPARE(labels.value(0), QStringLiteral("Replacing…"));
     }
@@ -309,6 +312,63 @@ private slots:
         QTRY_VERIFY(!list->isVisible());
     }
 
+    void namesKeepTheirPlaceInBothDirections_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("name");
+        for (const QString locale : {QStringLiteral("en"), QStringLiteral("he")}) {
+            for (const QString name : {QStringLiteral("Harbour Loft"), QStringLiteral("14 Cedar Lane"),
+                                       QStringLiteral("דירה בים"), QStringLiteral("Villa דירה 7")}) {
+                QTest::addRow("%s, %s", qPrintable(locale), qPrintable(name)) << locale << name;
+            }
+        }
+    }
+
+    // The banner, a dialog's body and the save-from-link question, as the
+    // real window shows them: each sentence is laid out in the language's
+    // direction from its start side, whatever the name's script or its first
+    // character, and the name stands in it as one isolate.
+    void namesKeepTheirPlaceInBothDirections()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, name);
+        LibraryWindow screen;
+        useLanguage(screen, locale);
+        const bool rightToLeft = locale == u"he";
+        const QString isolate = QChar(0x2068) + name + QChar(0x2069);
+        const auto check = [&](QQuickItem *text, const QString &said) {
+            QVERIFY2(text && text->isVisible(), qPrintable(said));
+            const QString shown = text->property("text").toString();
+            QCOMPARE(shown, TextRule::line(said, rightToLeft));
+            QVERIFY2(shown.contains(isolate), qPrintable(shown));
+            // at the start side: the right edge in Hebrew
+            QCOMPARE(text->property("effectiveHorizontalAlignment").toInt(),
+                     int(rightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+            QCOMPARE(QString(shown.front()).isRightToLeft(), rightToLeft);
+        };
+
+        screen.install(propertyFixture(QStringLiteral("prj-1"), name));
+        QTRY_COMPARE(screen.app->bannerKind(), QStringLiteral("ok"));
+        QVERIFY(QQuickTest::qWaitForPolish(screen.window));
+        check(screen.item(QStringLiteral("bannerText")), screen.app->bannerText());
+
+        screen.click(findItem(screen.items(QStringLiteral("propertyCard")).first(), QStringLiteral("deleteButton")));
+        QTRY_VERIFY(shown(screen, QStringLiteral("removalConfirmation")));
+        check(findItem(screen.item(QStringLiteral("removalConfirmation")), QStringLiteral("removalBody")),
+              screen.app->dialogs()->removalBody());
+        screen.app->dialogs()->removalCancelClicked();
+        QTRY_VERIFY(!shown(screen, QStringLiteral("removalConfirmation")));
+
+        screen.services->deliverLink(QStringLiteral("kavira://import?url=%1&name=%2")
+                                           .arg(QString::fromLatin1(QUrl::toPercentEncoding(
+                                                    QStringLiteral("https://office.example/api/tour/7/package"))),
+                                                QString::fromLatin1(QUrl::toPercentEncoding(name))));
+        QTRY_VERIFY(shown(screen, QStringLiteral("saveFromLinkDialog")));
+        check(screen.item(QStringLiteral("linkQuestion")), screen.app->downloads()->linkQuestion());
+        // the package's address reads left to right in both languages
+        QVERIFY(!screen.item(QStringLiteral("linkUrl"))->property("text").toString().isRightToLeft());
+    }
+
     void removalConfirmation_data()
     {
         QTest::addColumn<QString>("locale");
@@ -349,7 +409,7 @@ private slots:
         QTRY_VERIFY(!shown(screen, QStringLiteral("removalConfirmation")));
         QTRY_VERIFY(!screen.app->isBusy());
         QCOMPARE(stored(screen).size(), removed ? 0 : 1);
-        QCOMPARE(screen.app->bannerText(), !removed ? bannerBefore
+        QCOMPARE(readable(screen.app->bannerText()), !removed ? readable(bannerBefore)
                                            : hebrew ? QStringLiteral("\"Harbour Loft\" הוסר מהמכשיר הזה")
                                                     : QStringLiteral("\"Harbour Loft\" removed from this device"));
     }
@@ -512,7 +572,7 @@ private slots:
         QTRY_VERIFY(!screen.app->isBusy());
         if (damaged) {
             QCOMPARE(screen.app->screenName(), QStringLiteral("library"));
-            QCOMPARE(screen.app->bannerText(),
+            QCOMPARE(readable(screen.app->bannerText()),
                      QStringLiteral("Could not open \"Second\" — files may be damaged. Try re-importing the package."));
         } else {
             QCOMPARE(screen.app->screenName(), QStringLiteral("viewer"));

@@ -4,6 +4,7 @@
 #include "TestHost.h"
 
 #include "support/PropertyPackages.h"
+#include "support/ReadableText.h"
 #include "support/ScriptedHttpServer.h"
 
 #include <QDate>
@@ -12,6 +13,7 @@
 #include <QUrl>
 
 using namespace kavira;
+using kavira::test::readable;
 using namespace kavira::testing;
 using kavira::test::PropertyFixture;
 using kavira::test::propertyPackage;
@@ -229,6 +231,52 @@ private slots:
         QVERIFY(app.state().properties.isEmpty());
     }
 
+    void aFailedConnectionIsToldInTheLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("update");
+        QTest::addColumn<QString>("said");
+        const QString en = QStringLiteral("The server could not be reached — check the connection and try again. (");
+        const QString he = QStringLiteral("לא ניתן להתחבר לשרת — בדקו את החיבור ונסו שוב. (");
+        QTest::newRow("en download") << "en" << false << en;
+        QTest::newRow("he download") << "he" << false << he;
+        QTest::newRow("en update") << "en" << true
+                                   << QStringLiteral("The update failed; the installed version is unchanged. ") + en;
+        QTest::newRow("he update") << "he" << true << QStringLiteral("העדכון נכשל; הגרסה המותקנת לא השתנתה. ") + he;
+    }
+
+    // A server that cannot be reached is told in the application's words in
+    // either language, the HTTP client's own English text only after them;
+    // an update that fails so says the installed copy stays as it was.
+    void aFailedConnectionIsToldInTheLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, update);
+        QFETCH(QString, said);
+        QString deadUrl;
+        {
+            ScriptedHttpServer gone;
+            deadUrl = gone.url(kPackagePath);
+        }
+        AppFixture fixture;
+        fixture.start();
+        LibraryApp &app = *fixture.app;
+        if (update)
+            await(app.importFile(packageOf(3), QStringLiteral("loft.kavira")));
+        if (app.locale() != locale)
+            app.languageClicked();
+
+        await(app.downloads()->downloadAndImport(deadUrl, QStringLiteral("Loft"), update));
+        QCOMPARE(app.bannerKind(), QStringLiteral("error"));
+        const QString banner = readable(app.bannerText());
+        QVERIFY2(banner.startsWith(said) && banner.endsWith(u')') && banner.size() > said.size() + 1,
+                 qPrintable(banner));
+        QVERIFY(!app.downloads()->isDownloading());
+        QCOMPARE(app.state().properties.size(), update ? 1 : 0);
+        if (update)
+            QCOMPARE(installed(app)->version, 3);
+    }
+
     void checkingForAnUpdate_data()
     {
         QTest::addColumn<Answer>("answer");
@@ -281,13 +329,15 @@ private slots:
             QCOMPARE(app.downloads()->updateCheckTitle(), english().updateAvailableV(QStringLiteral("5")));
             QCOMPARE(app.downloads()->updateCheckBody(), english().installedAvailable(QStringLiteral("3"), QStringLiteral("5")));
             const QString date = QLocale::system().toString(QDate(2024, 5, 1), QLocale::ShortFormat);
-            QCOMPARE(app.downloads()->updateVersionLines(),
-                     (QStringList{QStringLiteral("v5 · %1 · 12 files · \u200E3.3 MB").arg(date),
-                                  QStringLiteral("v3 · 0 files · installed")}));
+            QStringList lines = app.downloads()->updateVersionLines();
+            for (QString &line : lines)
+                line = readable(line);
+            QCOMPARE(lines, (QStringList{QStringLiteral("v5 · %1 · 12 files · 3.3 MB").arg(date),
+                                         QStringLiteral("v3 · 0 files · installed")}));
             // the lines follow the language
             app.languageClicked();
-            QCOMPARE(app.downloads()->updateVersionLines().last(),
-                     QStringLiteral("v3 · %1 · %2").arg(libraryStrings(u"he").filesCount(0),
+            QCOMPARE(readable(app.downloads()->updateVersionLines().last()),
+                     QStringLiteral("v3 · %1 · %2").arg(readable(libraryStrings(u"he").filesCount(0)),
                                                         libraryStrings(u"he").text.installedTag));
         } else if (state == QStringLiteral("up-to-date")) {
             QCOMPARE(app.downloads()->updateCheckTitle(), english().text.upToDate);

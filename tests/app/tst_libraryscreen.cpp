@@ -11,6 +11,7 @@
 #include "i18n/FormatSize.h"
 #include "support/PropertyPackages.h"
 #include "support/QmlItems.h"
+#include "support/ReadableText.h"
 #include "support/RecordingOffice.h"
 #include "support/TaskOutcome.h"
 #include "viewer/renderer/GraphicsSetup.h"
@@ -34,6 +35,7 @@
 #include <thread>
 
 using namespace kavira;
+using kavira::test::readable;
 using kavira::test::await;
 using kavira::test::cardItem;
 using kavira::test::LibraryWindow;
@@ -117,7 +119,7 @@ private slots:
         QTRY_COMPARE(screen.items(QStringLiteral("propertyCard")).size(), 1);
         QTRY_VERIFY(screen.item(QStringLiteral("banner"))->isVisible());
         QCOMPARE(screen.text(QStringLiteral("bannerText")), QStringLiteral("\"Harbour Loft\" imported (v3)"));
-        QCOMPARE(cardItem(screen, QStringLiteral("cardName"))->property("text"), QVariant(QStringLiteral("Harbour Loft")));
+        QCOMPARE(readable(cardItem(screen, QStringLiteral("cardName"))->property("text").toString()), QStringLiteral("Harbour Loft"));
         QVERIFY(!screen.item(QStringLiteral("emptyState"))->isVisible());
         QVERIFY(screen.item(QStringLiteral("presentButton"))->isVisible());
     }
@@ -134,7 +136,7 @@ private slots:
         QTRY_COMPARE(screen.items(QStringLiteral("propertyCard")).size(), 2);
         QTRY_VERIFY(screen.app->state().pendingConfirmation.has_value());
         QCOMPARE(screen.app->state().pendingConfirmation->installed->projectId, QStringLiteral("prj-1"));
-        QCOMPARE(cardItem(screen, QStringLiteral("cardName"))->property("text"), QVariant(QStringLiteral("Cabin")));
+        QCOMPARE(readable(cardItem(screen, QStringLiteral("cardName"))->property("text").toString()), QStringLiteral("Cabin"));
     }
 
     void aCardShowsItsPropertyAndItsCover()
@@ -150,18 +152,18 @@ private slots:
         QTRY_COMPARE(screen.items(QStringLiteral("propertyCard")).size(), 1);
         QQuickItem *card = cardItem(screen, {});
 
-        QCOMPARE(findItem(card, QStringLiteral("cardName"))->property("text"), QVariant(QStringLiteral("Harbour Loft")));
-        QCOMPARE(findItem(card, QStringLiteral("cardAddress"))->property("text"), QVariant(QStringLiteral("12 Quay Street")));
-        QCOMPARE(findItem(card, QStringLiteral("cardVersion"))->property("text"), QVariant(QStringLiteral("v3")));
-        QCOMPARE(findItem(card, QStringLiteral("cardFloors"))->property("text"), QVariant(QStringLiteral("1 floor")));
-        QCOMPARE(findItem(card, QStringLiteral("cardPositions"))->property("text"), QVariant(QStringLiteral("2 positions")));
-        QCOMPARE(findItem(card, QStringLiteral("cardSize"))->property("text"), QVariant(formatSize(record.totalSize)));
-        QCOMPARE(findItem(card, QStringLiteral("cardImportedOn"))->property("text"),
+        QCOMPARE(readable(findItem(card, QStringLiteral("cardName"))->property("text").toString()), QStringLiteral("Harbour Loft"));
+        QCOMPARE(readable(findItem(card, QStringLiteral("cardAddress"))->property("text").toString()), QStringLiteral("12 Quay Street"));
+        QCOMPARE(readable(findItem(card, QStringLiteral("cardVersion"))->property("text").toString()), QStringLiteral("v3"));
+        QCOMPARE(readable(findItem(card, QStringLiteral("cardFloors"))->property("text").toString()), QStringLiteral("1 floor"));
+        QCOMPARE(readable(findItem(card, QStringLiteral("cardPositions"))->property("text").toString()), QStringLiteral("2 positions"));
+        QCOMPARE(readable(findItem(card, QStringLiteral("cardSize"))->property("text").toString()), formatSize(record.totalSize));
+        QCOMPARE(QVariant(readable(findItem(card, QStringLiteral("cardImportedOn"))->property("text").toString())),
                  QVariant(QStringLiteral("Imported %1 · ✓ available offline")
                               .arg(QLocale::system().toString(
                                   QDateTime::fromString(record.importedAt, Qt::ISODateWithMs).toLocalTime().date(),
                                   QLocale::ShortFormat))));
-        QCOMPARE(findItem(findItem(card, QStringLiteral("collectionLink")), QStringLiteral("folderName"))->property("text"),
+        QCOMPARE(QVariant(readable(findItem(findItem(card, QStringLiteral("collectionLink")), QStringLiteral("folderName"))->property("text").toString())),
                  QVariant(QStringLiteral("Rentals")));
         // the facts in order, left to right
         QVERIFY(findItem(card, QStringLiteral("cardVersion"))->x() < findItem(card, QStringLiteral("cardFloors"))->x());
@@ -235,12 +237,12 @@ private slots:
         QQuickItem *version = findItem(card, QStringLiteral("cardVersion"));
         QQuickItem *size = findItem(card, QStringLiteral("cardSize"));
         QVERIFY(version->mapToScene({}).x() > size->mapToScene({}).x());
-        QCOMPARE(version->property("text"), QVariant(QStringLiteral("v3")));
+        QCOMPARE(readable(version->property("text").toString()), QStringLiteral("v3"));
         const QList<QQuickItem *> words = title->childItems();
         QCOMPARE(words.size(), 2);
         QCOMPARE(words.at(0)->property("text"), QVariant(QStringLiteral("KAVIRA")));
         QVERIFY(words.at(0)->x() < words.at(1)->x());
-        QCOMPARE(findItem(card, QStringLiteral("cardFloors"))->property("text"), QVariant(QStringLiteral("קומה אחת")));
+        QCOMPARE(readable(findItem(card, QStringLiteral("cardFloors"))->property("text").toString()), QStringLiteral("קומה אחת"));
         // a name aligned to the right edge of its card
         QQuickItem *name = findItem(card, QStringLiteral("cardName"));
         QCOMPARE(name->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
@@ -384,7 +386,7 @@ private slots:
 
         await(screen.app->sync()->submitLead(QStringLiteral("prj-1"), LeadSubmission{QStringLiteral("Dana Levi"), {}, {}, {}}));
         QTRY_VERIFY(badge->isVisible());
-        QCOMPARE(badge->property("text"), QVariant(QStringLiteral("⟳ 2 pending sync")));
+        QCOMPARE(readable(badge->property("text").toString()), QStringLiteral("⟳ 2 pending sync"));
         QVERIFY(badge->isEnabled());
         QVERIFY(QQuickTest::qWaitForPolish(screen.window));
         // the pill's fill beside its text, and its place after the subtitle
@@ -416,7 +418,7 @@ private slots:
 
         screen.click(badge);
         QVERIFY(screen.app->sync()->isSyncing());
-        QTRY_COMPARE(badge->property("text"), QVariant(english.text.syncing));
+        QTRY_COMPARE(readable(badge->property("text").toString()), english.text.syncing);
         QVERIFY(!badge->isEnabled());
         QTRY_COMPARE(office.requests().size(), 1); // the lead, held by the office
         // a disabled badge starts nothing
@@ -427,7 +429,7 @@ private slots:
         holding = false;
         QTRY_VERIFY(!badge->isVisible());
         QVERIFY(!screen.app->sync()->isSyncing());
-        QCOMPARE(screen.text(QStringLiteral("bannerText")), english.syncedToOffice(1, 1));
+        QCOMPARE(screen.text(QStringLiteral("bannerText")), readable(english.syncedToOffice(1, 1)));
         QCOMPARE(office.requests().size(), 2);
     }
 };

@@ -10,6 +10,7 @@
 #include "host/SingleInstance.h"
 #include "support/PropertyPackages.h"
 #include "support/QmlItems.h"
+#include "support/ReadableText.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TaskOutcome.h"
 #include "viewer/renderer/GraphicsSetup.h"
@@ -26,6 +27,7 @@
 
 using namespace kavira;
 using kavira::test::await;
+using kavira::test::readable;
 using kavira::test::ScriptedHttpServer;
 using Answer = ScriptedHttpServer::Answer;
 
@@ -92,9 +94,9 @@ private slots:
         QCOMPARE(second.exitCode(), 0);
 
         QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), 10000);
-        QCOMPARE(findItem(dialog, QStringLiteral("linkUrl"))->property("text").toString(), url);
-        QCOMPARE(findItem(dialog, QStringLiteral("linkQuestion"))->property("text").toString(),
-                 libraryStrings(u"en").willDownloadFrom(QStringLiteral("Sea View")));
+        QCOMPARE(readable(findItem(dialog, QStringLiteral("linkUrl"))->property("text").toString()), url);
+        QCOMPARE(readable(findItem(dialog, QStringLiteral("linkQuestion"))->property("text").toString()),
+                 readable(libraryStrings(u"en").willDownloadFrom(QStringLiteral("Sea View"))));
         // nothing is fetched before the user says yes
         QVERIFY(server.requests().isEmpty());
 
@@ -146,9 +148,9 @@ private slots:
         QVERIFY(progress->isVisible());
         QVERIFY(question->isVisible());
         // the size is known, so the bar is filled as far as the bytes came
-        QTRY_COMPARE(findItem(progress, QStringLiteral("downloadSizes"))->property("text").toString(),
-                     app.downloads()->downloadSizes());
-        QVERIFY(app.downloads()->downloadSizes().endsWith(QStringLiteral("%)")));
+        QTRY_COMPARE(readable(findItem(progress, QStringLiteral("downloadSizes"))->property("text").toString()),
+                     readable(app.downloads()->downloadSizes()));
+        QVERIFY(readable(app.downloads()->downloadSizes()).endsWith(QStringLiteral("%)")));
 
         QTest::keyClick(window, Qt::Key_Escape);
         QVERIFY(!app.downloads()->isLinkPending());

@@ -1,6 +1,7 @@
 #include "i18n/LibraryStrings.h"
 #include "i18n/TextTable.h"
 #include "i18n/ViewerStrings.h"
+#include "support/ReadableText.h"
 
 #include <QMetaProperty>
 #include <QTest>
@@ -8,6 +9,7 @@
 #include <span>
 
 using namespace kavira;
+using kavira::test::readable;
 
 namespace {
 
@@ -36,8 +38,8 @@ const ExpectedText kLibraryTexts[] = {
     {"allCollections", u"All collections", u"כל האוספים"},
     {"presentTooltip", u"Full-screen presentation of the listed properties (arrow keys to navigate)", u"מצגת במסך מלא של הנכסים שברשימה (ניווט עם מקשי החצים)"},
     {"presentButton", u"▶ Present", u"▶ מצגת"},
-    {"importButton", u"+ Import .kavira", u"+ ייבוא .kavira"},
-    {"emptyNoProperties", u"No properties yet. Import a .kavira file — or drag one onto this window.", u"עדיין אין נכסים. ייבאו קובץ .kavira — או גררו אותו לחלון הזה."},
+    {"importButton", u"+ Import .kavira", u"+ ייבוא \u2066.kavira\u2069"},
+    {"emptyNoProperties", u"No properties yet. Import a .kavira file — or drag one onto this window.", u"עדיין אין נכסים. ייבאו קובץ \u2066.kavira\u2069 — או גררו אותו לחלון הזה."},
     {"emptyNoMatch", u"No properties match the search.", u"אין נכסים שמתאימים לחיפוש."},
     {"openTour", u"Open tour", u"פתיחת הסיור"},
     {"coverAlt", u"Cover of {name}", u"תמונת השער של {name}"},
@@ -95,7 +97,7 @@ const ExpectedText kLibraryTexts[] = {
     {"collectionNameAria", u"Collection name", u"שם האוסף"},
     {"save", u"Save", u"שמירה"},
     {"removeTitle", u"Remove from this device?", u"להסיר מהמכשיר הזה?"},
-    {"removeBody", u"\"{name}\" and its offline files will be removed from this computer. The original .kavira file is not affected.", u"\"{name}\" והקבצים האופליין שלו יוסרו מהמחשב הזה. קובץ ה-.kavira המקורי לא יימחק."},
+    {"removeBody", u"\"{name}\" and its offline files will be removed from this computer. The original .kavira file is not affected.", u"\"{name}\" והקבצים האופליין שלו יוסרו מהמחשב הזה. קובץ ה-\u2066.kavira\u2069 המקורי לא יימחק."},
     {"remove", u"Remove", u"הסרה"},
     // presentation mode
     {"presentationAria", u"Presentation: {name}", u"מצגת: {name}"},
@@ -342,8 +344,8 @@ void TestStringTables::plurals()
     QFETCH(QString, floors);
     QFETCH(QString, positions);
     const LibraryStrings &strings = libraryStrings(language);
-    QCOMPARE(strings.floorsLabel(n), floors);
-    QCOMPARE(strings.positionsLabel(n), positions);
+    QCOMPARE(readable(strings.floorsLabel(n)), floors);
+    QCOMPARE(readable(strings.positionsLabel(n)), positions);
 }
 
 // Each text that takes arguments, filled, in both languages: the right
@@ -444,13 +446,24 @@ void TestStringTables::filledTexts_data()
     QTest::newRow("en whatsappGreeting") << ven.whatsappGreeting(name) << "Hi, I'm interested in \"Sea View\"";
     QTest::newRow("he whatsappGreeting") << vhe.whatsappGreeting(name)
                                          << QStringLiteral("היי, אשמח לשמוע פרטים על \"Sea View\"");
+    QTest::newRow("en downloadSizes") << en.downloadSizes(1258291, 3670016) << "1.2 MB of 3.5 MB (34%)";
+    QTest::newRow("he downloadSizes") << he.downloadSizes(1258291, 3670016) << QStringLiteral("1.2 MB מתוך 3.5 MB (34%)");
+    QTest::newRow("en downloadSizes without a total") << en.downloadSizes(1258291, 0) << QStringLiteral("1.2 MB…");
+    QTest::newRow("en connectionFailed") << en.connectionFailed("Connection closed")
+                                         << QStringLiteral("The server could not be reached — check the connection and try again. (Connection closed)");
+    QTest::newRow("he connectionFailed") << he.connectionFailed("Connection closed")
+                                         << QStringLiteral("לא ניתן להתחבר לשרת — בדקו את החיבור ונסו שוב. (Connection closed)");
+    QTest::newRow("en updateFailed") << en.updateFailed("Download failed")
+                                     << "The update failed; the installed version is unchanged. Download failed";
+    QTest::newRow("he updateFailed") << he.updateFailed(QStringLiteral("ההורדה נכשלה"))
+                                     << QStringLiteral("העדכון נכשל; הגרסה המותקנת לא השתנתה. ההורדה נכשלה");
 }
 
 void TestStringTables::filledTexts()
 {
     QFETCH(QString, actual);
     QFETCH(QString, expected);
-    QCOMPARE(actual, expected);
+    QCOMPARE(readable(actual), expected);
 }
 
 // A value is inserted as it stands: a property or file name that looks like a
@@ -477,7 +490,7 @@ void TestStringTables::placeholders()
 {
     QFETCH(QString, actual);
     QFETCH(QString, expected);
-    QCOMPARE(actual, expected);
+    QCOMPARE(readable(actual), expected);
 }
 
 QTEST_GUILESS_MAIN(TestStringTables)

@@ -5,6 +5,7 @@
 #include "ViewerFixtures.h"
 
 #include "support/QmlItems.h"
+#include "support/ReadableText.h"
 #include "viewer/MiniMapModel.h"
 #include "viewer/TourViewer.h"
 #include "viewer/ViewerMarkers.h"
@@ -24,6 +25,7 @@
 #include <cmath>
 
 using namespace kavira;
+using kavira::test::readable;
 using namespace kavira::testing;
 
 using MapMode = MiniMapModel::MapMode;
@@ -67,7 +69,7 @@ bool showsPanorama(PanoramaView *view, int blue)
 QString accessibleName(QQuickItem *item)
 {
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
-    return accessible ? accessible->text(QAccessible::Name) : QString();
+    return accessible ? readable(accessible->text(QAccessible::Name)) : QString();
 }
 
 // where an item stands in the window
@@ -307,7 +309,7 @@ void TestTourViewer::clickingAnArrowMoves()
         if (!turning)
             harness->log->append(QStringLiteral("turning"));
         turning = true;
-        notices << harness->item(QStringLiteral("movingNotice"))->property("text").toString();
+        notices << readable(harness->item(QStringLiteral("movingNotice"))->property("text").toString());
     });
     const QRectF bubble = view->markerModel()->bubbleOf(marker);
     harness->clickAt(view->mapToScene(bubble.center()));
@@ -364,7 +366,7 @@ void TestTourViewer::failedPanoramaLeavesTheOverlay()
     QCOMPARE(harness.viewer->errorText(), message);
     const QQuickItem *overlay = harness.item(QStringLiteral("errorOverlay"));
     QVERIFY(overlay && overlay->isVisible());
-    QCOMPARE(overlay->property("text").toString(), message);
+    QCOMPARE(readable(overlay->property("text").toString()), message);
     QCOMPARE(harness.viewer->currentPositionId(), atStart ? QStringLiteral("hall") : QStringLiteral("broken"));
     if (atStart)
         QVERIFY(view->preloadedLocators().isEmpty());
@@ -675,7 +677,7 @@ void TestTourViewer::dotsStandOnTheirPoints()
         QCOMPARE(dot->property("color").value<QColor>(), QColor(id == QLatin1String("hall") ? "#3b82f6" : "#f8fafc"));
         const QQuickItem *name = findItem(frame, QStringLiteral("mapDotName:") + id);
         QCOMPARE(name->isVisible(), names);
-        QCOMPARE(name->property("text").toString(), position.name);
+        QCOMPARE(readable(name->property("text").toString()), position.name);
     }
     QVERIFY(!findItem(frame, QStringLiteral("mapDot:hidden")));
     QVERIFY(!findItem(frame, QStringLiteral("mapDot:landing")));
@@ -748,7 +750,7 @@ void TestTourViewer::oneMapFloorShowsItsName()
     QQuickItem *panel = harness->item(QStringLiteral("miniMapPanel"));
     const QQuickItem *name = findItem(panel, QStringLiteral("floorName"));
     QVERIFY(name->isVisible());
-    QCOMPARE(name->property("text").toString(), QStringLiteral("Ground floor"));
+    QCOMPARE(readable(name->property("text").toString()), QStringLiteral("Ground floor"));
     QVERIFY(!findItem(panel, QStringLiteral("floorTabs"))->isVisible());
 }
 
@@ -761,7 +763,7 @@ void TestTourViewer::planThatCannotLoadShowsItsAlternativeText()
     QQuickItem *panel = harness->item(QStringLiteral("miniMapPanel"));
     const QQuickItem *alt = findItem(panel, QStringLiteral("planAlt"));
     QTRY_VERIFY(alt->isVisible());
-    QCOMPARE(alt->property("text").toString(), QStringLiteral("Floor plan: Ground floor"));
+    QCOMPARE(readable(alt->property("text").toString()), QStringLiteral("Floor plan: Ground floor"));
     QVERIFY(!findItem(panel, QStringLiteral("planImage"))->isVisible());
     QVERIFY(!harness->viewer->hasFailed());
 }

@@ -37,11 +37,10 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         anchors.leftMargin: 14
         anchors.rightMargin: 14
-        text: banner.app.bannerText
+        text: TextRule.line(banner.app.bannerText, LayoutMirroring.enabled)
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        // a name as long as a package may carry (a megabyte) must not push
-        // the cards out of sight nor be laid out whole
+        // a long name must not push the cards out of sight
         maximumLineCount: banner.maximumLines
         elide: Text.ElideRight
         horizontalAlignment: Text.AlignLeft

@@ -94,7 +94,7 @@ Modal {
                         color: parent.hovered ? dialog.suggestionHover : "transparent"
                     }
                     contentItem: Text {
-                        text: modelData
+                        text: TextRule.name(modelData, LayoutMirroring.enabled)
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         horizontalAlignment: Text.AlignLeft

@@ -72,6 +72,9 @@ ComboBox {
         required property string modelData
 
         width: selector.popup.width
+        // the list opens in the window's overlay, outside the screen's mirroring
+        LayoutMirroring.enabled: selector.LayoutMirroring.enabled
+        LayoutMirroring.childrenInherit: true
         highlighted: selector.highlightedIndex === choice.index
         Accessible.name: choice.index === 0 ? selector.app.strings.allCollections : choice.modelData
         contentItem: Item {

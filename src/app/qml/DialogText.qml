@@ -11,10 +11,7 @@ Text {
     readonly property color bodyColour: Theme.bodyText
     readonly property int bodySize: Theme.textSize
 
-    // A paragraph takes its direction from its first letter, so a Hebrew
-    // sentence that starts with a Latin name would be laid out left to
-    // right; a leading right-to-left mark keeps it in the screen's direction.
-    text: (body.LayoutMirroring.enabled ? "\u200f" : "") + body.content
+    text: TextRule.line(body.content, body.LayoutMirroring.enabled)
     textFormat: Text.PlainText
     wrapMode: Text.Wrap
     horizontalAlignment: Text.AlignLeft

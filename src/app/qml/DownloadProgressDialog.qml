@@ -42,7 +42,7 @@ Modal {
         DialogText {
             objectName: "downloadLabel"
             width: parent.width
-            text: dialog.app.downloads.downloadLabel
+            content: dialog.app.downloads.downloadLabel
             color: dialog.labelColour
             font.pixelSize: dialog.labelSize
         }
@@ -71,11 +71,11 @@ Modal {
             }
         }
 
-        // sizes and percentage read left to right in every language
+        // the line reads in the screen's direction; each size within it left to right
         Text {
             objectName: "downloadSizes"
             width: parent.width
-            text: dialog.app.downloads.downloadSizes
+            text: TextRule.line(dialog.app.downloads.downloadSizes, LayoutMirroring.enabled)
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             color: dialog.sizesColour

@@ -61,7 +61,7 @@ Item {
         Text {
             objectName: "emptyMessage"
             width: parent.width
-            text: panel.message
+            text: TextRule.line(panel.message, LayoutMirroring.enabled)
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: panel.textColour

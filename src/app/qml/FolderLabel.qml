@@ -23,7 +23,7 @@ Row {
     }
     Text {
         objectName: "folderName"
-        text: label.name
+        text: TextRule.name(label.name, LayoutMirroring.enabled)
         textFormat: Text.PlainText
         color: label.colour
         font.pixelSize: label.textSize

@@ -59,7 +59,8 @@ Item {
                 Row {
                     id: heading
                     objectName: "productTitle"
-                    anchors.left: parent.left
+                    // at the start side, though its own letters never mirror
+                    x: parent.LayoutMirroring.enabled ? parent.width - width : 0
                     LayoutMirroring.enabled: false
                     Accessible.role: Accessible.Heading
                     Accessible.name: "KAVIRA Viewer"
@@ -90,7 +91,7 @@ Item {
                     Text {
                         objectName: "subtitle"
                         anchors.verticalCenter: parent.verticalCenter
-                        text: header.app.subtitle
+                        text: TextRule.line(header.app.subtitle, LayoutMirroring.enabled)
                         textFormat: Text.PlainText
                         color: header.subtitleColour
                         font.pixelSize: Theme.textSize

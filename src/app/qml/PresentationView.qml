@@ -90,7 +90,7 @@ Rectangle {
             anchors.left: parent.left
             anchors.leftMargin: view.barSidePadding
             anchors.verticalCenter: parent.verticalCenter
-            text: view.app.presentation.slideCounter
+            text: TextRule.line(view.app.presentation.slideCounter, false)
             textFormat: Text.PlainText
             color: view.mutedColour
             font.pixelSize: view.counterSize
@@ -135,7 +135,7 @@ Rectangle {
         Text {
             objectName: "slideName"
             width: parent.width - 2 * view.captionSide
-            text: view.app.presentation.slideName
+            text: TextRule.name(view.app.presentation.slideName, LayoutMirroring.enabled)
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
@@ -149,7 +149,7 @@ Rectangle {
             objectName: "slideAddress"
             width: parent.width - 2 * view.captionSide
             visible: text !== ""
-            text: view.app.presentation.slideAddress
+            text: TextRule.name(view.app.presentation.slideAddress, LayoutMirroring.enabled)
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
@@ -159,7 +159,7 @@ Rectangle {
         Text {
             objectName: "slideCaption"
             width: parent.width - 2 * view.captionSide
-            text: view.app.presentation.slideCaption
+            text: TextRule.line(view.app.presentation.slideCaption, LayoutMirroring.enabled)
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter

@@ -69,7 +69,7 @@ Rectangle {
         Text {
             objectName: "cardName"
             width: parent.width
-            text: card.name
+            text: TextRule.name(card.name, LayoutMirroring.enabled)
             textFormat: Text.PlainText
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignLeft
@@ -81,7 +81,7 @@ Rectangle {
             objectName: "cardAddress"
             width: parent.width
             visible: card.address !== ""
-            text: card.address
+            text: TextRule.name(card.address, LayoutMirroring.enabled)
             textFormat: Text.PlainText
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignLeft
@@ -95,7 +95,7 @@ Rectangle {
             width: parent.width
             Text {
                 objectName: "cardVersion"
-                text: card.version
+                text: TextRule.line(card.version, false)
                 textFormat: Text.PlainText
                 LayoutMirroring.enabled: false
                 font.pixelSize: Theme.captionSize
@@ -104,7 +104,7 @@ Rectangle {
             Text { text: " · "; font.pixelSize: 12; color: card.factsColour }
             Text {
                 objectName: "cardFloors"
-                text: card.floors
+                text: TextRule.line(card.floors, LayoutMirroring.enabled)
                 textFormat: Text.PlainText
                 font.pixelSize: Theme.captionSize
                 color: card.factsColour
@@ -112,7 +112,7 @@ Rectangle {
             Text { text: " · "; font.pixelSize: 12; color: card.factsColour }
             Text {
                 objectName: "cardPositions"
-                text: card.positions
+                text: TextRule.line(card.positions, LayoutMirroring.enabled)
                 textFormat: Text.PlainText
                 font.pixelSize: Theme.captionSize
                 color: card.factsColour
@@ -120,7 +120,7 @@ Rectangle {
             Text { text: " · "; font.pixelSize: 12; color: card.factsColour }
             Text {
                 objectName: "cardSize"
-                text: card.size
+                text: TextRule.line(card.size, false)
                 textFormat: Text.PlainText
                 LayoutMirroring.enabled: false
                 font.pixelSize: Theme.captionSize
@@ -130,7 +130,7 @@ Rectangle {
         Text {
             objectName: "cardImportedOn"
             width: parent.width
-            text: card.importedOn
+            text: TextRule.line(card.importedOn, LayoutMirroring.enabled)
             textFormat: Text.PlainText
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignLeft

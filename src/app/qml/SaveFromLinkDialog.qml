@@ -30,8 +30,7 @@ Modal {
         DialogText {
             objectName: "linkQuestion"
             width: parent.width
-            // a right-to-left sentence stays one even when it begins with a Latin name
-            text: (dialog.app.strings.dir === "rtl" ? "\u200F" : "") + dialog.app.downloads.linkQuestion
+            content: dialog.app.downloads.linkQuestion
         }
 
         // The whole URL, left to right, broken anywhere so that a long one
@@ -49,7 +48,7 @@ Modal {
                 x: dialog.urlPadding
                 y: dialog.urlPadding
                 width: parent.width - 2 * dialog.urlPadding
-                text: dialog.app.downloads.linkUrl
+                text: TextRule.line(dialog.app.downloads.linkUrl, false)
                 textFormat: Text.PlainText
                 wrapMode: Text.WrapAnywhere
                 horizontalAlignment: Text.AlignLeft

@@ -34,8 +34,7 @@ Modal {
         DialogText {
             objectName: "updateCheckBody"
             width: parent.width
-            // a right-to-left sentence stays one even when it begins with a Latin name
-            text: (dialog.app.strings.dir === "rtl" ? "\u200F" : "") + dialog.app.downloads.updateCheckBody
+            content: dialog.app.downloads.updateCheckBody
         }
 
         Column {

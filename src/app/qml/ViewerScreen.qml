@@ -70,10 +70,11 @@ Item {
         Text {
             id: nameText
             anchors.centerIn: parent
-            // within the window, however long the name
-            width: Math.min(implicitWidth, screen.width - screen.nameOffset - screen.edge - 24)
+            // within the start half, however long the name: the end half
+            // holds the branding bar and its Details button
+            width: Math.min(implicitWidth, screen.width / 2 - screen.nameOffset - 24)
             elide: Text.ElideRight
-            text: screen.app.viewedName
+            text: TextRule.name(screen.app.viewedName, LayoutMirroring.enabled)
             textFormat: Text.PlainText
             color: screen.nameText
             font.pixelSize: Theme.textSize

@@ -117,4 +117,9 @@ QtObject {
 
     // The viewer's floating controls stand this far from its edges
     readonly property int viewerEdge: 12
+
+    // The widest a marker's title, or the agent's name in the branding bar,
+    // grows over the panorama before it is elided, so that one long name
+    // covers neither its neighbours nor the viewer's other controls
+    readonly property int markerTitleWidth: 220
 }

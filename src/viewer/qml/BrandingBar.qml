@@ -49,7 +49,9 @@ Rectangle {
             objectName: "brandingContactName"
             visible: bar.logoUrl === "" && bar.contactName !== ""
             anchors.verticalCenter: parent.verticalCenter
-            text: bar.contactName
+            width: Math.min(implicitWidth, Theme.markerTitleWidth)
+            elide: Text.ElideRight
+            text: TextRule.name(bar.contactName, LayoutMirroring.enabled)
             textFormat: Text.PlainText
             color: bar.textColour
             font.pixelSize: Theme.smallTextSize

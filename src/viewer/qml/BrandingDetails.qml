@@ -46,7 +46,7 @@ ColumnLayout {
             Text {
                 objectName: "detailsProjectName"
                 width: parent.width
-                text: details.brandingModel.projectName
+                text: TextRule.name(details.brandingModel.projectName, LayoutMirroring.enabled)
                 textFormat: Text.PlainText
                 // the start side of the page, whatever the text's own direction
                 horizontalAlignment: Text.AlignLeft
@@ -61,7 +61,7 @@ ColumnLayout {
                 objectName: "detailsContactName"
                 visible: details.brandingModel.contactName !== ""
                 width: parent.width
-                text: details.brandingModel.contactName
+                text: TextRule.name(details.brandingModel.contactName, LayoutMirroring.enabled)
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap

@@ -80,7 +80,7 @@ Item {
                 objectName: "hotspotTitle"
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
-                text: hotspotModel.title
+                text: TextRule.name(hotspotModel.title, LayoutMirroring.enabled)
                 textFormat: Text.PlainText
                 // the start side of the page, whatever the text's own direction
                 horizontalAlignment: Text.AlignLeft

@@ -147,7 +147,7 @@ Item {
         Text {
             objectName: "leadSuccessText"
             width: parent.width
-            text: form.successText
+            text: TextRule.line(form.successText, LayoutMirroring.enabled)
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter

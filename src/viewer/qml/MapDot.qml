@@ -55,7 +55,7 @@ Item {
             id: tip
             visible: hit.containsMouse
             delay: 500
-            text: dot.name
+            text: TextRule.name(dot.name, dot.LayoutMirroring.enabled)
             // the look of every other tooltip, but the position's name is the
             // publisher's text: markup shows as typed
             contentItem: Text {
@@ -96,7 +96,7 @@ Item {
         anchors.horizontalCenter: hit.horizontalCenter
         anchors.top: hit.bottom
         anchors.topMargin: dot.nameGap
-        text: dot.name
+        text: TextRule.name(dot.name, LayoutMirroring.enabled)
         textFormat: Text.PlainText
         maximumLineCount: 1
         color: dot.current ? dot.currentName : dot.otherName

@@ -54,7 +54,7 @@ Item {
             rightPadding: 6
             topPadding: 4
             bottomPadding: 4
-            text: header.map.shownFloorName
+            text: TextRule.name(header.map.shownFloorName, LayoutMirroring.enabled)
             textFormat: Text.PlainText
             elide: Text.ElideRight
             color: header.nameColour

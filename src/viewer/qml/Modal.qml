@@ -150,7 +150,7 @@ FocusScope {
                     Layout.fillWidth: true
                     Layout.bottomMargin: Theme.dialogTitleGap
                     // in the screen's direction whatever letter it starts with
-                    text: (heading.LayoutMirroring.enabled ? "\u200f" : "") + frame.title
+                    text: TextRule.line(frame.title, heading.LayoutMirroring.enabled)
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft

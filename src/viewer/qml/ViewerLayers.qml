@@ -98,7 +98,7 @@ Rectangle {
         anchors.top: parent.top
         anchors.topMargin: root.noticeTop
         anchors.horizontalCenter: parent.horizontalCenter
-        text: root.viewer.movingNotice
+        text: TextRule.line(root.viewer.movingNotice, LayoutMirroring.enabled)
         visible: text !== "" && !root.viewer.rendererFullScreen
     }
 
@@ -132,7 +132,7 @@ Rectangle {
     ErrorOverlay {
         z: root.errorLayer
         anchors.fill: parent
-        text: root.viewer.errorText
+        text: TextRule.line(root.viewer.errorText, LayoutMirroring.enabled)
         visible: text !== "" && !root.viewer.rendererFullScreen
     }
 }

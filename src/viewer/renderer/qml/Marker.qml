@@ -105,7 +105,7 @@ Item {
         visible: marker.label !== ""
         anchors.horizontalCenter: parent.horizontalCenter
         y: marker.bubbleSize + marker.labelGap
-        width: labelText.implicitWidth + 20
+        width: labelText.width + 20
         height: labelText.implicitHeight + 6
         radius: Theme.compactControlRadius
         color: marker.labelFill
@@ -113,9 +113,11 @@ Item {
         Text {
             id: labelText
             anchors.centerIn: parent
-            text: marker.label
+            width: Math.min(implicitWidth, Theme.markerTitleWidth)
+            text: TextRule.shown(marker.label)
             textFormat: Text.PlainText
             maximumLineCount: 1
+            elide: Text.ElideRight
             color: marker.labelText
             font.pixelSize: Theme.captionSize
             font.weight: Font.DemiBold
