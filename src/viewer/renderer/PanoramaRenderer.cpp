@@ -304,6 +304,7 @@ bool PanoramaRenderer::continueSharpening(GpuLayer &layer)
     layer.sharperRows = 0;
     layer.uploaded = true;
     layer.sharpened = true;
+    m_lastSharpened = layer.id;
     // the picture changed without the view knowing
     m_drawnSerial = 0;
     m_keptSerial = 0;

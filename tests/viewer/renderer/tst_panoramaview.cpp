@@ -68,11 +68,6 @@ std::shared_ptr<SwitchOutcome> start(PanoramaView &view, const QString &locator,
     return outcome;
 }
 
-int channelDistance(QRgb a, QRgb b)
-{
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-}
-
 // The view in a window of its own, as the viewer will hold it.
 struct Harness {
     PanoramaStage stage;
@@ -150,6 +145,7 @@ private slots:
     void laterSwitchAbandonsTheEarlier_data();
     void laterSwitchAbandonsTheEarlier();
     void largePanoramasThroughTheirPreview();
+    void thumbnailGivesWayToTheFullImageInPlace();
     void memoryLocators_data();
     void memoryLocators();
     void preloadedSwitchReadsNoFile_data();
@@ -743,6 +739,47 @@ void TestPanoramaView::largePanoramasThroughTheirPreview()
         QVERIFY(point);
         QTRY_VERIFY2(channelDistance(harness->pixelAt(point->toPoint()), bandColourToward(yaw, pitch, 200)) <= 3,
                      qPrintable(QStringLiteral("%1° %2°").arg(yaw).arg(pitch)));
+    }
+}
+
+// The thumbnail is on screen when the view is ready; the full image takes
+// its place later, drawn where the thumbnail was, with the camera untouched.
+void TestPanoramaView::thumbnailGivesWayToTheFullImageInPlace()
+{
+    QImage thumbnail(512, 256, QImage::Format_RGB32);
+    thumbnail.fill(qRgb(255, 0, 255));
+    PanoramaSettings settings = settingsFor(panorama(QStringLiteral("thumbnailed.jpg"), QSize(4104, 2052), 70, "JPG"),
+                                            125, 15);
+    settings.thumbnail = QUrl::fromLocalFile(writeFile(m_dir, QStringLiteral("thumbnailed-thumb.png"),
+                                                       encode(thumbnail, "PNG")))
+                             .toString();
+    Harness harness(settings);
+    QSignalSpy sharpened(harness.view, &PanoramaView::sharpened);
+    QSignalSpy turns(harness.view, &PanoramaView::cameraChanged);
+    qsizetype sharpenedAtReady = -1;
+    QRgb shownAtReady = 0;
+    // the full image goes up in several bands, one a frame, so it cannot
+    // have taken over by the one frame this grab draws
+    connect(harness.view, &PanoramaView::ready, this, [&] {
+        sharpenedAtReady = sharpened.size();
+        shownAtReady = harness.centrePixel();
+    });
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window));
+    QTRY_VERIFY_WITH_TIMEOUT(sharpenedAtReady >= 0, kLongWaitMs);
+    QCOMPARE(sharpenedAtReady, 0);
+    QCOMPARE(shownAtReady, thumbnail.pixel(0, 0));
+    const ViewDirection opening = harness.view->camera();
+
+    QTRY_COMPARE_WITH_TIMEOUT(sharpened.size(), 1, kLongWaitMs);
+    QVERIFY(turns.isEmpty());
+    QCOMPARE(harness.view->camera().yaw, opening.yaw);
+    QCOMPARE(harness.view->camera().pitch, opening.pitch);
+    const ViewProjection view = harness.view->projection();
+    for (const auto &[yaw, pitch] : {std::pair{125.0, 15.0}, {105.0, 25.0}, {145.0, -5.0}}) {
+        const auto point = view.toScreen({degreesToRadians(yaw), degreesToRadians(pitch)});
+        QVERIFY(point);
+        QVERIFY2(channelDistance(harness.pixelAt(point->toPoint()), bandColourToward(yaw, pitch, 70)) <= 3,
+                 qPrintable(QStringLiteral("%1° %2°").arg(yaw).arg(pitch)));
     }
 }
 
