@@ -758,8 +758,9 @@ void TestPanoramaView::thumbnailGivesWayToTheFullImageInPlace()
     QSignalSpy turns(harness.view, &PanoramaView::cameraChanged);
     qsizetype sharpenedAtReady = -1;
     QRgb shownAtReady = 0;
-    // the full image goes up in several bands, one a frame, so it cannot
-    // have taken over by the one frame this grab draws
+    // the full image (34 MB) goes up in more than one band, one a frame,
+    // starting the frame after the first picture's, so it cannot have taken
+    // over by the one frame this grab draws
     connect(harness.view, &PanoramaView::ready, this, [&] {
         sharpenedAtReady = sharpened.size();
         shownAtReady = harness.centrePixel();
