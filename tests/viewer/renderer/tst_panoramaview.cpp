@@ -716,7 +716,7 @@ void TestPanoramaView::laterSwitchAbandonsTheEarlier()
     QCOMPARE(harness->centrePixel(), bandColourToward(85.0, 5.0, 200));
 }
 
-// Past 4096 columns the view shows a half-size decode first and uploads the
+// Past 4096 columns the view shows an eighth-size decode first and uploads the
 // full one band by band; a switch in the middle of that must still end on
 // the later panorama, whole and in place.
 void TestPanoramaView::largePanoramasThroughTheirPreview()
@@ -842,7 +842,7 @@ void TestPanoramaView::preloadedSwitchReadsNoFile()
     QTRY_VERIFY_WITH_TIMEOUT(shown->done, kLongWaitMs);
     QVERIFY2(shown->error.isEmpty(), qPrintable(shown->error));
     QCOMPARE(shown->result, PanoramaView::SwitchResult::Displayed);
-    // a half-size preview is as good as the whole on flat bands
+    // an eighth-size first picture is as good as the whole on flat bands
     QVERIFY(channelDistance(harness->centrePixel(), bandColourToward(95, 5, 140)) <= (preview ? 3 : 0));
     QVERIFY(harness->view->preloadedLocators().isEmpty());
 
