@@ -1,9 +1,9 @@
 // Times the panorama view on one image in a 1280×840 window and prints
-// key=value lines: the worker-thread decode (full and half-size preview), the
-// first frame after a switch
+// key=value lines: the worker-thread decode (full, and the eighth-size first
+// picture), the first picture and the full sharpness on screen after a switch
 // request, the 95th-percentile frame time during a scripted 5 s drag and
-// during one cross-fade, the fade's longest frame, and djpeg's decode of the
-// same file beside them.
+// during one cross-fade, the fade's longest frame, the peak memory, and
+// djpeg's decode of the same file beside them.
 //   panorama-bench IMAGE
 #include "FrameClock.h"
 #include "PanoramaStage.h"
@@ -41,6 +41,7 @@ constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 840;
 constexpr int kRuns = 3;
 constexpr qint64 kDragNs = 5'000'000'000;
+constexpr int kSharpnessLimitMs = 20000;
 
 // CPU time of the whole process (UI thread, decoders, the software
 // rasteriser's threads): on a shared machine it says what a frame costs when
@@ -51,6 +52,14 @@ double processCpuMs()
     getrusage(RUSAGE_SELF, &usage);
     return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
            + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// The largest resident set of this process so far, in MB
+double peakMemoryMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
 }
 
 double median(std::vector<double> values)
@@ -127,7 +136,7 @@ QCoro::Task<int> run(QString path)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    std::vector<double> djpeg, decode, previewDecode, firstFrame;
+    std::vector<double> djpeg, decode, firstPictureDecode, firstFrame, fullSharpness;
     int maxTexture = 0;
     for (int run = 0; run < kRuns; ++run) {
         djpeg.push_back(co_await djpegMs(path));
@@ -140,18 +149,21 @@ QCoro::Task<int> run(QString path)
         }
         // named, not temporaries: g++ 12 destroys a lambda inside a co_await expression twice
         const auto decodeFull = [path, maxTexture] { return kavira::decodePanorama(path, maxTexture); };
-        const auto decodePreview = [path, maxTexture] {
-            return kavira::decodePanoramaPreview(kavira::readPanoramaFile(path), path, maxTexture);
+        const auto decodeFirstPicture = [path, maxTexture] {
+            return kavira::decodeFirstPicture(kavira::readPanoramaFile(path), {}, path, maxTexture);
         };
         QElapsedTimer clock;
         clock.start();
         co_await QtConcurrent::run(decodeFull);
         decode.push_back(clock.nsecsElapsed() / 1e6);
         clock.restart();
-        co_await QtConcurrent::run(decodePreview);
-        previewDecode.push_back(clock.nsecsElapsed() / 1e6);
+        co_await QtConcurrent::run(decodeFirstPicture);
+        firstPictureDecode.push_back(clock.nsecsElapsed() / 1e6);
 
         // the window has long drawn its empty first frame by now
+        double sharpMs = -1;
+        QObject::connect(window.view, &kavira::PanoramaView::sharpened, window.view,
+                         [&] { sharpMs = clock.nsecsElapsed() / 1e6; });
         clock.restart();
         try {
             co_await window.view->switchPanorama(path, QString::fromLatin1("bench"), 0.0, 0.0);
@@ -160,13 +172,18 @@ QCoro::Task<int> run(QString path)
             co_return 1;
         }
         firstFrame.push_back(clock.nsecsElapsed() / 1e6);
-        // the view's own full decode and upload finish before the next run
-        co_await QCoro::sleepFor(std::chrono::milliseconds(2500));
+        for (int waited = 0; sharpMs < 0 && waited < kSharpnessLimitMs; waited += 10)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+        if (sharpMs < 0) {
+            err << "The full image did not take the place of the first picture.\n";
+            co_return 1;
+        }
+        fullSharpness.push_back(sharpMs);
     }
 
     Window window;
     co_await window.view->switchPanorama(path, QString::fromLatin1("bench"), 0.0, 0.0);
-    // the full-size image replaces the half-size one shortly after the first frame
+    // the full image replaces the first picture shortly after the first frame
     co_await QCoro::sleepFor(std::chrono::milliseconds(2500));
     FrameClock frames(window.view);
 
@@ -206,8 +223,9 @@ QCoro::Task<int> run(QString path)
     out << "image=" << path << "\n";
     out << "max_texture_size=" << maxTexture << "\n";
     out << "decode_ms=" << QString::number(median(decode), 'f', 1) << "\n";
-    out << "preview_decode_ms=" << QString::number(median(previewDecode), 'f', 1) << "\n";
+    out << "first_picture_decode_ms=" << QString::number(median(firstPictureDecode), 'f', 1) << "\n";
     out << "first_frame_ms=" << QString::number(median(firstFrame), 'f', 1) << "\n";
+    out << "full_sharpness_ms=" << QString::number(median(fullSharpness), 'f', 1) << "\n";
     out << "drag_frames=" << dragFrames.size() << "\n";
     out << "drag_frame_p95_ms=" << QString::number(percentile95(dragFrames), 'f', 2) << "\n";
     out << "drag_frame_cpu_ms=" << QString::number(dragCpuPerFrame, 'f', 2) << "\n";
@@ -215,6 +233,7 @@ QCoro::Task<int> run(QString path)
     out << "fade_frame_p95_ms=" << QString::number(percentile95(fadeFrames), 'f', 2) << "\n";
     // the one stall a percentile of a short fade does not show
     out << "fade_frame_max_ms=" << QString::number(longest(fadeFrames), 'f', 2) << "\n";
+    out << "peak_memory_mb=" << QString::number(peakMemoryMb(), 'f', 0) << "\n";
     out << "djpeg_ms=" << QString::number(median(djpeg), 'f', 1) << "\n";
     co_return 0;
 }

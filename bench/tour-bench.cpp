@@ -1,12 +1,14 @@
 // Times the tour viewer on a generated tour of 8192×4096 JPEG panoramas in a
 // 1280×840 window, the mini-map and the markers shown, and prints key=value
-// lines: opening a property (loadTour to the first panorama frame), a click
+// lines: opening a property (loadTour to the first panorama frame, and to
+// the full image in place of the first picture), a click
 // on an arrow to the first frame of its cross-fade for a neighbour loaded
 // ahead and for one not loaded ahead, frame times while dragging with every
 // overlay and without the map and markers, frame times during a move's fade,
 // and the peak memory with the tour open after three moves; djpeg's decode of
 // one of the panoramas beside them.
 //   tour-bench PANORAMA.jpg
+// Every panorama has a 512×256 thumbnail, as the office's packages do.
 // The tour: pos-0 (the start) with arrows to pos-1 … pos-4, of which the
 // first three are loaded ahead; pos-1 leads back to pos-0 by its two-way
 // connection, which entering pos-1 loads ahead. The moves: pos-0 → pos-1 and
@@ -126,16 +128,19 @@ QCoro::Task<> waitUntil(Condition condition, std::chrono::milliseconds limit, co
     }
 }
 
-// Counts a view's drawn frames and whether its first panorama is on screen.
+// Counts a view's drawn frames and whether its first panorama is on screen,
+// and whether its full image has taken the place of the first picture.
 struct ViewWatch {
     explicit ViewWatch(kavira::PanoramaView *view)
     {
         QObject::connect(view, &kavira::PanoramaView::frameDrawn, &context, [this] { ++frames; });
         QObject::connect(view, &kavira::PanoramaView::ready, &context, [this] { ready = true; });
+        QObject::connect(view, &kavira::PanoramaView::sharpened, &context, [this] { sharp = true; });
     }
     QObject context;
     int frames = 0;
     bool ready = false;
+    bool sharp = false;
 };
 
 QCoro::Task<double> djpegMs(QString path)
@@ -170,7 +175,7 @@ QList<std::pair<QString, QByteArray>> documents()
         const std::string n = std::to_string(i);
         panoramas.push_back({{"id", "pano-" + n}, {"floorId", "floor-1"}, {"name", "Room " + n},
                              {"description", nullptr}, {"file", "media/pano-" + n + ".jpg"},
-                             {"thumbnailFile", nullptr}, {"width", 8192}, {"height", 4096},
+                             {"thumbnailFile", "media/thumb-" + n + ".jpg"}, {"width", 8192}, {"height", 4096},
                              {"initialYaw", 0}, {"initialPitch", 0}});
         // pos-0 in the middle, pos-1 straight above it on the plan and
         // turned round, so that its way back stands ahead of its camera
@@ -213,6 +218,17 @@ QByteArray planPng()
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     plan.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The small picture of a panorama that a package carries beside it.
+QByteArray thumbnailOf(const QByteArray &jpeg)
+{
+    QImage picture = QImage::fromData(jpeg).scaled(512, 256, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPG", 85);
     return bytes;
 }
 
@@ -327,7 +343,7 @@ QCoro::Task<> settle(kavira::TourViewer *viewer)
 }
 
 struct Figures {
-    std::vector<double> open, toPreloaded, notPreloaded, fade;
+    std::vector<double> open, openSharp, toPreloaded, notPreloaded, fade;
     double peakMb = 0, afterMovesMb = 0;
 };
 
@@ -358,6 +374,9 @@ QCoro::Task<> openAndMove(Window &window, std::shared_ptr<kavira::Platform> plat
     QCoro::Task<> showing = waitUntil([&watch] { return watch.ready; }, 30s, "the first panorama");
     co_await std::move(showing);
     figures.open.push_back(clock.nsecsElapsed() / 1e6);
+    QCoro::Task<> sharpening = waitUntil([&watch] { return watch.sharp; }, 30s, "the full image");
+    co_await std::move(sharpening);
+    figures.openSharp.push_back(clock.nsecsElapsed() / 1e6);
     co_await settle(tour.viewer.get());
 
     QQuickWindow *surface = window.window.get();
@@ -432,8 +451,11 @@ QCoro::Task<int> run(QString panorama)
         co_await std::move(opening);
         QList<std::pair<QString, QByteArray>> files = documents();
         files.append({QString::fromLatin1("media/plan.png"), planPng()});
-        for (int i = 0; i <= kNeighbours; ++i)
+        const QByteArray thumbnail = thumbnailOf(jpeg);
+        for (int i = 0; i <= kNeighbours; ++i) {
             files.append({QString::fromLatin1("media/pano-%1.jpg").arg(i), jpeg});
+            files.append({QString::fromLatin1("media/thumb-%1.jpg").arg(i), thumbnail});
+        }
         for (const auto &[path, bytes] : files) {
             QCoro::Task<> writing = platform->writePropertyFile(kDir, path, bytes);
             co_await std::move(writing);
@@ -479,6 +501,7 @@ QCoro::Task<int> run(QString panorama)
 
         out << "image=" << panorama << "\n";
         out << "open_first_frame_ms=" << QString::number(median(figures.open), 'f', 1) << "\n";
+        out << "open_full_sharpness_ms=" << QString::number(median(figures.openSharp), 'f', 1) << "\n";
         out << "move_to_preloaded_ms=" << QString::number(median(figures.toPreloaded), 'f', 1) << "\n";
         out << "move_not_preloaded_ms=" << QString::number(median(figures.notPreloaded), 'f', 1) << "\n";
         out << "move_fade_p95_ms=" << QString::number(median(figures.fade), 'f', 2) << "\n";

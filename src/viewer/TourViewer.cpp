@@ -7,6 +7,8 @@
 #include "viewer/renderer/Angles.h"
 #include "viewer/renderer/PanoramaView.h"
 
+#include <algorithm>
+
 namespace kavira {
 
 namespace {
@@ -16,6 +18,7 @@ PanoramaSettings rendererSettings(const TourPanorama &panorama, const TourPositi
 {
     PanoramaSettings settings;
     settings.panorama = panorama.url;
+    settings.thumbnail = panorama.thumbnailUrl.value_or(QString());
     settings.caption = start.name;
     settings.openingYawDegrees = panorama.initialYaw;
     settings.openingPitchDegrees = panorama.initialPitch;
@@ -158,10 +161,12 @@ QCoro::Task<> TourViewer::goToPosition(TourPosition position)
     const QPointer<TourViewer> self(this);
     // copied out: the tour outlives no viewer, and this one may close during the move
     const QString locator = panorama->url;
+    const QString thumbnail = panorama->thumbnailUrl.value_or(QString());
     const double yaw = degreesToRadians(panorama->initialYaw);
     const double pitch = degreesToRadians(panorama->initialPitch);
     try {
-        QCoro::Task<PanoramaView::SwitchResult> switching = m_view->switchPanorama(locator, position.name, yaw, pitch);
+        QCoro::Task<PanoramaView::SwitchResult> switching = m_view->switchPanorama(locator, position.name, yaw, pitch,
+                                                                                        thumbnail);
         const PanoramaView::SwitchResult result = co_await std::move(switching);
         if (!self)
             co_return;
@@ -275,8 +280,12 @@ void TourViewer::preloadNeighbours(const TourPosition &position)
 {
     if (!m_view)
         return;
-    for (const QString &locator : m_requested.preloadNeighbours(m_data, position))
-        m_view->preload(locator);
+    for (const QString &locator : m_requested.preloadNeighbours(m_data, position)) {
+        const auto panorama = std::find_if(m_data.panoramas.cbegin(), m_data.panoramas.cend(),
+                                           [&](const TourPanorama &entry) { return entry.url == locator; });
+        m_view->preload(locator, panorama != m_data.panoramas.cend() ? panorama->thumbnailUrl.value_or(QString())
+                                                                     : QString());
+    }
 }
 
 } // namespace kavira

@@ -201,7 +201,7 @@ private slots:
         // only the first hundred markers are made
         QTest::newRow("10,000 hotspots") << "hotspots" << shown << QString() << true << true << int(kMaxMarkersPerPanorama);
         QTest::newRow("plan 60,000 px wide") << "wide plan" << shown << QString() << true << true << 2;
-        // a half-size preview within the limit, or nothing within it
+        // its first picture and a full decode as large as the limit allows, or nothing
         QTest::newRow("panorama 30,000 x 15,000")
             << "huge panorama" << QStringList{QStringLiteral("shown"), loadError} << QString() << true << true << 2;
         QTest::newRow("panorama declaring 100,000 x 100,000")

@@ -44,6 +44,18 @@ QCoro::Task<std::optional<QString>> optionalUrl(Platform &platform, QString dirN
     co_return co_await std::move(asking);
 }
 
+// A thumbnail only lets the panorama show sooner, and a package need not hold
+// the files it names: one that the store cannot name is no thumbnail.
+QCoro::Task<std::optional<QString>> thumbnailUrl(Platform &platform, QString dirName, std::optional<QString> file)
+{
+    try {
+        QCoro::Task<std::optional<QString>> asking = optionalUrl(platform, dirName, std::move(file));
+        co_return co_await std::move(asking);
+    } catch (const Error &) {
+        co_return std::nullopt;
+    }
+}
+
 } // namespace
 
 QCoro::Task<TourData> loadTour(std::shared_ptr<Platform> platform, PropertyRecord record)
@@ -70,7 +82,10 @@ QCoro::Task<TourData> loadTour(std::shared_ptr<Platform> platform, PropertyRecor
     for (const PanoramaEntry &entry : project.panoramas) {
         QCoro::Task<QString> asking = platform->fileUrl(dirName, entry.file);
         QString url = co_await std::move(asking);
-        tour.panoramas.append(TourPanorama{entry.id, std::move(url), entry.initialYaw, entry.initialPitch});
+        QCoro::Task<std::optional<QString>> askingThumbnail = thumbnailUrl(*platform, dirName, entry.thumbnailFile);
+        std::optional<QString> thumbnail = co_await std::move(askingThumbnail);
+        tour.panoramas.append(TourPanorama{entry.id, std::move(url), entry.initialYaw, entry.initialPitch,
+                                           std::move(thumbnail)});
     }
 
     tour.connections = project.connections;

@@ -44,6 +44,9 @@ struct TourPanorama {
     QString url;
     double initialYaw = 0;   // [-360, 360]
     double initialPitch = 0; // [-90, 90]
+    // The package's small picture of the panorama, which the view shows at
+    // once while the large image decodes; null when the package has none.
+    std::optional<QString> thumbnailUrl;
 
     bool operator==(const TourPanorama &) const = default;
 };

@@ -5,7 +5,7 @@ namespace kavira {
 // The most memory, in megabytes, that one decoded picture of a package may
 // take. The largest picture the viewer needs whole is a panorama that fits a
 // texture: 11,000 × 5,500 pixels at 4 bytes each still decodes at full size
-// (242 MB), a larger one shows its half-size preview. Beyond the limit a
+// (242 MB), a larger one at half size or less. Beyond the limit a
 // decoder refuses the picture before allocating it, so that a small file
 // declaring a huge image (100,000 × 100,000 pixels would be 40 GB) is an
 // unreadable picture rather than an exhausted machine.

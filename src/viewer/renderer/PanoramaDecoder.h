@@ -28,22 +28,30 @@ DecodedPanorama decodePanorama(const QByteArray &bytes, const QString &locator, 
 // Reads and decodes in one go.
 DecodedPanorama decodePanorama(const QString &locator, int maxTextureSize);
 
-// A quick half-size decode of a large panorama, shown while the full one is
-// still decoding on another thread; JPEG decodes at half size for about half
-// the cost. Nothing for an image small enough to decode quickly in full.
-std::optional<DecodedPanorama> decodePanoramaPreview(const QByteArray &bytes, const QString &locator,
-                                                     int maxTextureSize);
+// What a switch shows at once of a large panorama while the full decode runs
+// on another thread: its thumbnail (the bytes of the package's small picture
+// of it; empty when it has none) when that has the panorama's shape, or else
+// a decode at an eighth of the size, which JPEG does for a fraction of the
+// full cost. It lies exactly where the full image will. Nothing for an image
+// small enough to decode quickly in full.
+std::optional<DecodedPanorama> decodeFirstPicture(const QByteArray &bytes, const QByteArray &thumbnail,
+                                                  const QString &locator, int maxTextureSize);
+
+// The bytes of a panorama's thumbnail, or none when there is no thumbnail or
+// it cannot be read: the picture a switch shows first is then decoded from
+// the panorama itself.
+QByteArray readThumbnail(const QString &thumbnailLocator);
 
 // A panorama loaded ahead of a switch to it: what the switch shows first.
 struct PreloadedPanorama {
     DecodedPanorama decoded;
-    // a half-size preview, which the full decode replaces after the switch
-    bool preview = false;
+    // a first picture, which the full decode replaces after the switch
+    bool firstPicture = false;
 };
 
-// Reads the file and decodes what a switch shows first: the half-size
-// preview of a large image, the whole of a small one. Throws kavira::Error
-// as decodePanorama does.
-PreloadedPanorama preloadPanorama(const QString &locator, int maxTextureSize);
+// Reads the files and decodes what a switch shows first: the first picture
+// of a large image, the whole of a small one. Throws kavira::Error as
+// decodePanorama does.
+PreloadedPanorama preloadPanorama(const QString &locator, const QString &thumbnailLocator, int maxTextureSize);
 
 } // namespace kavira

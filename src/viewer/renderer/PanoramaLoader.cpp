@@ -13,7 +13,7 @@ PanoramaLoader::PanoramaLoader(int maxTextureSize, QObject *parent)
 {
 }
 
-QCoro::Task<std::optional<LoadedPanorama>> PanoramaLoader::load(QString locator)
+QCoro::Task<std::optional<LoadedPanorama>> PanoramaLoader::load(QString locator, QString thumbnail)
 {
     const quint64 id = ++m_latest;
     const int textureLimit = m_maxTextureSize;
@@ -35,28 +35,31 @@ QCoro::Task<std::optional<LoadedPanorama>> PanoramaLoader::load(QString locator)
     LoadedPanorama loaded{id, {}, {}};
     try {
         if (preloaded) {
-            // what a switch shows first is there already; only the sharper
+            // what a switch shows first is there already; only the full
             // decode of a large image is still to come
             loaded.decoded = std::move(preloaded->decoded);
-            if (preloaded->preview)
+            if (preloaded->firstPicture)
                 loaded.sharper = QtConcurrent::run([locator, textureLimit] { return decodePanorama(locator, textureLimit); });
             co_return loaded;
         }
         const QByteArray bytes = co_await QtConcurrent::run(readPanoramaFile, locator);
         if (superseded())
             co_return std::nullopt;
-        std::optional<DecodedPanorama> preview = co_await QtConcurrent::run(decodePanoramaPreview, bytes, locator,
-                                                                            textureLimit);
-        if (superseded())
-            co_return std::nullopt;
-        // the full decode follows the preview rather than racing it for the
-        // cores that the first frame needs
+        // The full decode starts at the same time, on the other core, and
+        // keeps it while the first picture is shown. Queued second, so that
+        // with one worker free the quick first picture goes ahead of it.
+        auto picking = QtConcurrent::run([bytes, thumbnail, locator, textureLimit] {
+            return decodeFirstPicture(bytes, readThumbnail(thumbnail), locator, textureLimit);
+        });
         QFuture<DecodedPanorama> full = QtConcurrent::run([bytes, locator, textureLimit] {
             return decodePanorama(bytes, locator, textureLimit);
         });
+        std::optional<DecodedPanorama> first = co_await picking;
+        if (superseded())
+            co_return std::nullopt;
         // (no co_await inside ?: — g++ 12 miscompiles it)
-        if (preview) {
-            loaded.decoded = std::move(*preview);
+        if (first) {
+            loaded.decoded = std::move(*first);
             loaded.sharper = full;
         } else {
             loaded.decoded = co_await full;
@@ -71,7 +74,7 @@ QCoro::Task<std::optional<LoadedPanorama>> PanoramaLoader::load(QString locator)
     co_return loaded;
 }
 
-QFuture<void> PanoramaLoader::preload(const QString &locator)
+QFuture<void> PanoramaLoader::preload(const QString &locator, const QString &thumbnail)
 {
     for (const auto &[held, load] : std::as_const(m_preloaded)) {
         if (held == locator)
@@ -81,7 +84,7 @@ QFuture<void> PanoramaLoader::preload(const QString &locator)
         return QtFuture::makeReadyFuture();
     if (m_preloaded.size() >= kPreloadCapacity)
         m_preloaded.removeFirst();
-    const QFuture<PreloadedPanorama> load = QtConcurrent::run(preloadPanorama, locator, m_maxTextureSize);
+    const QFuture<PreloadedPanorama> load = QtConcurrent::run(preloadPanorama, locator, thumbnail, m_maxTextureSize);
     m_preloaded.append({locator, load});
     return QFuture<void>(load);
 }

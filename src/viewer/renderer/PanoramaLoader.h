@@ -12,7 +12,7 @@
 
 namespace kavira {
 
-// What a switch shows first, and for a large image the sharper decode that
+// What a switch shows first, and for a large image the full decode that
 // replaces it once ready.
 struct LoadedPanorama {
     // tells this load's panorama from any other on screen
@@ -26,19 +26,21 @@ struct LoadedPanorama {
 // largest texture side is given.
 class PanoramaLoader : public QObject {
 public:
-    // Panoramas loaded ahead that are held at once: with 8K images at half
-    // size, about 100 MB.
+    // Panoramas loaded ahead that are held at once: a first picture each for
+    // large images, a few MB.
     static constexpr int kPreloadCapacity = 3;
 
     explicit PanoramaLoader(int maxTextureSize, QObject *parent = nullptr);
 
     // Loads what a switch to `locator` shows first, taking a load held ahead
-    // when there is one. A large image comes as its half-size preview, which
-    // decodes in about half the time, with the full decode following. Every
-    // call supersedes the load before it: that one ends with nothing, as it
-    // does when the loader goes away. Throws kavira::Error when the file
-    // cannot be loaded.
-    QCoro::Task<std::optional<LoadedPanorama>> load(QString locator);
+    // when there is one. A large image comes as its first picture (the
+    // thumbnail at `thumbnail`, when there is one of the panorama's shape,
+    // else an eighth-size decode), with the full decode, started at the same
+    // time, following. Every call supersedes the load before it: that one
+    // ends with nothing, as it does when the loader goes away. Throws
+    // kavira::Error when the panorama cannot be loaded; a thumbnail that
+    // cannot is passed over.
+    QCoro::Task<std::optional<LoadedPanorama>> load(QString locator, QString thumbnail = {});
     // The id of the latest load.
     quint64 latest() const { return m_latest; }
 
@@ -48,7 +50,7 @@ public:
     // that takes it: a later load of the same file reads it again. The future
     // ends when the load has (also for one already held); a load that fails
     // is left for the switch to report.
-    QFuture<void> preload(const QString &locator);
+    QFuture<void> preload(const QString &locator, const QString &thumbnail = {});
     // The locators of the loads held, oldest first.
     QStringList preloadedLocators() const;
 

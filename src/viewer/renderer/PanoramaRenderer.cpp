@@ -13,8 +13,11 @@ namespace {
 
 // two triangles covering the viewport
 constexpr GLfloat kQuad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-// about a frame's worth of copying for a software renderer
-constexpr qsizetype kSharpenBytesPerFrame = 8 * 1024 * 1024;
+// A full image goes up only while the view rests, so a band may take a few
+// frames' worth of copying: an 8K panorama in four bands is sharp a dozen
+// frames sooner than in sixteen, and only a drag started during a band waits
+// for it.
+constexpr qsizetype kSharpenBytesPerFrame = 32 * 1024 * 1024;
 // A software renderer's frame time grows with the pixels the ray-casting
 // shader fills; at half the width and height in motion it fills a quarter of
 // them, and the eye does not see the softness while the view moves.
@@ -304,6 +307,7 @@ bool PanoramaRenderer::continueSharpening(GpuLayer &layer)
     layer.sharperRows = 0;
     layer.uploaded = true;
     layer.sharpened = true;
+    m_lastSharpened = layer.id;
     // the picture changed without the view knowing
     m_drawnSerial = 0;
     m_keptSerial = 0;

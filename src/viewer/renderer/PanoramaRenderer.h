@@ -21,7 +21,7 @@ namespace kavira {
 // thread waits, so it shares no state with the view.
 class PanoramaRenderer : protected QOpenGLFunctions {
 public:
-    // One a size for a panorama's half-size preview and its full image.
+    // One a size for a panorama's first picture and its full image.
     static constexpr std::size_t kSpareTextures = 2;
 
     PanoramaRenderer();
@@ -44,6 +44,8 @@ public:
     // the GL state as it found it. True when the next frame has more to do
     // (a sharper image still going up).
     bool render();
+    // The id of the layer whose sharper image took over last; 0 before any.
+    quint64 lastSharpened() const { return m_lastSharpened; }
 
 private:
     // A texture to draw into and read back from.
@@ -119,6 +121,7 @@ private:
     quint64 m_serial = 0;
     quint64 m_drawnSerial = 0;
     quint64 m_keptSerial = 0;
+    quint64 m_lastSharpened = 0;
 };
 
 } // namespace kavira

@@ -11,6 +11,7 @@ namespace kavira {
 // What a panorama view is created with; read once, never changed later.
 struct PanoramaSettings {
     QString panorama;          // locator of the first panorama
+    QString thumbnail;         // locator of its thumbnail; empty: none
     QString caption;
     double openingYawDegrees = 0.0;
     double openingPitchDegrees = 0.0;

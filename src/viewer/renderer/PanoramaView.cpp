@@ -47,6 +47,7 @@ PanoramaView::PanoramaView(QQuickItem *parent) : QQuickItem(parent), m_bridge(th
         updateProjection();
     });
     connect(&m_bridge, &RenderBridge::frameSwapped, this, &PanoramaView::frameSwapped);
+    connect(&m_bridge, &RenderBridge::sharpened, this, &PanoramaView::sharpened);
     connect(&m_bridge, &RenderBridge::failed, this, &PanoramaView::showUnavailable);
 
     m_fade.setDuration(kTransitionMs);
@@ -106,7 +107,9 @@ void PanoramaView::start(const PanoramaSettings &settings)
     if (!m_settings.panorama.isEmpty()) {
         setLoading(true);
         setCaption(m_labels.text(QStringLiteral("loading")), true);
-        QTimer::singleShot(0, this, [this] { open(m_settings.panorama, m_settings.caption, camera()); });
+        QTimer::singleShot(0, this, [this] {
+            open(m_settings.panorama, m_settings.caption, m_settings.thumbnail, camera());
+        });
     }
 }
 
@@ -138,25 +141,26 @@ QImage PanoramaView::grabFrame()
 
 // ---- loading and switching ----
 
-QCoro::Task<> PanoramaView::open(QString locator, QString caption, ViewDirection view)
+QCoro::Task<> PanoramaView::open(QString locator, QString caption, QString thumbnail, ViewDirection view)
 {
     try {
-        co_await load(std::move(locator), std::move(caption), view, true);
+        co_await load(std::move(locator), std::move(caption), std::move(thumbnail), view, true);
     } catch (const Error &) {
         // already shown over the view, and reported through loadFailed when the file was at fault
     }
 }
 
 QCoro::Task<PanoramaView::SwitchResult> PanoramaView::switchPanorama(QString locator, QString caption, double yaw,
-                                                                     double pitch)
+                                                                     double pitch, QString thumbnail)
 {
     if (!isRenderingAvailable())
         throw Error(m_settings.unavailableText);
-    co_return co_await load(std::move(locator), std::move(caption), {normalizeRadians(yaw), clampPitch(pitch)}, false);
+    co_return co_await load(std::move(locator), std::move(caption), std::move(thumbnail),
+                            {normalizeRadians(yaw), clampPitch(pitch)}, false);
 }
 
-QCoro::Task<PanoramaView::SwitchResult> PanoramaView::load(QString locator, QString caption, ViewDirection target,
-                                                           bool opening)
+QCoro::Task<PanoramaView::SwitchResult> PanoramaView::load(QString locator, QString caption, QString thumbnail,
+                                                           ViewDirection target, bool opening)
 {
     abandonTransition();
     if (!m_message.isEmpty()) {
@@ -167,7 +171,7 @@ QCoro::Task<PanoramaView::SwitchResult> PanoramaView::load(QString locator, QStr
     setCaption(m_labels.text(QStringLiteral("loading")), true);
 
     const QPointer<PanoramaView> self(this);
-    QCoro::Task<std::optional<LoadedPanorama>> loading = m_loader.load(std::move(locator));
+    QCoro::Task<std::optional<LoadedPanorama>> loading = m_loader.load(std::move(locator), std::move(thumbnail));
     const quint64 id = m_loader.latest();
     // after every wait: gone or overtaken ends quietly; the rendering lost
     // on the way is a failure of this switch
@@ -217,11 +221,11 @@ QCoro::Task<PanoramaView::SwitchResult> PanoramaView::load(QString locator, QStr
     co_return superseded() ? SwitchResult::Superseded : SwitchResult::Displayed;
 }
 
-QFuture<void> PanoramaView::preload(const QString &locator)
+QFuture<void> PanoramaView::preload(const QString &locator, const QString &thumbnail)
 {
     if (m_unavailable)
         return QtFuture::makeReadyFuture();
-    return m_loader.preload(locator);
+    return m_loader.preload(locator, thumbnail);
 }
 
 QCoro::Task<> PanoramaView::waitFor(Awaiting what)

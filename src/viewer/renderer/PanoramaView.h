@@ -66,19 +66,23 @@ public:
 
     // Loads the panorama and fades it in over the current one while the
     // camera turns the short way to the target (radians); the zoom stays.
-    // The first panorama shows at once. Abandons any switch in progress;
-    // throws kavira::Error when the file cannot be loaded.
-    QCoro::Task<SwitchResult> switchPanorama(QString locator, QString caption, double yaw, double pitch);
+    // The first panorama shows at once. A large image shows first as its
+    // thumbnail at `thumbnail` (when it has one of its shape) or an
+    // eighth-size decode, the full image taking its place, at the same spot,
+    // once decoded. Abandons any switch in progress; throws kavira::Error
+    // when the file cannot be loaded.
+    QCoro::Task<SwitchResult> switchPanorama(QString locator, QString caption, double yaw, double pitch,
+                                             QString thumbnail = {});
 
     // Reads and decodes a panorama on a worker thread ahead of a switch to
     // it, so that the switch starts its fade without waiting for a decode. A
-    // large image is held as the half-size preview that a switch shows first
+    // large image is held as the first picture that a switch shows first
     // anyway; the full decode follows the switch as always. The view holds at
     // most kPreloadCapacity of them, letting the oldest go first, and hands
     // each to the one switch that shows it: a later switch to the same file
     // loads it again. The future ends when the load has (also for one
     // already held); a load that fails is left for the switch to report.
-    QFuture<void> preload(const QString &locator);
+    QFuture<void> preload(const QString &locator, const QString &thumbnail = {});
     // The locators of the loads held, oldest first.
     QStringList preloadedLocators() const { return m_loader.preloadedLocators(); }
 
@@ -127,6 +131,9 @@ signals:
     void markerSelected(const kavira::PanoramaMarker &marker);
     // each frame put on screen, for measuring and screenshots
     void frameDrawn();
+    // the full image of a large panorama has taken the place of its first
+    // picture on screen, for measuring
+    void sharpened();
 
     void navigationShownChanged();
     void loadingChanged();
@@ -152,8 +159,9 @@ protected:
 private:
     enum class Awaiting { Nothing, Frame, FadeEnd };
 
-    QCoro::Task<> open(QString locator, QString caption, ViewDirection view);
-    QCoro::Task<SwitchResult> load(QString locator, QString caption, ViewDirection target, bool opening);
+    QCoro::Task<> open(QString locator, QString caption, QString thumbnail, ViewDirection view);
+    QCoro::Task<SwitchResult> load(QString locator, QString caption, QString thumbnail, ViewDirection target,
+                                   bool opening);
     // Waits for the next frame on screen or the end of the fade, or until
     // the wait stops mattering (a later switch, the view going away).
     QCoro::Task<> waitFor(Awaiting what);

@@ -103,6 +103,10 @@ void RenderBridge::swapped()
         return;
     }
     emit frameSwapped(m_feedback->swappedSerial);
+    if (const quint64 sharp = m_feedback->sharpenedId; sharp != m_sharpenedId) {
+        m_sharpenedId = sharp;
+        emit sharpened();
+    }
     if (m_feedback->wantsFrame && m_window)
         m_window->update();
 }
@@ -165,7 +169,7 @@ QCoro::Task<> RenderBridge::sharpen(quint64 id, QFuture<DecodedPanorama> sharper
     try {
         decoded = co_await sharper;
     } catch (const Error &) {
-        // the half-size image of the same bytes stays on screen
+        // the first picture of the same panorama stays on screen
         co_return;
     }
     if (!self)

@@ -63,6 +63,9 @@ signals:
     void frameSwapped(quint64 serial);
     // the shaders could not be built: 3-D rendering cannot work here
     void failed();
+    // a frame on screen showed a panorama's full image in place of its first
+    // picture for the first time
+    void sharpened();
 
 private:
     void synchronise();
@@ -71,6 +74,7 @@ private:
     QQuickItem *m_item;
     PanoramaFrame m_frame;
     quint64 m_serial = 0;
+    quint64 m_sharpenedId = 0;
     bool m_grabbing = false;
     QTimer m_rest;
     RendererHost *m_renderer = nullptr; // lives on the render thread

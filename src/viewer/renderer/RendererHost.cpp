@@ -30,6 +30,7 @@ void RendererHost::render()
             m_feedback->failed = true;
     }
     m_feedback->wantsFrame = m_renderer.render();
+    m_feedback->sharpenedId = m_renderer.lastSharpened();
     m_window->endExternalCommands();
 }
 

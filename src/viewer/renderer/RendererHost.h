@@ -20,6 +20,8 @@ struct RenderFeedback {
     std::atomic<bool> wantsFrame{false};
     // the shaders could not be built: 3-D rendering cannot work here
     std::atomic<bool> failed{false};
+    // the panorama whose full image took the place of its first picture last
+    std::atomic<quint64> sharpenedId{0};
 };
 
 // The panorama renderer's home on the scene graph's render thread: it draws

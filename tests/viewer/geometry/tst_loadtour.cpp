@@ -36,6 +36,7 @@ PackageBuilder fullTour()
     tour.setFile(QStringLiteral("media/plan.png"), test::fakeJpeg(50, 3));
     tour.setFile(QStringLiteral("media/oak.jpg"), test::fakeJpeg(60, 4));
     tour.setFile(QStringLiteral("media/logo.png"), test::fakeJpeg(70, 5));
+    tour.setFile(QStringLiteral("media/thumb-1.jpg"), test::fakeJpeg(80, 6));
     return tour;
 }
 
@@ -65,8 +66,8 @@ TourData expectedTour(Platform &platform)
         TourPosition{"pos-1", "pano-1", "Living room", "floor-1", 0.25, 0.5, 90, true, true},
         TourPosition{"pos-2", "pano-2", "Kitchen", "floor-1", 0.75, 0.5, 0, false, true},
     };
-    tour.panoramas = {TourPanorama{"pano-1", url("media/pano-1.jpg"), 0, 0},
-                      TourPanorama{"pano-2", url("media/pano-2.jpg"), -90.5, 10}};
+    tour.panoramas = {TourPanorama{"pano-1", url("media/pano-1.jpg"), 0, 0, url("media/thumb-1.jpg")},
+                      TourPanorama{"pano-2", url("media/pano-2.jpg"), -90.5, 10, std::nullopt}};
     tour.connections = {ConnectionEntry{"c-1", "pos-1", "pos-2", 45, -5, std::nullopt, true}};
     tour.hotspots = {TourHotspot{"h-1", "pano-1", HotspotType::Text, "Oak floor", QStringLiteral("Laid 2021"),
                                  std::nullopt, std::nullopt, 120, -20, url("media/oak.jpg"), true}};
@@ -224,6 +225,22 @@ private slots:
         QCOMPARE(data.panoramas.size(), 2);
     }
 
+    // The in-memory store cannot name a file it does not hold; a missing
+    // thumbnail is then no thumbnail, and the tour opens all the same.
+    void thumbnailTheStoreLacksIsNone()
+    {
+        auto platform = std::make_shared<BrowserDemoPlatform>();
+        PackageBuilder tour = fullTour();
+        tour.removeFile(QStringLiteral("media/thumb-1.jpg"));
+        store(*platform, tour);
+
+        const TourData data = await(loadTour(platform, recordOf(kDir)));
+
+        QCOMPARE(data.panoramas.size(), 2);
+        QCOMPARE(data.panoramas.at(0).thumbnailUrl, std::nullopt);
+        QCOMPARE(data.panoramas.at(0).url, await(platform->fileUrl(kDir, QStringLiteral("media/pano-1.jpg"))));
+    }
+
     void documentsAreDecodedAsAtImport()
     {
         auto platform = std::make_shared<BrowserDemoPlatform>();
@@ -318,8 +335,8 @@ private slots:
 
         QCOMPARE(recording->calls,
                  (QStringList{"read project.json", "read floors/upper.json", "read floors/ground.json",
-                              "url media/plan.png", "url media/pano-1.jpg", "url media/pano-2.jpg", "url media/oak.jpg",
-                              "url media/logo.png"}));
+                              "url media/plan.png", "url media/pano-1.jpg", "url media/thumb-1.jpg",
+                              "url media/pano-2.jpg", "url media/oak.jpg", "url media/logo.png"}));
         QCOMPARE(recording->mostInFlight, 1);
     }
 

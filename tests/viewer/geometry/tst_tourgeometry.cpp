@@ -49,7 +49,7 @@ TourData sketchedTour(const QStringList &positions)
         const TourPosition position = sketchedPosition(sketch);
         tour.positions.append(position);
         if (position.panoramaId.startsWith(QLatin1String("pano-")))
-            tour.panoramas.append(TourPanorama{position.panoramaId, QStringLiteral("url:") + position.panoramaId, 0, 0});
+            tour.panoramas.append(TourPanorama{position.panoramaId, QStringLiteral("url:") + position.panoramaId, 0, 0, std::nullopt});
     }
     return tour;
 }

@@ -1,17 +1,23 @@
-// The panorama loader without a window or GL: what a switch shows first,
-// the sharper decode that follows a large image, the loads held ahead, and
-// which load wins when one overtakes another.
+// The panorama loader without a window or GL: what a switch shows first
+// (a large image's thumbnail or eighth-size picture), the full decode that
+// follows it at the same place, the loads held ahead, and which load wins
+// when one overtakes another.
 #include "viewer/renderer/PanoramaFixtures.h"
 
 #include "core/Error.h"
+#include "support/LargeImages.h"
 #include "support/TaskOutcome.h"
 #include "viewer/renderer/PanoramaLoader.h"
 
 #include <QFile>
+#include <QSemaphore>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace kavira;
@@ -20,6 +26,15 @@ using namespace kavira::testing;
 namespace {
 
 constexpr int kTextureLimit = 8192;
+// no band of a banded image has it
+const QRgb kThumbnailColour = qRgb(255, 0, 255);
+
+QImage solid(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(kThumbnailColour);
+    return image;
+}
 
 // A load started now and looked at later, as a switch overtaken by another.
 struct Pending {
@@ -38,6 +53,13 @@ QCoro::Task<> follow(QCoro::Task<std::optional<LoadedPanorama>> task, std::share
     pending->done = true;
 }
 
+DecodedPanorama fullDecodeOf(const LoadedPanorama &loaded)
+{
+    QFuture<DecodedPanorama> full = *loaded.sharper;
+    full.waitForFinished();
+    return full.result();
+}
+
 std::shared_ptr<Pending> begin(PanoramaLoader &loader, const QString &locator)
 {
     auto pending = std::make_shared<Pending>();
@@ -53,6 +75,9 @@ private slots:
     void initTestCase();
     void firstShownThenSharper_data();
     void firstShownThenSharper();
+    void thumbnailIsTheFirstPicture_data();
+    void thumbnailIsTheFirstPicture();
+    void preloadHoldsTheThumbnail();
     void unreadableFileFails_data();
     void unreadableFileFails();
     void laterLoadOvertakesTheEarlier();
@@ -86,8 +111,8 @@ void TestPanoramaLoader::firstShownThenSharper_data()
     QTest::addColumn<QSize>("sharper"); // empty: nothing follows
     QTest::newRow("small, whole at once") << QSize(1440, 720) << QByteArray("PNG") << kTextureLimit
                                           << QSize(1440, 720) << QSize();
-    QTest::newRow("large, half size first") << QSize(4104, 2052) << QByteArray("JPG") << kTextureLimit
-                                            << QSize(2052, 1026) << QSize(4104, 2052);
+    QTest::newRow("large, an eighth first") << QSize(4104, 2052) << QByteArray("JPG") << kTextureLimit
+                                            << QSize(513, 256) << QSize(4104, 2052);
     QTest::newRow("wider than the device takes") << QSize(1440, 720) << QByteArray("PNG") << 1024
                                                  << QSize(1024, 512) << QSize();
 }
@@ -108,10 +133,88 @@ void TestPanoramaLoader::firstShownThenSharper()
     QCOMPARE(loaded->decoded.image.size(), first);
     QCOMPARE(loaded->sharper.has_value(), !sharper.isEmpty());
     if (loaded->sharper) {
-        QFuture<DecodedPanorama> full = *loaded->sharper;
-        full.waitForFinished();
-        QCOMPARE(full.result().image.size(), sharper);
+        const DecodedPanorama full = fullDecodeOf(*loaded);
+        QCOMPARE(full.image.size(), sharper);
+        // the same picture, lying where the full image will
+        QCOMPARE(loaded->decoded.placement, full.placement);
+        QVERIFY(channelDistance(loaded->decoded.image.pixel(first.width() / 4 + 3, first.height() / 4 + 3),
+                                bandColourAt(0.26, 0.26, 80)) <= 6);
     }
+}
+
+// A large panorama shows its thumbnail first when the thumbnail is a smaller
+// picture of the whole of it; any other (none, gone, broken, another shape,
+// a bomb) leaves the first picture to an eighth-size decode, and no thumbnail
+// fails the load. Either way it lies where the full image will, so the view
+// does not move when that takes its place.
+void TestPanoramaLoader::thumbnailIsTheFirstPicture_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QByteArray>("thumbnail"); // empty: no file at the thumbnail's locator
+    QTest::addColumn<QSize>("first");           // the thumbnail's size where it is shown
+    const QSize wide(4104, 2052);
+    const QByteArray magenta = encode(solid(QSize(512, 256)), "JPG");
+    QTest::newRow("its thumbnail") << wide << magenta << QSize(512, 256);
+    QTest::newRow("thumbnail rounded a pixel off") << wide << encode(solid(QSize(101, 50)), "PNG") << QSize(101, 50);
+    QTest::newRow("a four-to-one panorama and its thumbnail")
+        << QSize(4104, 1026) << encode(solid(QSize(400, 100)), "PNG") << QSize(400, 100);
+    QTest::newRow("no thumbnail file") << wide << QByteArray() << QSize();
+    QTest::newRow("not an image") << wide << QByteArray("thumbnail, but only text") << QSize();
+    QTest::newRow("cut off in its header") << wide << magenta.left(40) << QSize();
+    QTest::newRow("a cover of another shape") << wide << encode(solid(QSize(400, 300)), "JPG") << QSize();
+    QTest::newRow("larger than the panorama shows") << wide << encode(solid(QSize(4112, 2056)), "JPG") << QSize();
+    QTest::newRow("declaring 100,000 x 50,000") << wide << test::pngDeclaring(QSize(100000, 50000)) << QSize();
+}
+
+void TestPanoramaLoader::thumbnailIsTheFirstPicture()
+{
+    QFETCH(QSize, size);
+    QFETCH(QByteArray, thumbnail);
+    QFETCH(QSize, first);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+    const QString locator = panorama(tag + QStringLiteral(".jpg"), size, 90, "JPG");
+    const QString thumbnailPath = m_dir.filePath(tag + QStringLiteral("-thumb"));
+    if (!thumbnail.isEmpty())
+        writeFile(m_dir, QFileInfo(thumbnailPath).fileName(), thumbnail);
+    PanoramaLoader loader(kTextureLimit);
+
+    const std::optional<LoadedPanorama> loaded = test::await(loader.load(locator, QUrl::fromLocalFile(thumbnailPath).toString()));
+
+    QVERIFY(loaded);
+    QVERIFY(loaded->sharper);
+    const DecodedPanorama full = fullDecodeOf(*loaded);
+    QCOMPARE(full.image.size(), size);
+    QCOMPARE(loaded->decoded.placement, full.placement);
+    QCOMPARE(loaded->decoded.image.format(), QImage::Format_RGB32);
+    const QImage &picture = loaded->decoded.image;
+    if (first.isValid()) {
+        QCOMPARE(picture.size(), first);
+        QVERIFY(channelDistance(picture.pixel(first.width() / 2, first.height() / 2), kThumbnailColour) <= 6);
+    } else {
+        QCOMPARE(picture.size(), QSize(size.width() / 8, size.height() / 8));
+        QVERIFY(channelDistance(picture.pixel(picture.width() / 4 + 3, picture.height() / 4 + 3),
+                                bandColourAt(0.26, 0.26, 90)) <= 6);
+    }
+}
+
+// A neighbour loaded ahead is held as its thumbnail, and the switch to it
+// shows that and decodes the full image after.
+void TestPanoramaLoader::preloadHoldsTheThumbnail()
+{
+    PanoramaLoader loader(kTextureLimit);
+    const QString ahead = panorama(QStringLiteral("ahead-thumbnailed.jpg"), QSize(4104, 2052), 150, "JPG");
+    const QString thumbnail = QUrl::fromLocalFile(writeFile(m_dir, QStringLiteral("ahead-thumb.png"),
+                                                            encode(solid(QSize(256, 128)), "PNG")))
+                                  .toString();
+    const QFuture<void> held = loader.preload(ahead, thumbnail);
+    QTRY_VERIFY(held.isFinished());
+
+    const std::optional<LoadedPanorama> shown = test::await(loader.load(ahead, thumbnail));
+    QVERIFY(shown);
+    QCOMPARE(shown->decoded.image.size(), QSize(256, 128));
+    QCOMPARE(shown->decoded.image.pixel(128, 64), kThumbnailColour);
+    QVERIFY(shown->sharper);
+    QCOMPARE(fullDecodeOf(*shown).image.size(), QSize(4104, 2052));
 }
 
 void TestPanoramaLoader::unreadableFileFails_data()
@@ -137,9 +240,18 @@ void TestPanoramaLoader::unreadableFileFails()
 void TestPanoramaLoader::laterLoadOvertakesTheEarlier()
 {
     PanoramaLoader loader(kTextureLimit);
-    const auto earlier = begin(loader, panorama(QStringLiteral("first.png"), QSize(1440, 720), 60));
+    const QString first = panorama(QStringLiteral("first.png"), QSize(1440, 720), 60);
+    const QString second = panorama(QStringLiteral("second.png"), QSize(720, 360), 120);
+    // Every worker held until all three have begun: a missing file fails at
+    // once, and would otherwise fail before the later load is even asked for.
+    QSemaphore gate;
+    QList<QFuture<void>> held;
+    for (int i = 0; i < QThreadPool::globalInstance()->maxThreadCount(); ++i)
+        held << QtConcurrent::run([&gate] { gate.acquire(); });
+    const auto earlier = begin(loader, first);
     const auto failing = begin(loader, QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("gone.png"))).toString());
-    const auto later = begin(loader, panorama(QStringLiteral("second.png"), QSize(720, 360), 120));
+    const auto later = begin(loader, second);
+    gate.release(int(held.size()));
     QTRY_VERIFY(earlier->done && failing->done && later->done);
     QVERIFY(!earlier->loaded);
     QVERIFY(earlier->error.isEmpty());
@@ -173,8 +285,8 @@ void TestPanoramaLoader::preloadIsHandedOverOnce()
 
     const std::optional<LoadedPanorama> shown = test::await(loader.load(ahead));
     QVERIFY(shown);
-    // held at half size, the sharper decode still to come from the file
-    QCOMPARE(shown->decoded.image.size(), QSize(2052, 1026));
+    // held as its first picture, the full decode still to come from the file
+    QCOMPARE(shown->decoded.image.size(), QSize(513, 256));
     QVERIFY(shown->sharper);
     QVERIFY(loader.preloadedLocators().isEmpty());
     QVERIFY2(test::failureOf(loader.load(ahead)).contains(QStringLiteral("ahead.jpg")), "read again");

@@ -25,11 +25,6 @@ using namespace kavira::testing;
 
 namespace {
 
-int channelDistance(QRgb a, QRgb b)
-{
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-}
-
 double angularDistanceDegrees(double a, double b)
 {
     return std::abs(radiansToDegrees(shorterArc(degreesToRadians(a), degreesToRadians(b))));
@@ -63,8 +58,8 @@ private slots:
     void decodeReportsUnreadableFiles_data();
     void decodeReportsUnreadableFiles();
     void decodeScalesDownToTheLargestTexture();
-    void previewOfLargePanoramas_data();
-    void previewOfLargePanoramas();
+    void firstPictureOfLargePanoramas_data();
+    void firstPictureOfLargePanoramas();
     void largePanoramasDecodeToTheReadersPixels_data();
     void largePanoramasDecodeToTheReadersPixels();
     void hebrewLabelsNameOnlyBuiltInKeys();
@@ -410,29 +405,29 @@ void TestPanoramaMath::largePanoramasDecodeToTheReadersPixels()
     QVERIFY(decoded.image == expected);
 }
 
-void TestPanoramaMath::previewOfLargePanoramas_data()
+void TestPanoramaMath::firstPictureOfLargePanoramas_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("maxTextureSize");
-    QTest::addColumn<QSize>("previewSize"); // invalid: no preview
+    QTest::addColumn<QSize>("previewSize"); // invalid: no first picture
     QTest::newRow("4096 wide decodes in full at once") << QSize(4096, 2048) << 16384 << QSize();
-    QTest::newRow("4100 wide shows a half-size preview first") << QSize(4100, 2050) << 16384 << QSize(2050, 1025);
+    QTest::newRow("4100 wide shows an eighth-size picture first") << QSize(4100, 2050) << 16384 << QSize(512, 256);
     QTest::newRow("scaled to the texture limit first") << QSize(4100, 2050) << 2048 << QSize();
 }
 
-void TestPanoramaMath::previewOfLargePanoramas()
+void TestPanoramaMath::firstPictureOfLargePanoramas()
 {
     QFETCH(QSize, size);
     QFETCH(int, maxTextureSize);
     QFETCH(QSize, previewSize);
     const QByteArray file = encode(bandedImage(size, 30), "JPG");
-    const auto preview = decodePanoramaPreview(file, QStringLiteral("large.jpg"), maxTextureSize);
+    const auto preview = decodeFirstPicture(file, {}, QStringLiteral("large.jpg"), maxTextureSize);
     QCOMPARE(preview.has_value(), previewSize.isValid());
     if (!preview)
         return;
     QCOMPARE(preview->image.size(), previewSize);
     QCOMPARE(preview->image.format(), QImage::Format_RGB32);
-    // the preview lies exactly where the full image will
+    // the first picture lies exactly where the full image will
     QCOMPARE(preview->placement, decodePanorama(file, QStringLiteral("large.jpg"), maxTextureSize).placement);
     QVERIFY(channelDistance(preview->image.pixel(previewSize.width() / 4 + 5, previewSize.height() / 4 + 5),
                             bandColourAt(0.25 + 5.0 / previewSize.width(), 0.25 + 5.0 / previewSize.height(), 30))

@@ -68,11 +68,6 @@ std::shared_ptr<SwitchOutcome> start(PanoramaView &view, const QString &locator,
     return outcome;
 }
 
-int channelDistance(QRgb a, QRgb b)
-{
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-}
-
 // The view in a window of its own, as the viewer will hold it.
 struct Harness {
     PanoramaStage stage;
@@ -150,6 +145,7 @@ private slots:
     void laterSwitchAbandonsTheEarlier_data();
     void laterSwitchAbandonsTheEarlier();
     void largePanoramasThroughTheirPreview();
+    void thumbnailGivesWayToTheFullImageInPlace();
     void memoryLocators_data();
     void memoryLocators();
     void preloadedSwitchReadsNoFile_data();
@@ -720,7 +716,7 @@ void TestPanoramaView::laterSwitchAbandonsTheEarlier()
     QCOMPARE(harness->centrePixel(), bandColourToward(85.0, 5.0, 200));
 }
 
-// Past 4096 columns the view shows a half-size decode first and uploads the
+// Past 4096 columns the view shows an eighth-size decode first and uploads the
 // full one band by band; a switch in the middle of that must still end on
 // the later panorama, whole and in place.
 void TestPanoramaView::largePanoramasThroughTheirPreview()
@@ -743,6 +739,48 @@ void TestPanoramaView::largePanoramasThroughTheirPreview()
         QVERIFY(point);
         QTRY_VERIFY2(channelDistance(harness->pixelAt(point->toPoint()), bandColourToward(yaw, pitch, 200)) <= 3,
                      qPrintable(QStringLiteral("%1° %2°").arg(yaw).arg(pitch)));
+    }
+}
+
+// The thumbnail is on screen when the view is ready; the full image takes
+// its place later, drawn where the thumbnail was, with the camera untouched.
+void TestPanoramaView::thumbnailGivesWayToTheFullImageInPlace()
+{
+    QImage thumbnail(512, 256, QImage::Format_RGB32);
+    thumbnail.fill(qRgb(255, 0, 255));
+    PanoramaSettings settings = settingsFor(panorama(QStringLiteral("thumbnailed.jpg"), QSize(4104, 2052), 70, "JPG"),
+                                            125, 15);
+    settings.thumbnail = QUrl::fromLocalFile(writeFile(m_dir, QStringLiteral("thumbnailed-thumb.png"),
+                                                       encode(thumbnail, "PNG")))
+                             .toString();
+    Harness harness(settings);
+    QSignalSpy sharpened(harness.view, &PanoramaView::sharpened);
+    QSignalSpy turns(harness.view, &PanoramaView::cameraChanged);
+    qsizetype sharpenedAtReady = -1;
+    QRgb shownAtReady = 0;
+    // the full image (34 MB) goes up in more than one band, one a frame,
+    // starting the frame after the first picture's, so it cannot have taken
+    // over by the one frame this grab draws
+    connect(harness.view, &PanoramaView::ready, this, [&] {
+        sharpenedAtReady = sharpened.size();
+        shownAtReady = harness.centrePixel();
+    });
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window));
+    QTRY_VERIFY_WITH_TIMEOUT(sharpenedAtReady >= 0, kLongWaitMs);
+    QCOMPARE(sharpenedAtReady, 0);
+    QCOMPARE(shownAtReady, thumbnail.pixel(0, 0));
+    const ViewDirection opening = harness.view->camera();
+
+    QTRY_COMPARE_WITH_TIMEOUT(sharpened.size(), 1, kLongWaitMs);
+    QVERIFY(turns.isEmpty());
+    QCOMPARE(harness.view->camera().yaw, opening.yaw);
+    QCOMPARE(harness.view->camera().pitch, opening.pitch);
+    const ViewProjection view = harness.view->projection();
+    for (const auto &[yaw, pitch] : {std::pair{125.0, 15.0}, {105.0, 25.0}, {145.0, -5.0}}) {
+        const auto point = view.toScreen({degreesToRadians(yaw), degreesToRadians(pitch)});
+        QVERIFY(point);
+        QVERIFY2(channelDistance(harness.pixelAt(point->toPoint()), bandColourToward(yaw, pitch, 70)) <= 3,
+                 qPrintable(QStringLiteral("%1° %2°").arg(yaw).arg(pitch)));
     }
 }
 
@@ -804,7 +842,7 @@ void TestPanoramaView::preloadedSwitchReadsNoFile()
     QTRY_VERIFY_WITH_TIMEOUT(shown->done, kLongWaitMs);
     QVERIFY2(shown->error.isEmpty(), qPrintable(shown->error));
     QCOMPARE(shown->result, PanoramaView::SwitchResult::Displayed);
-    // a half-size preview is as good as the whole on flat bands
+    // an eighth-size first picture is as good as the whole on flat bands
     QVERIFY(channelDistance(harness->centrePixel(), bandColourToward(95, 5, 140)) <= (preview ? 3 : 0));
     QVERIFY(harness->view->preloadedLocators().isEmpty());
 
