@@ -8,6 +8,7 @@
 #include "support/QmlItems.h"
 #include "viewer/MiniMapModel.h"
 #include "viewer/TourViewer.h"
+#include "viewer/renderer/Angles.h"
 #include "viewer/renderer/PanoramaView.h"
 
 #include <QQuickItem>
@@ -143,14 +144,15 @@ private slots:
             screen.click(screen.item(QStringLiteral("fullscreen")));
             QTRY_VERIFY(viewer->isRendererFullScreen());
         }
+        // turn to the hotspot and click it, as the user does
         PanoramaView *view = viewer->panoramaView();
-        std::optional<PanoramaMarker> hotspot;
-        for (const PanoramaMarker &marker : view->markerModel()->markers()) {
-            if (marker.data && marker.data->kind == QLatin1String("hotspot"))
-                hotspot = marker;
-        }
-        QVERIFY(hotspot);
-        viewer->selectMarker(*hotspot);
+        const QString hotspot = QStringLiteral("hotspot:h-1");
+        view->lookAt({degreesToRadians(120), degreesToRadians(-20)});
+        QTRY_VERIFY(!view->markerModel()->bubbleOf(hotspot).isEmpty());
+        QVERIFY(QQuickTest::qWaitForPolish(screen.window));
+        QTest::mouseClick(screen.window, Qt::LeftButton, Qt::NoModifier,
+                          view->mapToScene(view->markerModel()->bubbleOf(hotspot).center()).toPoint());
+        QTRY_VERIFY(viewer->isHotspotOpen());
         QTRY_VERIFY(screen.item(QStringLiteral("hotspotDialog")));
         QTRY_VERIFY(screen.window->activeFocusItem()
                     && screen.item(QStringLiteral("hotspotDialog"))->isAncestorOf(screen.window->activeFocusItem()));
