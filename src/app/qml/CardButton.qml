@@ -4,7 +4,7 @@ import Kavira.Ui
 
 // A button of a card's action row: filled dark, or white with a coloured
 // border.
-Button {
+KeyboardButton {
     id: button
 
     property bool filled: false
@@ -17,6 +17,7 @@ Button {
     readonly property color lightFill: Theme.surface
     readonly property color lightHover: Theme.softHoverFill
 
+    focusRadius: Theme.compactControlRadius
     implicitHeight: 32
     leftPadding: 12
     rightPadding: 12

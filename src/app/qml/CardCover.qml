@@ -30,6 +30,13 @@ AbstractButton {
     ToolTip.visible: cover.hovered
     ToolTip.text: cover.tip
     ToolTip.delay: 500
+    // Enter opens the tour as Space does
+    Keys.onReturnPressed: cover.clicked()
+    Keys.onEnterPressed: cover.clicked()
+
+    FocusRing {
+        controlRadius: cover.cornerRadius
+    }
 
     background: Rectangle {
         color: cover.fill

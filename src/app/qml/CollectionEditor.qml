@@ -29,7 +29,7 @@ Modal {
     property bool typing: false
 
     objectName: "collectionEditor"
-    visible: dialog.app.dialogs.collectionEditorOpen
+    visible: dialog.app.dialogs.collectionEditorOpen && dialog.app.screen === "library"
     title: dialog.app.dialogs.collectionEditorTitle
     onCloseRequested: dialog.app.dialogs.collectionCancelClicked()
     onVisibleChanged: {
@@ -67,6 +67,10 @@ Modal {
                 color: Theme.surface
                 border.width: 1
                 border.color: field.activeFocus ? dialog.fieldFocusBorder : dialog.fieldBorder
+            }
+
+            FocusRing {
+                controlRadius: dialog.fieldRadius
             }
         }
 

@@ -25,6 +25,11 @@ ComboBox {
     font.pixelSize: selector.textSize
     Accessible.name: selector.app.strings.filterByCollection
     onActivated: index => selector.app.collectionFilter = selector.model[index]
+    // Enter opens the list as Space does; in the open list it chooses
+    Keys.onReturnPressed: selector.popup.open()
+    Keys.onEnterPressed: selector.popup.open()
+
+    FocusRing {}
 
     TextMetrics {
         id: labelMetrics

@@ -4,7 +4,7 @@ import Kavira.Ui
 
 // A button of a dialog's button row: "secondary" (white, thin grey
 // border), "primary" (dark) or "danger" (red).
-Button {
+KeyboardButton {
     id: button
 
     property string kind: "secondary"
@@ -22,6 +22,7 @@ Button {
     readonly property int radius: Theme.compactControlRadius
     readonly property int textSize: Theme.smallTextSize
 
+    focusRadius: button.radius
     implicitHeight: 34
     leftPadding: 14
     rightPadding: 14

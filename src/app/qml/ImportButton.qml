@@ -5,7 +5,7 @@ import Kavira.Ui
 
 // The filled button that imports a package; while an operation runs it
 // names that operation instead.
-Button {
+KeyboardButton {
     id: button
 
     required property LibraryApp app

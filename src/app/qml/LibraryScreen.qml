@@ -29,6 +29,16 @@ Rectangle {
 
     objectName: "libraryScreen"
     color: screen.pageColour
+    // The grid does not follow new side margins while it is hidden, nor
+    // always when the window leaves full screen as it shows again: its header
+    // and cards would stay where the old width put them until the next
+    // resize. It never scrolls sideways, so its content is put back at its
+    // left margin whenever that or the width may have moved.
+    function alignGrid() {
+        grid.contentX = grid.originX - grid.leftMargin;
+    }
+    onVisibleChanged: screen.alignGrid()
+    onWidthChanged: screen.alignGrid()
 
     GridView {
         id: grid
@@ -58,6 +68,8 @@ Rectangle {
         // making a card costs far more than filling one.
         reuseItems: true
         onContentYChanged: grid.atTop = grid.contentY <= grid.originY - grid.topMargin + 0.5
+        onOriginXChanged: screen.alignGrid()
+        onLeftMarginChanged: screen.alignGrid()
         onOriginYChanged: {
             if (grid.atTop)
                 grid.contentY = grid.originY - grid.topMargin;

@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import Kavira.Ui
 
 // The toolbar's outlined look: white, a thin grey border, dark grey text.
-Button {
+KeyboardButton {
     id: button
 
     property string tip: ""

@@ -150,12 +150,18 @@ Rectangle {
             Accessible.role: Accessible.Link
             Accessible.name: card.collection
             onClicked: card.app.dialogs.collectionLinkClicked(card.projectId)
+            Keys.onReturnPressed: collectionLink.clicked()
+            Keys.onEnterPressed: collectionLink.clicked()
             contentItem: FolderLabel {
                 id: folder
                 name: card.collection
                 colour: card.linkColour
                 textSize: Theme.captionSize
                 underline: true
+            }
+
+            FocusRing {
+                controlRadius: Theme.smallControlRadius
             }
         }
         }

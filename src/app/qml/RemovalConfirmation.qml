@@ -11,7 +11,7 @@ Modal {
     required property LibraryApp app
 
     objectName: "removalConfirmation"
-    visible: dialog.app.dialogs.removalOpen
+    visible: dialog.app.dialogs.removalOpen && dialog.app.screen === "library"
     title: dialog.app.strings.removeTitle
     onCloseRequested: dialog.app.dialogs.removalCancelClicked()
 

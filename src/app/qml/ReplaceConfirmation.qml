@@ -11,7 +11,7 @@ Modal {
     required property LibraryApp app
 
     objectName: "replaceConfirmation"
-    visible: dialog.app.dialogs.confirmationOpen
+    visible: dialog.app.dialogs.confirmationOpen && dialog.app.screen === "library"
     title: dialog.app.dialogs.confirmationTitle
     onCloseRequested: dialog.app.dialogs.keepInstalledClicked()
 

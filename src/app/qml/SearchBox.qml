@@ -35,4 +35,6 @@ TextField {
         border.width: 1
         border.color: field.activeFocus ? field.focusBorder : field.border
     }
+
+    FocusRing {}
 }

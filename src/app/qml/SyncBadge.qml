@@ -5,7 +5,7 @@ import Kavira.Ui
 
 // The pill after the subtitle that counts what waits to be sent to the
 // office; a click sends it now.
-Button {
+KeyboardButton {
     id: badge
 
     required property LibraryApp app
@@ -13,6 +13,7 @@ Button {
     readonly property color fill: Theme.pendingFill
     readonly property color textColour: Theme.pendingText
 
+    focusRadius: badge.height / 2
     objectName: "syncBadge"
     visible: badge.app.sync.pendingSyncCount > 0
     enabled: !badge.app.sync.syncing

@@ -22,11 +22,7 @@ Item {
 
     objectName: "viewerScreen"
 
-    TourViewerView {
-        viewer: screen.app.viewer
-    }
-
-    Button {
+    KeyboardButton {
         id: back
         objectName: "backButton"
         z: screen.controlsLayer
@@ -79,5 +75,12 @@ Item {
             color: screen.nameText
             font.pixelSize: Theme.textSize
         }
+    }
+
+    // declared after the way back, which the keyboard reaches first
+    TourViewerView {
+        viewer: screen.app.viewer
+        // the way back and the name stay clear of what covers the viewer
+        topInset: back.y + back.height
     }
 }

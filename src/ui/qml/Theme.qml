@@ -115,6 +115,13 @@ QtObject {
     readonly property int titleSize: 17
     readonly property int headingSize: 18
 
+    // The keyboard's focus ring, around whatever control holds the focus: a
+    // blue line in a white halo, so it shows on white pages and on dark glass
+    readonly property color focusRing: "#2563eb"
+    readonly property color focusHalo: "#ffffff"
+    readonly property int focusRingWidth: 2
+    readonly property int focusRingGap: 2
+
     // The viewer's floating controls stand this far from its edges
     readonly property int viewerEdge: 12
 

@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import Kavira.Ui
 
 // The "✕" that closes a dialog: no border, no background.
-Button {
+KeyboardButton {
     id: button
 
     required property string accessibleName
@@ -11,6 +11,7 @@ Button {
     readonly property color glyphColour: Theme.dimText
     readonly property int glyphSize: 18
 
+    focusRadius: Theme.smallControlRadius
     padding: 0
     background: null
     contentItem: Text {

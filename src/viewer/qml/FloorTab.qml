@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import Kavira.Ui
 
 // A floor's tab in the mini-map's header; the shown floor's stands out.
-Button {
+KeyboardButton {
     id: tab
 
     required property string floorId
@@ -16,12 +16,14 @@ Button {
     readonly property int textSize: Theme.captionSize
     readonly property int cornerRadius: Theme.smallControlRadius
 
+    focusRadius: tab.cornerRadius
     objectName: "floorTab:" + floorId
     leftPadding: 6
     rightPadding: 6
     topPadding: 4
     bottomPadding: 4
-    focusPolicy: Qt.NoFocus
+    // Tab reaches it; a click leaves the keyboard where it was
+    focusPolicy: Qt.TabFocus
     checkable: false
     Accessible.name: name
     Accessible.checkable: true

@@ -63,7 +63,7 @@ Rectangle {
         anchors.bottom: parent.bottom
         height: video.controlsHeight
 
-        Button {
+        KeyboardButton {
             id: playButton
             objectName: "videoPlay"
             readonly property bool playing: player.playbackState === MediaPlayer.PlayingState
@@ -73,6 +73,7 @@ Rectangle {
             width: 32
             height: 32
             background: null
+            focusRadius: Theme.smallControlRadius
             Accessible.name: playing ? video.texts.pause : video.texts.play
             onClicked: playing ? player.pause() : player.play()
             contentItem: Item {
@@ -131,6 +132,8 @@ Rectangle {
             enabled: player.seekable
             Accessible.name: video.texts.videoPosition
             onMoved: player.setPosition(value)
+
+            FocusRing {}
             background: Rectangle {
                 x: seek.leftPadding
                 y: seek.topPadding + seek.availableHeight / 2 - height / 2

@@ -70,6 +70,10 @@ Column {
                 border.color: field.notice !== "" ? field.noticeColour
                               : line.activeFocus ? field.focusColour : field.borderColour
             }
+
+            FocusRing {
+                controlRadius: Theme.compactControlRadius
+            }
             onTextEdited: field.edited(text)
             onAccepted: field.accepted()
         }
@@ -96,6 +100,10 @@ Column {
                 color: field.fieldColour
                 border.width: 1
                 border.color: area.activeFocus ? field.focusColour : field.borderColour
+            }
+
+            FocusRing {
+                controlRadius: Theme.compactControlRadius
             }
             onTextChanged: if (text !== field.text) field.edited(text)
 

@@ -4,7 +4,7 @@ import Kavira.Ui
 import Kavira.Viewer
 
 // What stands for the mini-map while it is hidden: a button that shows it.
-Button {
+KeyboardButton {
     id: button
 
     readonly property color fill: Theme.glassStrong
@@ -17,7 +17,8 @@ Button {
     rightPadding: 14
     topPadding: 10
     bottomPadding: 10
-    focusPolicy: Qt.NoFocus
+    // Tab reaches it; a click leaves the keyboard where it was
+    focusPolicy: Qt.TabFocus
 
     HoverHandler {
         cursorShape: Qt.PointingHandCursor

@@ -50,6 +50,15 @@ Item {
         Accessible.name: dot.label
         Accessible.selected: dot.current
         Accessible.onPressAction: dot.selected()
+        // the keyboard reaches every dot and moves there as a click does
+        activeFocusOnTab: true
+        Keys.onReturnPressed: dot.selected()
+        Keys.onEnterPressed: dot.selected()
+        Keys.onSpacePressed: dot.selected()
+
+        FocusRing {
+            controlRadius: hit.width / 2
+        }
 
         ToolTip {
             id: tip

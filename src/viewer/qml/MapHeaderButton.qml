@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import Kavira.Ui
 
 // A glyph button of the mini-map's header, with its accessible name and tooltip.
-Button {
+KeyboardButton {
     id: button
 
     required property string glyph
@@ -14,11 +14,13 @@ Button {
     readonly property int glyphSize: 14
     readonly property int cornerRadius: Theme.smallControlRadius
 
+    focusRadius: button.cornerRadius
     leftPadding: 6
     rightPadding: 6
     topPadding: 4
     bottomPadding: 4
-    focusPolicy: Qt.NoFocus
+    // Tab reaches it; a click leaves the keyboard where it was
+    focusPolicy: Qt.TabFocus
     hoverEnabled: true
     Accessible.name: label
     ToolTip.visible: hovered

@@ -16,10 +16,19 @@ Item {
     // what the panorama's navigation bar takes along the bottom: the map
     // stands above it, so it never covers the bar's full-screen switch
     property int bottomInset: 0
+    // what controls over the viewer take along its top: the full-screen
+    // map's header and plan start below them, so neither hides the other
+    property int topInset: 0
 
     readonly property bool fullscreen: map.mode === MiniMapModel.Fullscreen
     readonly property bool panelShown: map.hasFloor
                                        && (map.mode === MiniMapModel.Mini || map.mode === MiniMapModel.Large)
+    // what of the panorama the panel or the Map button covers, where its
+    // arrows must not hide (the full-screen map covers everything anyway)
+    readonly property rect coveredArea: panel.visible ? Qt.rect(panel.x, panel.y, panel.width, panel.height)
+                                        : mapButton.visible ? Qt.rect(mapButton.x, mapButton.y, mapButton.width,
+                                                                      mapButton.height)
+                                        : Qt.rect(0, 0, 0, 0)
 
     // The panel does not blur the panorama behind it: the panorama is drawn
     // beneath the scene, where no item can read it back, and under a panel
@@ -49,6 +58,7 @@ Item {
     }
 
     MapButton {
+        id: mapButton
         objectName: "mapButton"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -124,6 +134,7 @@ Item {
 
         ColumnLayout {
             anchors.fill: parent
+            anchors.topMargin: miniMap.topInset
             spacing: 0
 
             MapHeader {
@@ -140,7 +151,9 @@ Item {
                     anchors.centerIn: parent
                     map: miniMap.map
                     maxWidth: fullscreenBody.width - 2 * miniMap.fullscreenPadding
-                    maxHeight: miniMap.Window.height - miniMap.fullscreenReserve
+                    // nor taller than the body, now that the body starts below the top inset
+                    maxHeight: Math.min(miniMap.Window.height - miniMap.fullscreenReserve,
+                                        fullscreenBody.height - 2 * miniMap.fullscreenPadding)
                 }
             }
         }

@@ -12,11 +12,14 @@ import Kavira.Viewer
 //
 // While it is shown it is modal: nothing under the backdrop hears the
 // pointer, and the keyboard moves into the frame (to the item in the body
-// that asked for focus, else to the frame itself) and goes back to where it
-// was when the frame hides. A left click on the backdrop and Escape anywhere
-// in the window ask to close (closeRequested); the dialog decides what that
-// does. Every shown frame hears Escape on its own, so one press closes them
-// all (DialogEscapeKey). Frames stack in the order their parent declares them.
+// that asked for focus, else to the frame itself), Tab goes round the
+// frame's own controls only (DialogFocusTrap), and the keyboard goes back to
+// where it was, as it got there, when the frame hides. A left click on the
+// backdrop and Escape anywhere in the window ask to close (closeRequested);
+// the dialog decides what that does. Every shown library frame hears Escape
+// on its own, so one press closes them all (DialogEscapeKey); a viewer's
+// frame keeps the key, so one press closes it and nothing of the viewer under
+// it. Frames stack in the order their parent declares them.
 //
 // The library's white panel is the default; the viewer's dialogs set `dark`
 // (and their own width, and hide the title they show themselves).
@@ -42,8 +45,9 @@ FocusScope {
     // the width the body has to lay itself out in
     readonly property real bodyWidth: panel.width - 2 * frame.padding
 
-    // where the keyboard was before the frame took it
+    // where the keyboard was before the frame took it, and how it came there
     property Item returnFocusTo: null
+    property int returnFocusReason: Qt.OtherFocusReason
 
     function holds(item) {
         for (let inside = item; inside; inside = inside.parent) {
@@ -57,6 +61,9 @@ FocusScope {
         const window = frame.Window.window;
         const holder = window ? window.activeFocusItem : null;
         frame.returnFocusTo = holder && !frame.holds(holder) ? holder : null;
+        // a control the keyboard had reached shows its ring again on return
+        frame.returnFocusReason = holder && holder.focusReason !== undefined ? holder.focusReason
+                                                                           : Qt.OtherFocusReason;
         frame.forceActiveFocus();
     }
 
@@ -64,7 +71,7 @@ FocusScope {
         const previous = frame.returnFocusTo;
         frame.returnFocusTo = null;
         if (previous && previous.visible)
-            previous.forceActiveFocus();
+            previous.forceActiveFocus(frame.returnFocusReason);
     }
 
     anchors.fill: parent
@@ -81,7 +88,14 @@ FocusScope {
     DialogEscapeKey {
         window: frame.Window.window
         active: frame.visible
+        // a viewer dialog is one layer of the viewer: Escape closes it alone
+        exclusive: frame.dark
         onPressed: frame.closeRequested()
+    }
+
+    DialogFocusTrap {
+        scope: frame
+        active: frame.visible
     }
 
     Rectangle {

@@ -38,7 +38,7 @@ Item {
     implicitWidth: button.implicitWidth
     implicitHeight: button.implicitHeight
 
-    Button {
+    KeyboardButton {
         id: button
         anchors.fill: parent
         enabled: root.opens
@@ -47,6 +47,7 @@ Item {
         topPadding: root.verticalPadding
         bottomPadding: root.verticalPadding
         opacity: enabled ? 1 : root.disabledOpacity
+        focusRadius: root.cornerRadius
         background: Rectangle {
             radius: root.cornerRadius
             color: root.background

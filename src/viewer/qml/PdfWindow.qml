@@ -46,12 +46,13 @@ Window {
         pageCount: document.pageCount
     }
 
-    component BarButton: Button {
+    component BarButton: KeyboardButton {
         id: barButton
         required property string label
         required property string symbol
         width: 36
         height: 32
+        focusRadius: Theme.smallControlRadius
         Accessible.name: label
         ToolTip.visible: hovered
         ToolTip.delay: 500

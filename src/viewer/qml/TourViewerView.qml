@@ -10,6 +10,8 @@ Item {
     id: root
 
     required property TourViewer viewer
+    // the band along the top where whoever shows it lays controls of its own
+    property int topInset: 0
 
     anchors.fill: parent
 
@@ -22,6 +24,7 @@ Item {
         active: false
         sourceComponent: ViewerLayers {
             viewer: layers.shownViewer
+            topInset: root.topInset
         }
     }
 

@@ -13,6 +13,9 @@ Rectangle {
     id: root
 
     required property TourViewer viewer
+    // the band along the top that controls laid over the viewer take: what
+    // spreads over the whole viewer starts its own controls below it
+    property int topInset: 0
     readonly property var strings: viewer.strings
 
     readonly property color background: Theme.night
@@ -70,6 +73,8 @@ Rectangle {
         sourceComponent: PanoramaView {
             id: panorama
             fullScreen: windowFullScreen.active
+            // arrows step out from under the map
+            markers.coveredArea: miniMap.coveredArea
             onFullScreenRequested: on => windowFullScreen.hold(panorama, on)
             PanoramaOverlay {
                 view: panorama
@@ -85,11 +90,13 @@ Rectangle {
     }
 
     MiniMap {
+        id: miniMap
         anchors.fill: parent
         z: map.mode === MiniMapModel.Fullscreen ? root.fullscreenMapLayer : root.mapLayer
         visible: root.viewer.hasPositions && root.viewer.showsMiniMap && !root.viewer.rendererFullScreen
         map: root.viewer.miniMap
         bottomInset: root.viewer.panoramaShown ? root.navigationBarHeight : 0
+        topInset: root.topInset
         strings: root.strings
     }
 

@@ -14,7 +14,7 @@ QVariant MarkerModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const PanoramaMarker &marker = m_markers[index.row()];
-    const std::optional<QPointF> &anchor = m_shapes[index.row()].anchor;
+    const std::optional<QPointF> anchor = shownAnchor(index.row());
     switch (role) {
     case IdRole: return marker.id;
     case GlyphRole: return marker.content.glyph;
@@ -40,21 +40,62 @@ void MarkerModel::setMarkers(const QList<PanoramaMarker> &markers)
     endResetModel();
 }
 
+void MarkerModel::setCoveredArea(const QRectF &area)
+{
+    if (area == m_covered)
+        return;
+    m_covered = area;
+    anchorsMoved();
+    emit coveredAreaChanged();
+}
+
+void MarkerModel::anchorsMoved()
+{
+    if (!m_markers.isEmpty())
+        emit dataChanged(index(0), index(int(m_markers.size()) - 1), {AnchorRole, ShownRole});
+}
+
 void MarkerModel::setShape(int row, QSizeF size, QRectF bubble)
 {
     if (row < 0 || row >= m_shapes.size())
         return;
+    const bool moves = size != m_shapes[row].size && m_markers[row].content.style == MarkerContent::Style::Arrow
+                       && !m_covered.isEmpty();
     m_shapes[row].size = size;
     m_shapes[row].bubble = bubble;
+    // how far an arrow steps out from under the panel depends on its size
+    if (moves)
+        emit dataChanged(index(int(row)), index(int(row)), {AnchorRole});
+}
+
+void MarkerModel::activate(int row)
+{
+    if (row >= 0 && row < m_markers.size() && shownAnchor(row))
+        emit activated(m_markers[row]);
+}
+
+std::optional<QPointF> MarkerModel::shownAnchor(qsizetype row) const
+{
+    const Shape &shape = m_shapes.at(row);
+    if (!shape.anchor || m_covered.isEmpty() || m_markers[row].content.style != MarkerContent::Style::Arrow)
+        return shape.anchor;
+    const QSizeF size = shape.size;
+    const QRectF block(shape.anchor->x() - size.width() / 2, shape.anchor->y() - size.height() / 2, size.width(),
+                       size.height());
+    if (!block.intersects(m_covered) && !m_covered.contains(*shape.anchor))
+        return shape.anchor;
+    // its bottom one pixel clear of the panel's top edge, rounded as drawn
+    return QPointF(shape.anchor->x(), std::floor(m_covered.top() - 1 - size.height() / 2));
 }
 
 QRectF MarkerModel::area(qsizetype row) const
 {
     const Shape &shape = m_shapes.at(row);
-    if (!shape.anchor || shape.size.isEmpty())
+    const std::optional<QPointF> anchor = shownAnchor(row);
+    if (!anchor || shape.size.isEmpty())
         return {};
     // placed as the delegate places itself: centred, on whole pixels
-    return {std::round(shape.anchor->x() - shape.size.width() / 2), std::round(shape.anchor->y() - shape.size.height() / 2),
+    return {std::round(anchor->x() - shape.size.width() / 2), std::round(anchor->y() - shape.size.height() / 2),
             shape.size.width(), shape.size.height()};
 }
 

@@ -16,10 +16,16 @@ namespace kavira {
 // every change of the camera, before the frame that shows that camera. Each
 // delegate reports the shape it draws, so that a press can be told to land
 // on a marker, and on its bubble.
+//
+// A panel over the view (the mini-map) may cover part of it: an arrow whose
+// place falls under it stands just above the panel's top edge instead, in
+// sight and under the pointer, since an arrow nobody can reach leads nowhere.
+// Hotspots stay where they are: they are found by looking round.
 class MarkerModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The panorama view owns its markers.")
+    Q_PROPERTY(QRectF coveredArea READ coveredArea WRITE setCoveredArea NOTIFY coveredAreaChanged)
 public:
     enum Role { IdRole = Qt::UserRole + 1, GlyphRole, LabelRole, ArrowRole, AnchorRole, ShownRole };
 
@@ -30,6 +36,10 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     void setMarkers(const QList<PanoramaMarker> &markers);
+
+    // The part of the view a panel covers, in view coordinates; empty for none.
+    QRectF coveredArea() const { return m_covered; }
+    void setCoveredArea(const QRectF &area);
     const QList<PanoramaMarker> &markers() const { return m_markers; }
 
     // Places every marker: its anchor in view coordinates, or nothing when it
@@ -41,12 +51,14 @@ public:
             return;
         for (qsizetype i = 0; i < m_markers.size(); ++i)
             m_shapes[i].anchor = anchorOf(m_markers[i]);
-        emit dataChanged(index(0), index(int(m_markers.size()) - 1), {AnchorRole, ShownRole});
+        anchorsMoved();
     }
 
     // What the delegate of `row` draws: the size of its bubble and label,
     // centred on the anchor, and its bubble within that.
     Q_INVOKABLE void setShape(int row, QSizeF size, QRectF bubble);
+    // The keyboard selects the marker of `row`, as a press on it would.
+    Q_INVOKABLE void activate(int row);
 
     // The marker shown at a point of the view, the one drawn last where
     // markers overlap; nothing off every marker.
@@ -60,8 +72,15 @@ public:
     QRectF areaOf(const QString &id) const;
     QRectF bubbleOf(const QString &id) const;
 
+signals:
+    void coveredAreaChanged();
+    void activated(const kavira::PanoramaMarker &marker);
+
 private:
     std::optional<qsizetype> rowOf(const QString &id) const;
+    // Where the marker of `row` is drawn: its place, or above the covered area.
+    std::optional<QPointF> shownAnchor(qsizetype row) const;
+    void anchorsMoved();
 
     struct Shape {
         std::optional<QPointF> anchor;
@@ -71,6 +90,7 @@ private:
 
     QList<PanoramaMarker> m_markers;
     QList<Shape> m_shapes;
+    QRectF m_covered;
 };
 
 } // namespace kavira

@@ -41,6 +41,7 @@ PanoramaView::PanoramaView(QQuickItem *parent) : QQuickItem(parent), m_bridge(th
     }
 
     connect(&m_camera, &CameraController::cameraChanged, this, &PanoramaView::cameraMoved);
+    connect(&m_markers, &MarkerModel::activated, this, &PanoramaView::markerSelected);
     connect(&m_camera, &CameraController::moving, &m_bridge, &RenderBridge::setInMotion);
     connect(&m_camera, &CameraController::zoomLevelChanged, this, [this] {
         emit zoomLevelChanged();

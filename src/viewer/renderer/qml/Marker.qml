@@ -5,7 +5,8 @@ import Kavira.Ui
 // A marker over the panorama: a round bubble with its glyph and, 4 px under
 // it, the label pill. Its anchor is the centre of bubble and label together,
 // so the bubble stands a little above the marker's point. The view places it
-// and takes its clicks; the marker only draws.
+// and takes its clicks; the marker draws, and rings its bubble while the
+// keyboard is on it.
 Item {
     id: marker
 
@@ -85,6 +86,11 @@ Item {
             id: arrowGradient
             GradientStop { position: 0.0; color: marker.arrowTop }
             GradientStop { position: 1.0; color: marker.arrowBottom }
+        }
+
+        FocusRing {
+            control: marker
+            controlRadius: marker.bubbleSize / 2
         }
 
         Text {

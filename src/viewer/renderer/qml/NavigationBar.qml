@@ -66,9 +66,12 @@ Rectangle {
                 to: 100
                 stepSize: 1
                 value: bar.view.zoomLevel
-                focusPolicy: Qt.NoFocus
+                // Tab reaches it; a drag leaves the keyboard where it was
+                focusPolicy: Qt.TabFocus
                 Accessible.name: bar.view.labels.zoom
                 onMoved: bar.view.zoomLevel = value
+
+                FocusRing {}
                 background: Rectangle {
                     x: slider.leftPadding
                     y: slider.topPadding + slider.availableHeight / 2 - height / 2

@@ -4,7 +4,7 @@ import Kavira.Ui
 
 // A glyph button of the navigation bar; its tooltip and accessible name are
 // the control label it is given.
-Button {
+KeyboardButton {
     id: button
 
     required property string glyph
@@ -13,9 +13,11 @@ Button {
     readonly property color glyphColour: Theme.brightText
     readonly property color hoverColour: Theme.glassHover
 
+    focusRadius: Theme.smallControlRadius
     implicitWidth: 30
     implicitHeight: 30
-    focusPolicy: Qt.NoFocus
+    // Tab reaches it; a click leaves the keyboard where it was
+    focusPolicy: Qt.TabFocus
     hoverEnabled: true
     Accessible.name: tip
 

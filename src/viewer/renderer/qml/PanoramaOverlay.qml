@@ -29,6 +29,11 @@ Item {
                 function report() {
                     overlay.view.markers.setShape(index, Qt.size(width, height), bubbleArea)
                 }
+                // the keyboard reaches every marker in sight and selects it as a click does
+                activeFocusOnTab: true
+                Keys.onReturnPressed: overlay.view.markers.activate(index)
+                Keys.onEnterPressed: overlay.view.markers.activate(index)
+                Keys.onSpacePressed: overlay.view.markers.activate(index)
                 onWidthChanged: report()
                 onHeightChanged: report()
                 Component.onCompleted: report()

@@ -1,0 +1,269 @@
+// The library with the keyboard alone, in the real main window under Xvfb:
+// Tab walks the controls in reading order in both languages with a ring on
+// each, Enter presses what Space presses, a dialog keeps Tab inside it and
+// gives the keyboard back where it was, and the library's questions wait for
+// the library screen.
+#include "LibraryWindow.h"
+#include "app/LibraryApp.h"
+#include "app/LibraryDialogs.h"
+#include "support/PropertyPackages.h"
+#include "support/QmlItems.h"
+#include "support/TaskOutcome.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQuickTest/quicktest.h>
+#include <QTest>
+
+using namespace kavira;
+using kavira::test::await;
+using kavira::test::LibraryWindow;
+using kavira::test::PropertyFixture;
+
+namespace {
+
+PropertyFixture propertyFixture(const QString &id, const QString &name)
+{
+    PropertyFixture property;
+    property.projectId = id;
+    property.name = name;
+    return property;
+}
+
+// The named item that holds the keyboard: the focused item or the nearest
+// of its ancestors with a name, since a control's inner parts have none.
+QString focusedName(const LibraryWindow &screen)
+{
+    for (QQuickItem *item = screen.window->activeFocusItem(); item; item = item->parentItem()) {
+        if (!item->objectName().isEmpty())
+            return item->objectName();
+    }
+    return QStringLiteral("<nothing>");
+}
+
+QQuickItem *focusedControl(const LibraryWindow &screen)
+{
+    for (QQuickItem *item = screen.window->activeFocusItem(); item; item = item->parentItem()) {
+        if (!item->objectName().isEmpty())
+            return item;
+    }
+    return nullptr;
+}
+
+// Whether the focus ring of the control that holds the keyboard shows.
+bool ringShown(const LibraryWindow &screen)
+{
+    QQuickItem *control = focusedControl(screen);
+    if (!control)
+        return false;
+    for (QQuickItem *child : control->childItems()) {
+        if (child->objectName() == QLatin1String("focusRing"))
+            return child->isVisible() && child->width() > 0 && child->height() > 0;
+    }
+    return false;
+}
+
+bool holds(const QQuickItem *outer, const QQuickItem *item)
+{
+    for (const QQuickItem *inside = item; inside; inside = inside->parentItem()) {
+        if (inside == outer)
+            return true;
+    }
+    return false;
+}
+
+QPointF sceneCentre(const QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+}
+
+// The window as the user finds it: active, the keyboard on no control yet.
+bool activate(const LibraryWindow &screen)
+{
+    screen.window->requestActivate();
+    return QTest::qWaitForWindowActive(screen.window) && QQuickTest::qWaitForPolish(screen.window);
+}
+
+// Presses Tab until the keyboard reaches the control of that name.
+bool tabTo(const LibraryWindow &screen, const QString &name)
+{
+    if (!activate(screen))
+        return false;
+    for (int press = 0; press < 40; ++press) {
+        if (focusedName(screen) == name)
+            return true;
+        QTest::keyClick(screen.window, Qt::Key_Tab);
+    }
+    return false;
+}
+
+} // namespace
+
+class KeyboardTest : public QObject {
+    Q_OBJECT
+private slots:
+    void tabWalksTheLibraryInReadingOrder_data()
+    {
+        QTest::addColumn<bool>("hebrew");
+        QTest::newRow("English") << false;
+        QTest::newRow("Hebrew") << true;
+    }
+
+    // Every press moves a ring that shows, through the toolbar and each card
+    // in the order they read, and Shift+Tab walks the same way back.
+    void tabWalksTheLibraryInReadingOrder()
+    {
+        QFETCH(bool, hebrew);
+        LibraryWindow screen;
+        screen.install(propertyFixture(QStringLiteral("p1"), QStringLiteral("Loft 1")));
+        screen.install(propertyFixture(QStringLiteral("p2"), QStringLiteral("Loft 2")));
+        if (hebrew)
+            screen.app->languageClicked();
+        QTRY_COMPARE(screen.items(QStringLiteral("propertyCard")).size(), 2);
+        QVERIFY(activate(screen));
+
+        const QStringList card = {QStringLiteral("cardCover"), QStringLiteral("collectionLink"),
+                                  QStringLiteral("openButton"), QStringLiteral("deleteButton")};
+        const QStringList order = QStringList{QStringLiteral("languageButton"), QStringLiteral("searchBox"),
+                                              QStringLiteral("presentButton"), QStringLiteral("importButton")}
+                                  + card + card;
+        QStringList walked;
+        QList<QQuickItem *> controls;
+        for (qsizetype press = 0; press < order.size(); ++press) {
+            QQuickItem *before = screen.window->activeFocusItem();
+            QTest::keyClick(screen.window, Qt::Key_Tab);
+            QVERIFY2(screen.window->activeFocusItem() != before, qPrintable(QStringLiteral("press %1").arg(press)));
+            QVERIFY2(ringShown(screen), qPrintable(focusedName(screen)));
+            walked << focusedName(screen);
+            controls << focusedControl(screen);
+        }
+        QCOMPARE(walked, order);
+        // reading order on screen: the toolbar runs toward the end side of
+        // the language, and the second card's controls come after the first's
+        for (int i = 1; i < 4; ++i) {
+            const qreal step = sceneCentre(controls.at(i)).x() - sceneCentre(controls.at(i - 1)).x();
+            QVERIFY2(hebrew ? step < 0 : step > 0, qPrintable(walked.at(i)));
+        }
+        const qreal cardStep = sceneCentre(controls.at(4 + card.size())).x() - sceneCentre(controls.at(4)).x();
+        QVERIFY(hebrew ? cardStep < 0 : cardStep > 0);
+
+        QStringList back;
+        for (qsizetype press = 0; press < order.size() - 1; ++press) {
+            QTest::keyClick(screen.window, Qt::Key_Backtab);
+            QVERIFY(ringShown(screen));
+            back.prepend(focusedName(screen));
+        }
+        QCOMPARE(back, order.first(order.size() - 1));
+    }
+
+    void enterPressesTheFocusedControl_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("screenAfter");
+        QTest::addColumn<bool>("removalAsked");
+        QTest::newRow("Enter on the cover") << QStringLiteral("cardCover") << int(Qt::Key_Return)
+                                            << QStringLiteral("viewer") << false;
+        QTest::newRow("Enter on Open") << QStringLiteral("openButton") << int(Qt::Key_Return)
+                                       << QStringLiteral("viewer") << false;
+        QTest::newRow("keypad Enter on Delete") << QStringLiteral("deleteButton") << int(Qt::Key_Enter)
+                                                << QStringLiteral("library") << true;
+        QTest::newRow("Space on Delete") << QStringLiteral("deleteButton") << int(Qt::Key_Space)
+                                         << QStringLiteral("library") << true;
+    }
+
+    void enterPressesTheFocusedControl()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(QString, screenAfter);
+        QFETCH(bool, removalAsked);
+        LibraryWindow screen;
+        screen.install(propertyFixture(QStringLiteral("p1"), QStringLiteral("Loft 1")));
+        QTRY_COMPARE(screen.items(QStringLiteral("propertyCard")).size(), 1);
+        QVERIFY(tabTo(screen, control));
+        QTest::keyClick(screen.window, Qt::Key(key));
+        QTRY_COMPARE(screen.app->screenName(), screenAfter);
+        QCOMPARE(screen.app->dialogs()->isRemovalOpen(), removalAsked);
+    }
+
+    // Tab and Shift+Tab go round the removal question's two buttons only;
+    // Escape closes it and the keyboard is back on Delete, ringed.
+    void aDialogHoldsTheKeyboardAndGivesItBack()
+    {
+        LibraryWindow screen;
+        screen.install(propertyFixture(QStringLiteral("p1"), QStringLiteral("Loft 1")));
+        screen.install(propertyFixture(QStringLiteral("p2"), QStringLiteral("Loft 2")));
+        QTRY_COMPARE(screen.items(QStringLiteral("propertyCard")).size(), 2);
+        QVERIFY(tabTo(screen, QStringLiteral("deleteButton")));
+        QQuickItem *deleteButton = focusedControl(screen);
+        QTest::keyClick(screen.window, Qt::Key_Space);
+        QTRY_VERIFY(screen.item(QStringLiteral("removalConfirmation"))->isVisible());
+        QQuickItem *dialog = screen.item(QStringLiteral("removalConfirmation"));
+        QVERIFY(holds(dialog, screen.window->activeFocusItem()));
+
+        QStringList walked;
+        for (int press = 0; press < 5; ++press) {
+            QTest::keyClick(screen.window, Qt::Key_Tab);
+            QVERIFY2(holds(dialog, screen.window->activeFocusItem()), qPrintable(focusedName(screen)));
+            QVERIFY(ringShown(screen));
+            walked << focusedName(screen);
+        }
+        QCOMPARE(walked, (QStringList{QStringLiteral("removalCancelButton"), QStringLiteral("removeButton"),
+                                      QStringLiteral("removalCancelButton"), QStringLiteral("removeButton"),
+                                      QStringLiteral("removalCancelButton")}));
+        for (int press = 0; press < 3; ++press) {
+            QTest::keyClick(screen.window, Qt::Key_Backtab);
+            QVERIFY(holds(dialog, screen.window->activeFocusItem()));
+        }
+        QCOMPARE(focusedName(screen), QStringLiteral("removeButton"));
+        // the question is still the only thing the keyboard reaches
+        QCOMPARE(screen.app->screenName(), QStringLiteral("library"));
+
+        QTest::keyClick(screen.window, Qt::Key_Escape);
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(focusedControl(screen), deleteButton);
+        QVERIFY(ringShown(screen));
+        QCOMPARE(screen.items(QStringLiteral("propertyCard")).size(), 2);
+    }
+
+    void libraryQuestionsWaitForTheLibraryScreen_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("removal") << QStringLiteral("removalConfirmation");
+        QTest::newRow("collection") << QStringLiteral("collectionEditor");
+        QTest::newRow("replacement") << QStringLiteral("replaceConfirmation");
+    }
+
+    // Asked while a tour shows, a question stays off the tour, Escape there
+    // does not answer it, and it shows once the library is back.
+    void libraryQuestionsWaitForTheLibraryScreen()
+    {
+        QFETCH(QString, dialog);
+        LibraryWindow screen;
+        const PropertyFixture property = propertyFixture(QStringLiteral("p1"), QStringLiteral("Loft 1"));
+        screen.install(property);
+        QTRY_COMPARE(screen.items(QStringLiteral("propertyCard")).size(), 1);
+        QVERIFY(screen.item(dialog));
+        screen.app->openClicked(property.projectId);
+        QTRY_COMPARE(screen.app->screenName(), QStringLiteral("viewer"));
+
+        if (dialog == QLatin1String("removalConfirmation"))
+            screen.app->dialogs()->deleteClicked(property.projectId);
+        else if (dialog == QLatin1String("collectionEditor"))
+            screen.app->dialogs()->collectionLinkClicked(property.projectId);
+        else
+            screen.install(property);
+        QVERIFY(QQuickTest::qWaitForPolish(screen.window));
+        QVERIFY(!screen.item(dialog)->isVisible());
+        QTest::keyClick(screen.window, Qt::Key_Escape);
+
+        screen.click(screen.item(QStringLiteral("backButton")));
+        QTRY_COMPARE(screen.app->screenName(), QStringLiteral("library"));
+        QTRY_VERIFY(screen.item(dialog)->isVisible());
+        QVERIFY(holds(screen.item(dialog), screen.window->activeFocusItem()));
+    }
+};
+
+QTEST_MAIN(KeyboardTest)
+#include "tst_keyboard.moc"
