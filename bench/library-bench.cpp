@@ -97,9 +97,9 @@ QCoro::Task<int> stallBench(QString dataDir, QString package)
     QElapsedTimer total;
     total.start();
     StallProbe probe;
-    QCoro::Task<QByteArray> reading = platform->readAbsoluteFile(package);
-    QByteArray bytes = co_await std::move(reading);
-    QCoro::Task<ImportOutcome> importing = importPackage(platform, std::move(bytes), ImportOptions{std::nullopt, true});
+    QCoro::Task<PackageSource> reading = platform->readAbsoluteFile(package);
+    PackageSource source = co_await std::move(reading);
+    QCoro::Task<ImportOutcome> importing = importPackage(platform, std::move(source), ImportOptions{std::nullopt, true});
     const ImportOutcome outcome = co_await std::move(importing);
     const double importMs = milliseconds(total);
     // The last gap, up to the end of the import, counts too.

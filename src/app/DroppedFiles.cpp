@@ -14,14 +14,14 @@ QString lastPathComponent(const QString &path)
 QCoro::Task<> importFilesInTurn(QStringList paths, FileReader read, FileImporter import)
 {
     for (const QString &path : paths) {
-        std::optional<QByteArray> bytes;
+        std::optional<PackageSource> package;
         try {
-            QCoro::Task<QByteArray> reading = read(path);
-            bytes = co_await std::move(reading);
+            QCoro::Task<PackageSource> opening = read(path);
+            package = co_await std::move(opening);
         } catch (const std::exception &) {
             co_return;
         }
-        QCoro::Task<> importing = import(std::move(*bytes), lastPathComponent(path));
+        QCoro::Task<> importing = import(std::move(*package), lastPathComponent(path));
         co_await std::move(importing);
     }
 }

@@ -119,9 +119,9 @@ QCoro::Task<> LibraryApp::handleDrop(QStringList paths)
     const std::shared_ptr<Platform> platform = m_state.platform;
     QPointer<LibraryApp> self(this);
     FileReader read = [platform](QString path) { return platform->readAbsoluteFile(std::move(path)); };
-    FileImporter import = [self](QByteArray bytes, QString name) -> QCoro::Task<> {
+    FileImporter import = [self](PackageSource package, QString name) -> QCoro::Task<> {
         if (self) {
-            QCoro::Task<> importing = self->importFile(std::move(bytes), std::move(name));
+            QCoro::Task<> importing = self->importFile(std::move(package), std::move(name));
             co_await std::move(importing);
         }
     };
@@ -193,7 +193,7 @@ QCoro::Task<> LibraryApp::showImportOutcome(ImportOutcome outcome)
     co_await std::move(listing);
 }
 
-QCoro::Task<> LibraryApp::importFile(QByteArray bytes, QString name)
+QCoro::Task<> LibraryApp::importFile(PackageSource package, QString name)
 {
     const std::shared_ptr<Platform> platform = m_state.platform;
     if (!platform)
@@ -204,7 +204,7 @@ QCoro::Task<> LibraryApp::importFile(QByteArray bytes, QString name)
 
     std::optional<QString> failure;
     try {
-        QCoro::Task<ImportOutcome> importing = importPackage(platform, std::move(bytes));
+        QCoro::Task<ImportOutcome> importing = importPackage(platform, std::move(package));
         ImportOutcome outcome = co_await std::move(importing);
         if (!self)
             co_return;
@@ -240,11 +240,11 @@ QCoro::Task<> LibraryApp::importFromDialog()
     co_await std::move(importing);
 }
 
-QCoro::Task<> LibraryApp::demoImport(QByteArray bytes, QString name)
+QCoro::Task<> LibraryApp::demoImport(PackageSource package, QString name)
 {
     if (!m_state.platform || m_state.platform->kind() != kDemoKind)
         co_return;
-    QCoro::Task<> importing = importFile(std::move(bytes), std::move(name));
+    QCoro::Task<> importing = importFile(std::move(package), std::move(name));
     co_await std::move(importing);
 }
 

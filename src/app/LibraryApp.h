@@ -9,6 +9,7 @@
 #include "app/PropertyCards.h"
 #include "i18n/LibraryStrings.h"
 #include "library/PlatformProvider.h"
+#include "package/PackageSource.h"
 #include "viewer/TourViewer.h"
 
 #include <QObject>
@@ -111,11 +112,12 @@ public:
     // What the screen does with an import's outcome (banner, confirmation,
     // listing again).
     QCoro::Task<> showImportOutcome(ImportOutcome outcome);
-    // Imports package bytes under a display name; its failures end in the banner.
-    QCoro::Task<> importFile(QByteArray bytes, QString name);
+    // Imports a package (bytes, or a file read where it lies) under a
+    // display name; its failures end in the banner.
+    QCoro::Task<> importFile(PackageSource package, QString name);
     QCoro::Task<> importFromDialog();
     // The demo store's import entry: does what importFile does, in demo mode only.
-    QCoro::Task<> demoImport(QByteArray bytes, QString name);
+    QCoro::Task<> demoImport(PackageSource package, QString name);
     // Assembles the tour and shows it; a failure is logged and shown in the banner.
     QCoro::Task<> openProperty(PropertyRecord record);
 

@@ -32,15 +32,15 @@ QCoro::Task<> importIntoDemo(LibraryApp *app, DesktopHostServices *services, QSt
     }
     QPointer<DesktopHostServices> host(services);
     QPointer<LibraryApp> library(app);
-    FileReader read = [host](QString path) -> QCoro::Task<QByteArray> {
+    FileReader read = [host](QString path) -> QCoro::Task<PackageSource> {
         if (!host)
             throw Error(QStringLiteral("The window has closed."));
-        QCoro::Task<QByteArray> reading = host->readFile(std::move(path));
-        co_return co_await std::move(reading);
+        QCoro::Task<PackageSource> opening = host->openFile(std::move(path));
+        co_return co_await std::move(opening);
     };
-    FileImporter import = [library](QByteArray bytes, QString name) -> QCoro::Task<> {
+    FileImporter import = [library](PackageSource package, QString name) -> QCoro::Task<> {
         if (library) {
-            QCoro::Task<> importing = library->demoImport(std::move(bytes), std::move(name));
+            QCoro::Task<> importing = library->demoImport(std::move(package), std::move(name));
             co_await std::move(importing);
         }
     };

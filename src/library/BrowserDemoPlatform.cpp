@@ -5,7 +5,6 @@
 #include "library/Stamps.h"
 
 #include <QCoro/QCoroFuture>
-#include <QFile>
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -34,14 +33,6 @@ FileFilter packageFilter()
 QString notAvailable()
 {
     return QStringLiteral("not available in demo mode");
-}
-
-QByteArray readWholeFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(file.errorString());
-    return file.readAll();
 }
 
 } // namespace
@@ -189,8 +180,11 @@ QCoro::Task<std::optional<PickedFile>> BrowserDemoPlatform::pickPackageFile()
     const auto path = co_await m_chooser(packageFilter());
     if (!path || path->isEmpty())
         co_return std::nullopt;
-    QByteArray data = co_await QtConcurrent::run(readWholeFile, *path);
-    co_return PickedFile{QFileInfo(*path).fileName(), std::move(data)};
+    // Only the files the import installs are kept in memory, not the package.
+    const QString chosen = *path;
+    auto opening = QtConcurrent::run([chosen] { return PackageSource::openFile(chosen); });
+    PackageSource data = co_await opening;
+    co_return PickedFile{QFileInfo(chosen).fileName(), std::move(data)};
 }
 
 Unsubscribe BrowserDemoPlatform::onFileDrop(std::function<void(const QStringList &)>)
@@ -198,7 +192,7 @@ Unsubscribe BrowserDemoPlatform::onFileDrop(std::function<void(const QStringList
     return [] {};
 }
 
-QCoro::Task<QByteArray> BrowserDemoPlatform::readAbsoluteFile(QString)
+QCoro::Task<PackageSource> BrowserDemoPlatform::readAbsoluteFile(QString)
 {
     throw Error(notAvailable());
     co_return {};

@@ -347,7 +347,7 @@ QCoro::Task<std::optional<PickedFile>> DesktopPlatform::pickPackageFile()
     QString name = lastComponent(*path);
     if (name.isEmpty())
         name = kFallbackPackageName;
-    QByteArray data = co_await m_host->readFile(*path);
+    PackageSource data = co_await m_host->openFile(*path);
     co_return PickedFile{name, std::move(data)};
 }
 
@@ -366,9 +366,9 @@ Unsubscribe DesktopPlatform::onFileDrop(std::function<void(const QStringList &)>
     });
 }
 
-QCoro::Task<QByteArray> DesktopPlatform::readAbsoluteFile(QString path)
+QCoro::Task<PackageSource> DesktopPlatform::readAbsoluteFile(QString path)
 {
-    co_return co_await m_host->readFile(path);
+    co_return co_await m_host->openFile(path);
 }
 
 QCoro::Task<> DesktopPlatform::saveLead(NewLead lead)

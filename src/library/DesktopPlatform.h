@@ -36,7 +36,7 @@ public:
 
     QCoro::Task<std::optional<PickedFile>> pickPackageFile() override;
     Unsubscribe onFileDrop(std::function<void(const QStringList &)> callback) override;
-    QCoro::Task<QByteArray> readAbsoluteFile(QString path) override;
+    QCoro::Task<PackageSource> readAbsoluteFile(QString path) override;
 
     QCoro::Task<> saveLead(NewLead lead) override;
     QCoro::Task<QList<LeadRecord>> listLeads() override;

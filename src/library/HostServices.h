@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/Database.h"
+#include "package/PackageSource.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -47,6 +48,10 @@ public:
     virtual QCoro::Task<bool> fileExists(QString path) = 0;
     virtual QCoro::Task<> createDirectory(QString path) = 0; // with missing parents
     virtual QCoro::Task<QByteArray> readFile(QString path) = 0;
+    // The same file as readFile would read, opened to be read piece by
+    // piece where it lies: a package of several hundred megabytes is never
+    // held whole. Fails as readFile does.
+    virtual QCoro::Task<PackageSource> openFile(QString path) = 0;
     virtual QCoro::Task<> writeFile(QString path, QByteArray data) = 0; // create or truncate
     virtual QCoro::Task<> removeRecursively(QString path) = 0;
     // Renames a file or folder in one step, both paths in the data

@@ -98,10 +98,15 @@ QCoro::Task<> LocalHostServices::createDirectory(QString path)
     co_await job;
 }
 
-QCoro::Task<QByteArray> LocalHostServices::readFile(QString path)
+QString LocalHostServices::readable(const QString &path) const
 {
     const QString clean = absoluteClean(QDir::fromNativeSeparators(path));
-    const QString file = m_readable.contains(clean) ? clean : confined(path);
+    return m_readable.contains(clean) ? clean : confined(path);
+}
+
+QCoro::Task<QByteArray> LocalHostServices::readFile(QString path)
+{
+    const QString file = readable(path);
     auto job = QtConcurrent::run([file] {
         QFile in(file);
         if (!in.open(QIODevice::ReadOnly))
@@ -111,6 +116,13 @@ QCoro::Task<QByteArray> LocalHostServices::readFile(QString path)
             throw Error(QStringLiteral("Could not read %1: %2").arg(file, in.errorString()));
         return data;
     });
+    co_return co_await job;
+}
+
+QCoro::Task<PackageSource> LocalHostServices::openFile(QString path)
+{
+    const QString file = readable(path);
+    auto job = QtConcurrent::run([file] { return PackageSource::openFile(file); });
     co_return co_await job;
 }
 

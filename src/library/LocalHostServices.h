@@ -17,7 +17,7 @@ class LocalHostServices : public HostServices {
 public:
     explicit LocalHostServices(const QString &dataDirectory);
 
-    // Lets readFile read this exact file although it lies outside the data
+    // Lets readFile and openFile read this exact file although it lies outside the data
     // directory: the user picked it, dropped it or named it.
     void allowReading(const QString &path);
 
@@ -27,6 +27,7 @@ public:
     QCoro::Task<bool> fileExists(QString path) override;
     QCoro::Task<> createDirectory(QString path) override;
     QCoro::Task<QByteArray> readFile(QString path) override;
+    QCoro::Task<PackageSource> openFile(QString path) override;
     QCoro::Task<> writeFile(QString path, QByteArray data) override;
     QCoro::Task<> removeRecursively(QString path) override;
     QCoro::Task<> movePath(QString from, QString to) override;
@@ -52,6 +53,10 @@ protected:
     QString confined(const QString &path, bool includeRoot = true) const;
 
 private:
+    // The file a read of `path` may reach: one the user chose, or one inside
+    // the data directory. Throws otherwise.
+    QString readable(const QString &path) const;
+
     QString m_dataDir;
     QSet<QString> m_readable;
 };

@@ -4,6 +4,7 @@
 #include "library/LeadRecord.h"
 #include "library/PropertyRecord.h"
 #include "library/ViewEvent.h"
+#include "package/PackageSource.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -19,7 +20,7 @@ namespace kavira {
 // A package file the user chose in the open-file dialog.
 struct PickedFile {
     QString name; // the file name alone, without its directory
-    QByteArray data;
+    PackageSource data; // read where it lies, as the import needs it
 };
 
 // Everything the application stores goes through this interface: installed
@@ -69,7 +70,8 @@ public:
     virtual QCoro::Task<std::optional<PickedFile>> pickPackageFile() = 0;
     // The callback gets the absolute paths of dropped package files.
     virtual Unsubscribe onFileDrop(std::function<void(const QStringList &)> callback) = 0;
-    virtual QCoro::Task<QByteArray> readAbsoluteFile(QString path) = 0;
+    // A dropped file, opened to be read where it lies, never held whole.
+    virtual QCoro::Task<PackageSource> readAbsoluteFile(QString path) = 0;
 
     virtual QCoro::Task<> saveLead(NewLead lead) = 0;
     virtual QCoro::Task<QList<LeadRecord>> listLeads() = 0; // newest first

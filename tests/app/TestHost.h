@@ -77,14 +77,15 @@ public:
     }
     qsizetype dropSubscribers() const { return m_dropCallbacks.size(); }
 
-    QCoro::Task<QByteArray> readFile(QString path) override
+    // Package files are opened to be read where they lie.
+    QCoro::Task<PackageSource> openFile(QString path) override
     {
         if (path.endsWith(QStringLiteral(".kavira")))
             packageReads.append(path);
         if (unreadable.contains(path))
             throw Error(QStringLiteral("Could not read %1").arg(path));
-        QCoro::Task<QByteArray> reading = LocalHostServices::readFile(path);
-        co_return co_await std::move(reading);
+        QCoro::Task<PackageSource> opening = LocalHostServices::openFile(path);
+        co_return co_await std::move(opening);
     }
 
     QCoro::Task<> writeFile(QString path, QByteArray data) override

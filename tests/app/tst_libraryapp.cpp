@@ -359,7 +359,7 @@ private slots:
                                      + english().onThisDevice(formatSize(total)));
 
         // neither the banner, the busy label nor the language lists the cards again
-        await(app.importFile("not a package", QStringLiteral("x.kavira")));
+        await(app.importFile(QByteArray("not a package"), QStringLiteral("x.kavira")));
         app.languageClicked();
         QCOMPARE(resets.size(), 2);
 

@@ -42,6 +42,15 @@ inline PropertyRecord makeRecord(const QString &projectId, qint64 version = 1,
     return record;
 }
 
+// What a package opened where it lies reads as: it must not be held in
+// memory, which is the reason it is opened rather than read.
+inline QByteArray readInPlace(const PackageSource &package)
+{
+    if (package.bytes())
+        throw Error(QStringLiteral("the package was read into memory"));
+    return package.reopen()->readAll();
+}
+
 // Every file and folder under dir, relative to it, sorted.
 inline QStringList treeOf(const QString &dir)
 {

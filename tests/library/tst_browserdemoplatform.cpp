@@ -163,7 +163,7 @@ private slots:
 
         QVERIFY(picked);
         QCOMPARE(picked->name, fileName);
-        QCOMPARE(picked->data, QByteArray("PK-bytes"));
+        QCOMPARE(readInPlace(picked->data), QByteArray("PK-bytes"));
         QVERIFY(offered.extensions.contains(QFileInfo(fileName).suffix()));
     }
 

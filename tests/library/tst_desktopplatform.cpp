@@ -857,7 +857,7 @@ private slots:
         QCOMPARE(picked.has_value(), !cancel);
         if (picked) {
             QCOMPARE(picked->name, QStringLiteral("Harbour Loft.kavira"));
-            QCOMPARE(picked->data, QByteArray("package bytes"));
+            QCOMPARE(readInPlace(picked->data), QByteArray("package bytes"));
         }
     }
 

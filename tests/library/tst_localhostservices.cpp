@@ -166,6 +166,41 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(kavira::Error, await(services.readFile(m_outside + QStringLiteral("/other.txt"))));
     }
 
+    // Opening for reading in place reaches exactly what reading whole does,
+    // and refuses the rest with the same message.
+    void aFileOpensWhereItLiesOnlyWhereItCouldBeRead_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<QByteArray>("expected"); // null: refused
+        QTest::newRow("inside the data folder") << QStringLiteral("data/inside.txt") << false << QByteArray("inside");
+        QTest::newRow("chosen, outside") << QStringLiteral("elsewhere/secret.txt") << true << QByteArray("secret");
+        QTest::newRow("not chosen, outside") << QStringLiteral("elsewhere/secret.txt") << false << QByteArray();
+        QTest::newRow("through a link out") << QStringLiteral("data/link-out/secret.txt") << false << QByteArray();
+    }
+
+    void aFileOpensWhereItLiesOnlyWhereItCouldBeRead()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, chosen);
+        QFETCH(QByteArray, expected);
+        writeRaw(m_data + QStringLiteral("/inside.txt"), "inside");
+        const QString path = m_root.filePath(file);
+        LocalHostServices services(m_data);
+        if (chosen)
+            services.allowReading(path);
+
+        if (expected.isNull()) {
+            const QString refusal = kavira::test::failureOf(services.readFile(path));
+            QVERIFY(!refusal.isEmpty());
+            QCOMPARE(kavira::test::failureOf(services.openFile(path)), refusal);
+            return;
+        }
+        const kavira::PackageSource opened = await(services.openFile(path));
+        QCOMPARE(opened.size(), expected.size());
+        QCOMPARE(kavira::testing::readInPlace(opened), expected);
+    }
+
     void failuresCarryTheSystemsMessage()
     {
         LocalHostServices services(m_data);

@@ -124,7 +124,7 @@ public:
     {
         return m_inner->onFileDrop(std::move(callback));
     }
-    QCoro::Task<QByteArray> readAbsoluteFile(QString path) override { return m_inner->readAbsoluteFile(path); }
+    QCoro::Task<PackageSource> readAbsoluteFile(QString path) override { return m_inner->readAbsoluteFile(path); }
     QCoro::Task<> saveLead(NewLead lead) override { return m_inner->saveLead(lead); }
     QCoro::Task<QList<LeadRecord>> listLeads() override { return m_inner->listLeads(); }
     QCoro::Task<> setCollection(QString id, std::optional<QString> collection) override
