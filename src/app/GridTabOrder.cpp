@@ -37,10 +37,17 @@ void GridTabOrder::setView(QQuickItem *view)
     if (m_view == view)
         return;
     disconnect(m_windowChange);
+    for (const QMetaObject::Connection &resize : std::as_const(m_resizes))
+        disconnect(resize);
+    m_resizes.clear();
     m_view = view;
     watch(view ? view->window() : nullptr);
-    if (view)
+    if (view) {
         m_windowChange = connect(view, &QQuickItem::windowChanged, this, &GridTabOrder::watch);
+        // queued: the rows are laid out for the new size by then
+        for (auto change : {&QQuickItem::widthChanged, &QQuickItem::heightChanged})
+            m_resizes << connect(view, change, this, &GridTabOrder::keepFocusInView, Qt::QueuedConnection);
+    }
     emit viewChanged();
 }
 
@@ -146,6 +153,16 @@ void GridTabOrder::bringIntoView(QQuickItem *item) const
         QMetaObject::invokeMethod(m_view, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, kContain));
     else if (holds(m_view->property("headerItem").value<QQuickItem *>(), item))
         QMetaObject::invokeMethod(m_view, "positionViewAtBeginning");
+}
+
+void GridTabOrder::keepFocusInView() const
+{
+    QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
+    if (!m_view || !m_view->isVisible() || !focused || cardIndex(focused) < 0)
+        return;
+    // the cards still stand where the old size put them until the next frame
+    QMetaObject::invokeMethod(m_view, "forceLayout");
+    bringIntoView(focused);
 }
 
 bool GridTabOrder::focusCard(int index, const QString &control, int reason)

@@ -14,7 +14,8 @@ namespace kavira {
 // among the others. Inside a card, and among the controls around the cards
 // (the view's header), the window's chain holds; the keyboard leaves the
 // last card for what follows the cards, and comes to the cards backwards at
-// the last one. Watches the key presses of the view's window, since a focused
+// the last one. A card that holds the keyboard stays in view when the view
+// is resized and its rows move. Watches the key presses of the view's window, since a focused
 // button moves the focus on Tab itself, before any item around it hears the key.
 class GridTabOrder : public QObject {
     Q_OBJECT
@@ -50,10 +51,12 @@ private:
     QQuickItem *beyondCards(QQuickItem *from, bool forward) const;
     QQuickItem *target(QQuickItem *focused, bool forward) const;
     void bringIntoView(QQuickItem *item) const;
+    void keepFocusInView() const;
 
     QPointer<QQuickItem> m_view;
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_windowChange;
+    QList<QMetaObject::Connection> m_resizes;
 };
 
 } // namespace kavira

@@ -114,9 +114,9 @@ bool focusInView(const LibraryWindow &screen)
     QQuickItem *grid = screen.item(QStringLiteral("cardGrid"));
     if (!control || !grid)
         return false;
+    // within a pixel, as the view rounds its rows to pixels
     const QRectF shown = control->mapRectToItem(grid, QRectF(0, 0, control->width(), control->height()));
-    return shown.top() >= 0 && shown.bottom() <= grid->height() && shown.left() >= 0
-           && shown.right() <= grid->width();
+    return QRectF(-1, -1, grid->width() + 2, grid->height() + 2).contains(shown);
 }
 
 // A library taller than the smallest window: its cards far below the first
@@ -259,8 +259,8 @@ private slots:
     }
 
     // "← Library" gives the keyboard back to the control that opened the
-    // tour, in view, ringed when the keyboard had brought it there; Tab goes
-    // on from it to the next card.
+    // tour, in view, ringed when the keyboard had brought it there; it stays
+    // in view when the window grows, and Tab goes on from it.
     void backFromTheTourToTheCardThatOpenedIt()
     {
         QFETCH(int, card);
@@ -295,6 +295,10 @@ private slots:
         QCOMPARE(focusedName(screen), control);
         QVERIFY(focusInView(screen));
         QCOMPARE(ringShown(screen), byKeyboard);
+        // as the window leaving full screen does: the rows move, the card stays in view
+        screen.window->resize(1500, 800);
+        QTRY_COMPARE(screen.item(QStringLiteral("cardGrid"))->width(), 1500.0);
+        QTRY_VERIFY2(focusInView(screen), qPrintable(focusedCard(screen) + QLatin1Char('/') + focusedName(screen)));
         QTest::keyClick(screen.window, Qt::Key_Tab);
         QCOMPARE(focusedCard(screen), names.at(card));
         QCOMPARE(focusedName(screen), kCardControls.at(kCardControls.indexOf(control) + 1));
