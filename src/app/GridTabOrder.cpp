@@ -13,53 +13,25 @@ constexpr int kContain = 4;
 // the bound only guards against a chain that never comes back.
 constexpr int kMostSteps = 100000;
 
-bool holds(const QQuickItem *outer, const QQuickItem *item)
-{
-    for (const QQuickItem *inside = item; inside; inside = inside->parentItem()) {
-        if (inside == outer)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 GridTabOrder::GridTabOrder(QObject *parent) : QObject(parent) {}
-
-GridTabOrder::~GridTabOrder()
-{
-    if (m_window)
-        m_window->removeEventFilter(this);
-}
 
 void GridTabOrder::setView(QQuickItem *view)
 {
     if (m_view == view)
         return;
-    disconnect(m_windowChange);
     for (const QMetaObject::Connection &resize : std::as_const(m_resizes))
         disconnect(resize);
     m_resizes.clear();
     m_view = view;
-    watch(view ? view->window() : nullptr);
+    m_watch.follow(view);
     if (view) {
-        m_windowChange = connect(view, &QQuickItem::windowChanged, this, &GridTabOrder::watch);
         // queued: the rows are laid out for the new size by then
         for (auto change : {&QQuickItem::widthChanged, &QQuickItem::heightChanged})
             m_resizes << connect(view, change, this, &GridTabOrder::keepFocusInView, Qt::QueuedConnection);
     }
     emit viewChanged();
-}
-
-void GridTabOrder::watch(QQuickWindow *window)
-{
-    if (m_window == window)
-        return;
-    if (m_window)
-        m_window->removeEventFilter(this);
-    m_window = window;
-    if (m_window)
-        m_window->installEventFilter(this);
 }
 
 QQuickItem *GridTabOrder::content() const
@@ -100,7 +72,7 @@ QList<QQuickItem *> GridTabOrder::cardControls(int index) const
     QList<QQuickItem *> controls;
     for (QQuickItem *item = cell; item && controls.size() < kMostSteps;) {
         item = item->nextItemInFocusChain(true);
-        if (!item || !holds(cell, item) || controls.contains(item))
+        if (!item || !itemHolds(cell, item) || controls.contains(item))
             break;
         controls.append(item);
     }
@@ -122,7 +94,7 @@ QQuickItem *GridTabOrder::beyondCards(QQuickItem *from, bool forward) const
 
 QQuickItem *GridTabOrder::target(QQuickItem *focused, bool forward) const
 {
-    if (!m_view || !m_view->isVisible() || !holds(m_view, focused))
+    if (!m_view || !m_view->isVisible() || !itemHolds(m_view, focused))
         return nullptr;
     QQuickItem *next = focused->nextItemInFocusChain(forward);
     if (!next)
@@ -151,13 +123,13 @@ void GridTabOrder::bringIntoView(QQuickItem *item) const
     const int index = cardIndex(item);
     if (index >= 0)
         QMetaObject::invokeMethod(m_view, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, kContain));
-    else if (holds(m_view->property("headerItem").value<QQuickItem *>(), item))
+    else if (itemHolds(m_view->property("headerItem").value<QQuickItem *>(), item))
         QMetaObject::invokeMethod(m_view, "positionViewAtBeginning");
 }
 
 void GridTabOrder::keepFocusInView() const
 {
-    QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
+    QQuickItem *focused = m_watch.window() ? m_watch.window()->activeFocusItem() : nullptr;
     if (!m_view || !m_view->isVisible() || !focused || cardIndex(focused) < 0)
         return;
     // the cards still stand where the old size put them until the next frame
@@ -186,20 +158,14 @@ bool GridTabOrder::focusCard(int index, const QString &control, int reason)
 
 bool GridTabOrder::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_view || watched != m_window || event->type() != QEvent::KeyPress)
+    if (!m_view || watched != m_watch.window() || event->type() != QEvent::KeyPress)
         return false;
-    const auto *key = static_cast<QKeyEvent *>(event);
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-        return false;
-    const bool backward = key->key() == Qt::Key_Backtab
-                          || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
-    if (!backward && key->key() != Qt::Key_Tab)
-        return false;
-    QQuickItem *focused = m_window->activeFocusItem();
-    QQuickItem *next = focused ? target(focused, !backward) : nullptr;
+    const std::optional<bool> forward = tabForward(*static_cast<QKeyEvent *>(event));
+    QQuickItem *focused = m_watch.window()->activeFocusItem();
+    QQuickItem *next = forward && focused ? target(focused, *forward) : nullptr;
     if (!next)
         return false;
-    next->forceActiveFocus(backward ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    next->forceActiveFocus(*forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     bringIntoView(next);
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "viewer/WindowKeyWatch.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -15,15 +17,13 @@ namespace kavira {
 // (the view's header), the window's chain holds; the keyboard leaves the
 // last card for what follows the cards, and comes to the cards backwards at
 // the last one. A card that holds the keyboard stays in view when the view
-// is resized and its rows move. Watches the key presses of the view's window, since a focused
-// button moves the focus on Tab itself, before any item around it hears the key.
+// is resized and its rows move.
 class GridTabOrder : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QQuickItem *view READ view WRITE setView NOTIFY viewChanged)
 public:
     explicit GridTabOrder(QObject *parent = nullptr);
-    ~GridTabOrder() override;
 
     QQuickItem *view() const { return m_view; }
     void setView(QQuickItem *view);
@@ -40,7 +40,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void watch(QQuickWindow *window);
     QQuickItem *content() const;
     // The index of the card that holds the item, or -1 outside every card.
     int cardIndex(const QQuickItem *item) const;
@@ -54,8 +53,7 @@ private:
     void keepFocusInView() const;
 
     QPointer<QQuickItem> m_view;
-    QPointer<QQuickWindow> m_window;
-    QMetaObject::Connection m_windowChange;
+    WindowKeyWatch m_watch{this};
     QList<QMetaObject::Connection> m_resizes;
 };
 
