@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace kavira {
 
 PropertyCards::PropertyCards(QObject *parent) : QAbstractListModel(parent), m_strings(&libraryStrings(u"en")) {}
@@ -13,6 +15,13 @@ PropertyCards::PropertyCards(QObject *parent) : QAbstractListModel(parent), m_st
 int PropertyCards::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_records.size());
+}
+
+int PropertyCards::indexOf(const QString &projectId) const
+{
+    const auto found = std::find_if(m_records.begin(), m_records.end(),
+                                    [&projectId](const PropertyRecord &record) { return record.projectId == projectId; });
+    return found == m_records.end() ? -1 : int(found - m_records.begin());
 }
 
 QVariant PropertyCards::data(const QModelIndex &index, int role) const

@@ -42,6 +42,8 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     const QList<PropertyRecord> &records() const { return m_records; }
+    // The row of the property's card, or -1 when it is not shown.
+    Q_INVOKABLE int indexOf(const QString &projectId) const;
 
     // A new list of cards: the view starts again from the top.
     void setRecords(QList<PropertyRecord> records);

@@ -7,21 +7,12 @@ namespace kavira {
 
 DialogFocusTrap::DialogFocusTrap(QObject *parent) : QObject(parent) {}
 
-DialogFocusTrap::~DialogFocusTrap()
-{
-    if (m_window)
-        m_window->removeEventFilter(this);
-}
-
 void DialogFocusTrap::setScope(QQuickItem *scope)
 {
     if (m_scope == scope)
         return;
-    disconnect(m_windowChange);
     m_scope = scope;
-    watch(scope ? scope->window() : nullptr);
-    if (scope)
-        m_windowChange = connect(scope, &QQuickItem::windowChanged, this, &DialogFocusTrap::watch);
+    m_watch.follow(scope);
     emit scopeChanged();
 }
 
@@ -33,24 +24,9 @@ void DialogFocusTrap::setActive(bool active)
     emit activeChanged();
 }
 
-void DialogFocusTrap::watch(QQuickWindow *window)
-{
-    if (m_window == window)
-        return;
-    if (m_window)
-        m_window->removeEventFilter(this);
-    m_window = window;
-    if (m_window)
-        m_window->installEventFilter(this);
-}
-
 bool DialogFocusTrap::holds(const QQuickItem *item) const
 {
-    for (const QQuickItem *inside = item; inside; inside = inside->parentItem()) {
-        if (inside == m_scope)
-            return true;
-    }
-    return false;
+    return itemHolds(m_scope, item);
 }
 
 bool DialogFocusTrap::moveFocus(QQuickItem *from, bool forward) const
@@ -73,20 +49,16 @@ bool DialogFocusTrap::moveFocus(QQuickItem *from, bool forward) const
 
 bool DialogFocusTrap::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_active || !m_scope || watched != m_window || event->type() != QEvent::KeyPress)
+    if (!m_active || !m_scope || watched != m_watch.window() || event->type() != QEvent::KeyPress)
         return false;
-    const auto *key = static_cast<QKeyEvent *>(event);
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+    const std::optional<bool> forward = tabForward(*static_cast<QKeyEvent *>(event));
+    if (!forward)
         return false;
-    const bool backward = key->key() == Qt::Key_Backtab
-                          || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
-    if (!backward && key->key() != Qt::Key_Tab)
-        return false;
-    QQuickItem *focused = m_window->activeFocusItem();
+    QQuickItem *focused = m_watch.window()->activeFocusItem();
     if (!focused || !holds(focused))
         return false;
     // a dialog without a control keeps the keyboard where it is
-    moveFocus(focused, !backward);
+    moveFocus(focused, *forward);
     return true;
 }
 

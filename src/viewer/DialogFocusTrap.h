@@ -1,5 +1,7 @@
 #pragma once
 
+#include "viewer/WindowKeyWatch.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -20,7 +22,6 @@ class DialogFocusTrap : public QObject {
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
 public:
     explicit DialogFocusTrap(QObject *parent = nullptr);
-    ~DialogFocusTrap() override;
 
     QQuickItem *scope() const { return m_scope; }
     void setScope(QQuickItem *scope);
@@ -35,14 +36,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void watch(QQuickWindow *window);
     bool holds(const QQuickItem *item) const;
     // Moves the keyboard on inside the scope; false when it holds none.
     bool moveFocus(QQuickItem *from, bool forward) const;
 
     QPointer<QQuickItem> m_scope;
-    QPointer<QQuickWindow> m_window;
-    QMetaObject::Connection m_windowChange;
+    WindowKeyWatch m_watch{this};
     bool m_active = true;
 };
 

@@ -97,6 +97,48 @@ bool tabTo(const LibraryWindow &screen, const QString &name)
     return false;
 }
 
+// The name of the card that holds the keyboard, or nothing.
+QString focusedCard(const LibraryWindow &screen)
+{
+    for (QQuickItem *item = screen.window->activeFocusItem(); item; item = item->parentItem()) {
+        if (item->objectName() == QLatin1String("propertyCard"))
+            return item->property("name").toString();
+    }
+    return {};
+}
+
+// Whether the control that holds the keyboard is whole inside the card grid's view.
+bool focusInView(const LibraryWindow &screen)
+{
+    QQuickItem *control = focusedControl(screen);
+    QQuickItem *grid = screen.item(QStringLiteral("cardGrid"));
+    if (!control || !grid)
+        return false;
+    // within a pixel, as the view rounds its rows to pixels
+    const QRectF shown = control->mapRectToItem(grid, QRectF(0, 0, control->width(), control->height()));
+    return QRectF(-1, -1, grid->width() + 2, grid->height() + 2).contains(shown);
+}
+
+// A library taller than the smallest window: its cards far below the first
+// rows are not made until the grid scrolls to them.
+QStringList installLongLibrary(LibraryWindow &screen, int count)
+{
+    for (int number = 1; number <= count; ++number) {
+        PropertyFixture property = propertyFixture(QStringLiteral("p%1").arg(number, 2, 10, QLatin1Char('0')),
+                                                   QStringLiteral("Loft %1").arg(number, 2, 10, QLatin1Char('0')));
+        property.cover.reset();
+        screen.install(property);
+    }
+    screen.window->resize(900, 600);
+    QStringList names;
+    for (const PropertyRecord &record : screen.app->filteredProperties())
+        names << record.name;
+    return names;
+}
+
+const QStringList kCardControls = {QStringLiteral("cardCover"), QStringLiteral("collectionLink"),
+                                   QStringLiteral("openButton"), QStringLiteral("deleteButton")};
+
 } // namespace
 
 class KeyboardTest : public QObject {
@@ -154,6 +196,113 @@ private slots:
             back.prepend(focusedName(screen));
         }
         QCOMPARE(back, order.first(order.size() - 1));
+    }
+
+    void tabReachesEveryCardOfALongLibrary_data()
+    {
+        QTest::addColumn<bool>("hebrew");
+        QTest::newRow("English") << false;
+        QTest::newRow("Hebrew") << true;
+    }
+
+    // Forty cards in a 900×600 window: Tab goes through every control of
+    // every card in the list's order, each in view with its ring as it is
+    // reached, then round to the toolbar at the top; Shift+Tab goes the same
+    // way back, from the toolbar to the last card first.
+    void tabReachesEveryCardOfALongLibrary()
+    {
+        QFETCH(bool, hebrew);
+        LibraryWindow screen;
+        const QStringList names = installLongLibrary(screen, 40);
+        if (hebrew)
+            screen.app->languageClicked();
+        QCOMPARE(names.size(), 40);
+        QVERIFY(tabTo(screen, QStringLiteral("importButton")));
+
+        QStringList expected;
+        QStringList walked;
+        for (const QString &name : names) {
+            for (const QString &control : kCardControls) {
+                expected << name + QLatin1Char('/') + control;
+                QTest::keyClick(screen.window, Qt::Key_Tab);
+                walked << focusedCard(screen) + QLatin1Char('/') + focusedName(screen);
+                QVERIFY2(ringShown(screen), qPrintable(walked.last()));
+                QVERIFY2(focusInView(screen), qPrintable(walked.last()));
+            }
+        }
+        QCOMPARE(walked, expected);
+        QTest::keyClick(screen.window, Qt::Key_Tab);
+        QCOMPARE(focusedName(screen), QStringLiteral("languageButton"));
+        QVERIFY(focusInView(screen));
+
+        QStringList back;
+        for (qsizetype press = 0; press < expected.size(); ++press) {
+            QTest::keyClick(screen.window, Qt::Key_Backtab);
+            back.prepend(focusedCard(screen) + QLatin1Char('/') + focusedName(screen));
+            QVERIFY2(ringShown(screen), qPrintable(back.first()));
+            QVERIFY2(focusInView(screen), qPrintable(back.first()));
+        }
+        QCOMPARE(back, expected);
+        QTest::keyClick(screen.window, Qt::Key_Backtab);
+        QCOMPARE(focusedName(screen), QStringLiteral("importButton"));
+        QVERIFY(focusInView(screen));
+    }
+
+    void backFromTheTourToTheCardThatOpenedIt_data()
+    {
+        QTest::addColumn<int>("card");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("Enter on a cover far down") << 29 << QStringLiteral("cardCover") << true;
+        QTest::newRow("Enter on Open far down") << 33 << QStringLiteral("openButton") << true;
+        QTest::newRow("a click on Open") << 0 << QStringLiteral("openButton") << false;
+    }
+
+    // "← Library" gives the keyboard back to the control that opened the
+    // tour, in view, ringed when the keyboard had brought it there; it stays
+    // in view when the window grows, and Tab goes on from it.
+    void backFromTheTourToTheCardThatOpenedIt()
+    {
+        QFETCH(int, card);
+        QFETCH(QString, control);
+        QFETCH(bool, byKeyboard);
+        LibraryWindow screen;
+        const QStringList names = installLongLibrary(screen, 40);
+        QVERIFY(activate(screen));
+        if (byKeyboard) {
+            for (int press = 0; press < 400 && !(focusedCard(screen) == names.at(card)
+                                                 && focusedName(screen) == control);
+                 ++press)
+                QTest::keyClick(screen.window, Qt::Key_Tab);
+            QCOMPARE(focusedCard(screen), names.at(card));
+            QCOMPARE(focusedName(screen), control);
+            QTest::keyClick(screen.window, Qt::Key_Return);
+        } else {
+            screen.click(cardItem(screen, control, card));
+        }
+        QTRY_COMPARE(screen.app->screenName(), QStringLiteral("viewer"));
+        QVERIFY(QQuickTest::qWaitForPolish(screen.window));
+        if (byKeyboard) {
+            QVERIFY(tabTo(screen, QStringLiteral("backButton")));
+            QTest::keyClick(screen.window, Qt::Key_Return);
+        } else {
+            screen.click(screen.item(QStringLiteral("backButton")));
+        }
+        QTRY_COMPARE(screen.app->screenName(), QStringLiteral("library"));
+        QVERIFY(QQuickTest::qWaitForPolish(screen.window));
+
+        QCOMPARE(focusedCard(screen), names.at(card));
+        QCOMPARE(focusedName(screen), control);
+        QVERIFY(focusInView(screen));
+        QCOMPARE(ringShown(screen), byKeyboard);
+        // as the window leaving full screen does: the rows move, the card stays in view
+        screen.window->resize(1500, 800);
+        QTRY_COMPARE(screen.item(QStringLiteral("cardGrid"))->width(), 1500.0);
+        QTRY_VERIFY2(focusInView(screen), qPrintable(focusedCard(screen) + QLatin1Char('/') + focusedName(screen)));
+        QTest::keyClick(screen.window, Qt::Key_Tab);
+        QCOMPARE(focusedCard(screen), names.at(card));
+        QCOMPARE(focusedName(screen), kCardControls.at(kCardControls.indexOf(control) + 1));
+        QVERIFY(ringShown(screen));
     }
 
     void enterPressesTheFocusedControl_data()

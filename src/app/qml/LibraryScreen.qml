@@ -27,6 +27,13 @@ Rectangle {
                                                           / (screen.minCardWidth + screen.cardGap)))
     readonly property real side: (screen.width - screen.columnWidth) / 2
 
+    // The card control that opened the tour on show, and how the keyboard
+    // had come to it: back in the library the keyboard is there again, as it
+    // came there (ringed after Tab), so a walk through the cards goes on.
+    property string openerProject: ""
+    property string openerControl: ""
+    property int openerReason: Qt.OtherFocusReason
+
     objectName: "libraryScreen"
     color: screen.pageColour
     // The grid does not follow new side margins while it is hidden, nor
@@ -37,8 +44,30 @@ Rectangle {
     function alignGrid() {
         grid.contentX = grid.originX - grid.leftMargin;
     }
-    onVisibleChanged: screen.alignGrid()
+    onVisibleChanged: {
+        screen.alignGrid();
+        if (screen.visible)
+            screen.returnToOpener();
+    }
+
+    function keepOpener(projectId, control) {
+        screen.openerProject = projectId;
+        screen.openerControl = control.objectName;
+        screen.openerReason = control.activeFocus ? control.focusReason : Qt.OtherFocusReason;
+    }
+    function returnToOpener() {
+        const project = screen.openerProject;
+        screen.openerProject = "";
+        if (project !== "")
+            tabOrder.focusCard(screen.app.cards.indexOf(project), screen.openerControl, screen.openerReason);
+    }
+
     onWidthChanged: screen.alignGrid()
+
+    GridTabOrder {
+        id: tabOrder
+        view: grid
+    }
 
     GridView {
         id: grid
@@ -143,6 +172,7 @@ Rectangle {
                 hasSourceUrl: cell.hasSourceUrl
                 coverSource: cell.coverSource
                 coverAlt: cell.coverAlt
+                onOpening: control => screen.keepOpener(cell.projectId, control)
             }
         }
     }

@@ -23,6 +23,9 @@ Rectangle {
     required property string coverAlt
     required property color pageColour
 
+    // A tour is opened from the card by this control (the cover or Open).
+    signal opening(Item control)
+
     readonly property color border: Theme.cardBorder
     readonly property color addressColour: Theme.mutedText
     readonly property color factsColour: Theme.faintText
@@ -53,7 +56,10 @@ Rectangle {
         alternative: card.coverAlt
         tip: card.app.strings.openTour
         pageColour: card.pageColour
-        onClicked: card.app.coverClicked(card.projectId)
+        onClicked: {
+            card.opening(cover);
+            card.app.coverClicked(card.projectId);
+        }
     }
 
     Column {
@@ -178,13 +184,17 @@ Rectangle {
         spacing: 8
 
         CardButton {
+            id: openButton
             objectName: "openButton"
             width: actions.width - (update.visible ? update.width + actions.spacing : 0) - remove.width
                    - actions.spacing
             filled: true
             text: card.app.strings.open
             enabled: !card.app.busy
-            onClicked: card.app.openClicked(card.projectId)
+            onClicked: {
+                card.opening(openButton);
+                card.app.openClicked(card.projectId);
+            }
         }
         CardButton {
             id: update
