@@ -161,7 +161,9 @@ QString ViewerStrings::areaValue(const QString &area) const
 
 QString ViewerStrings::whatsappGreeting(const QString &name) const
 {
-    return fillArguments(text.whatsappGreeting, {{u"name", name}});
+    // The greeting leaves the application as the message's own text, so it
+    // carries no invisible direction marks into the visitor's chat.
+    return fillPlaceholders(text.whatsappGreeting, {{u"name", name}});
 }
 
 QVariantMap ViewerStrings::textMap() const

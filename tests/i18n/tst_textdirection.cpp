@@ -48,7 +48,6 @@ QList<std::pair<const char *, Fill>> namedTexts(QStringView language)
         {"floorPlanAlt", [&v](const QString &a) { return v.floorPlanAlt(a); }},
         {"goTo", [&v](const QString &a) { return v.goTo(a); }},
         {"about", [&v](const QString &a) { return v.about(a); }},
-        {"whatsappGreeting", [&v](const QString &a) { return v.whatsappGreeting(a); }},
     };
 }
 

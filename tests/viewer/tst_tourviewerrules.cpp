@@ -3,6 +3,7 @@
 // (modes and their controls, the floor shown, dots, the view cone).
 #include "ViewerFixtures.h"
 
+#include "support/ReadableText.h"
 #include "viewer/MiniMapModel.h"
 #include "viewer/TourViewer.h"
 #include "viewer/ViewerMarkers.h"
@@ -609,8 +610,8 @@ void TestTourViewerRules::textsOfTheMap()
     QFETCH(QString, dotLabel);
     const auto viewer = viewerOf(m_files.tour, locale);
     MapDotModel *dots = viewer->miniMap()->dots();
-    QCOMPARE(viewer->miniMap()->planAlt(), alt);
-    QCOMPARE(dots->data(dots->index(0), MapDotModel::LabelRole).toString(), dotLabel);
+    QCOMPARE(kavira::test::readable(viewer->miniMap()->planAlt()), alt);
+    QCOMPARE(kavira::test::readable(dots->data(dots->index(0), MapDotModel::LabelRole).toString()), dotLabel);
     QCOMPARE(dots->data(dots->index(0), MapDotModel::NameRole).toString(), QStringLiteral("Hall"));
     QCOMPARE(dots->data(dots->index(0), MapDotModel::XRole).toDouble(), 0.5);
 }

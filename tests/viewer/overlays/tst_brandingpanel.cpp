@@ -7,6 +7,7 @@
 #include "PanelInputs.h"
 
 #include "i18n/OverlayTexts.h"
+#include "support/ReadableText.h"
 #include "viewer/BrandingPanelModel.h"
 
 #include <QAccessible>
@@ -54,7 +55,7 @@ QStringList chipsShown(OverlayScene &scene)
     for (const char *key : {"price", "area", "rooms"}) {
         QQuickItem *chip = scene.item(QStringLiteral("fact:") + QLatin1String(key));
         if (chip && chip->isVisible())
-            chips << chip->property("label").toString() + QLatin1Char('=') + chip->property("value").toString();
+            chips << kavira::test::readable(chip->property("label").toString() + QLatin1Char('=') + chip->property("value").toString());
     }
     return chips;
 }
@@ -187,7 +188,7 @@ void TestBrandingPanel::topBar()
         QCOMPARE(accessibleName(logoItem), viewerStrings(locale).text.logoAlt);
     }
     if (nameShown)
-        QCOMPARE(name->property("text").toString(), contactName);
+        QCOMPARE(kavira::test::readable(name->property("text").toString()), contactName);
     const QRectF place = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
     QCOMPARE(place.top(), 12.0);
     if (locale == u"he")
@@ -269,13 +270,13 @@ void TestBrandingPanel::detailsDialog()
     QCOMPARE(dialog->z(), 36.0);
 
     QQuickItem *frame = dialog->childItems().value(0);
-    QCOMPARE(accessibleName(frame), label);
+    QCOMPARE(kavira::test::readable(accessibleName(frame)), label);
     QTRY_VERIFY(scene.item(QStringLiteral("detailsLogo"))->isVisible());
     QCOMPARE(scene.item(QStringLiteral("detailsLogo"))->height(), 44.0);
-    QCOMPARE(scene.item(QStringLiteral("detailsProjectName"))->property("text").toString(), QStringLiteral("Sea View"));
-    QCOMPARE(scene.item(QStringLiteral("detailsContactName"))->property("text").toString(), QStringLiteral("Dana Levi"));
+    QCOMPARE(kavira::test::readable(scene.item(QStringLiteral("detailsProjectName"))->property("text").toString()), QStringLiteral("Sea View"));
+    QCOMPARE(kavira::test::readable(scene.item(QStringLiteral("detailsContactName"))->property("text").toString()), QStringLiteral("Dana Levi"));
     QQuickItem *description = scene.item(QStringLiteral("detailsDescription"));
-    QCOMPARE(description->property("text").toString(), *inputs.branding->marketingDescription);
+    QCOMPARE(kavira::test::readable(description->property("text").toString()), *inputs.branding->marketingDescription);
     QCOMPARE(description->property("lineCount").toInt(), 3);
 
     QQuickItem *close = scene.item(QStringLiteral("dialogClose"));

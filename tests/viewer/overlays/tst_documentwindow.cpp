@@ -9,6 +9,7 @@
 #include "i18n/ViewerStrings.h"
 #include "sample/SampleTour.h"
 #include "support/QmlItems.h"
+#include "support/ReadableText.h"
 #include "viewer/DesktopExternalOpener.h"
 #include "viewer/OverlayValues.h"
 #include "viewer/renderer/QmlSupport.h"
@@ -92,11 +93,11 @@ std::unique_ptr<QObject> declareDocumentWindows(QQmlEngine &engine, DesktopExter
                                                   QStringLiteral("The document windows")));
 }
 
-// without the direction marks
+// as a reader reads it
 QString textOf(QQuickWindow *window, const char *name)
 {
     QQuickItem *item = in(window, name);
-    return item ? item->property("text").toString().remove(QChar(0x200e)) : QStringLiteral("(missing)");
+    return item ? kavira::test::readable(item->property("text").toString()) : QStringLiteral("(missing)");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "i18n/OverlayTexts.h"
 #include "i18n/ViewerStrings.h"
+#include "support/ReadableText.h"
 #include "viewer/OverlayValues.h"
 
 #include <QAccessible>
@@ -144,7 +145,7 @@ void TestHotspotDialog::contentByType()
     scene.place(QStringLiteral("HotspotDialog"), dialogInputs(hotspot, &opener));
     QVERIFY(scene.show());
 
-    QCOMPARE(scene.item(QStringLiteral("hotspotTitle"))->property("text").toString(), hotspot.title);
+    QCOMPARE(kavira::test::readable(scene.item(QStringLiteral("hotspotTitle"))->property("text").toString()), hotspot.title);
     QVERIFY(scene.item(QStringLiteral("hotspotDescription"))->isVisible());
     QQuickItem *image = scene.item(QStringLiteral("hotspotImage"));
     QQuickItem *video = scene.item(QStringLiteral("hotspotVideo"));
@@ -185,7 +186,7 @@ void TestHotspotDialog::headerAndDescriptionAsTyped()
     QQuickItem *title = scene.item(QStringLiteral("hotspotTitle"));
     QQuickItem *icon = scene.item(QStringLiteral("hotspotIcon"));
     QQuickItem *description = scene.item(QStringLiteral("hotspotDescription"));
-    QCOMPARE(title->property("text").toString(), hotspot.title);
+    QCOMPARE(kavira::test::readable(title->property("text").toString()), hotspot.title);
     QCOMPARE(title->property("textFormat").toInt(), int(Qt::PlainText));
     QVERIFY(icon->isVisible());
     QCOMPARE(icon->property("text").toString(), QStringLiteral("🛁 "));

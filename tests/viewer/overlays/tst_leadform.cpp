@@ -7,6 +7,7 @@
 
 #include "core/Error.h"
 #include "i18n/OverlayTexts.h"
+#include "support/ReadableText.h"
 #include "viewer/BrandingPanelModel.h"
 #include "viewer/LeadFormModel.h"
 
@@ -234,7 +235,7 @@ void TestLeadForm::errorThenRetryThenDone()
     QQuickItem *success = scene.item(QStringLiteral("leadSuccess"));
     QTRY_VERIFY(success->isVisible());
     QVERIFY(!input(scene, "leadName")->isVisible());
-    QCOMPARE(scene.item(QStringLiteral("leadSuccessText"))->property("text").toString(), *inputs.leadSuccessText);
+    QCOMPARE(kavira::test::readable(scene.item(QStringLiteral("leadSuccessText"))->property("text").toString()), *inputs.leadSuccessText);
     // the success view stays until closed
     QTest::qWait(200);
     QVERIFY(success->isVisible());
@@ -274,7 +275,7 @@ void TestLeadForm::successText()
     QVERIFY(scene.click(submit(scene)));
     emit office.answered(true);
     QTRY_VERIFY(scene.item(QStringLiteral("leadSuccess"))->isVisible());
-    QCOMPARE(scene.item(QStringLiteral("leadSuccessText"))->property("text").toString(), shown);
+    QCOMPARE(kavira::test::readable(scene.item(QStringLiteral("leadSuccessText"))->property("text").toString()), shown);
     QCOMPARE(office.received, (QList<LeadSubmission>{{QStringLiteral("Noa"), {}, {}, {}}}));
 }
 

@@ -2,6 +2,7 @@
 // colour texts, numbers in their shortest form, the HTML standard's e-mail
 // pattern at its edges, the document window's pages and zoom steps, and the
 // lead form's states where no visitor could reach them.
+#include "support/ReadableText.h"
 #include "viewer/BrandingRules.h"
 #include "viewer/DocumentPages.h"
 #include "viewer/EmailAddress.h"
@@ -118,11 +119,11 @@ void TestOverlayRules::documentPages()
     pages.setPageCount(3);
     // nothing counts until the document is read
     QCOMPARE(pages.pageCount(), 0);
-    QCOMPARE(pages.pageLabel(), QString());
+    QCOMPARE(kavira::test::readable(pages.pageLabel()), QString());
     QVERIFY(!pages.hasNext());
     pages.setStatus(QPdfDocument::Status::Ready);
     QVERIFY(pages.ready() && !pages.failed());
-    QCOMPARE(pages.pageLabel(), QStringLiteral("Page 1 of 3"));
+    QCOMPARE(kavira::test::readable(pages.pageLabel()), QStringLiteral("Page 1 of 3"));
     QVERIFY(!pages.hasPrevious());
     QCOMPARE(pages.previousPage(), 0);
     QCOMPARE(pages.nextPage(), 1);
@@ -130,14 +131,14 @@ void TestOverlayRules::documentPages()
     QCOMPARE(pages.page(), 2);
     QVERIFY(!pages.hasNext());
     QCOMPARE(pages.nextPage(), 2);
-    QCOMPARE(pages.pageLabel(), QStringLiteral("Page 3 of 3"));
+    QCOMPARE(kavira::test::readable(pages.pageLabel()), QStringLiteral("Page 3 of 3"));
     pages.setLocale(QStringLiteral("he"));
-    QCOMPARE(pages.pageLabel(), QStringLiteral("עמוד 3 מתוך 3"));
+    QCOMPARE(kavira::test::readable(pages.pageLabel()), QStringLiteral("עמוד 3 מתוך 3"));
     pages.setPage(-2);
     QCOMPARE(pages.page(), 0);
     pages.setStatus(QPdfDocument::Status::Error);
     QVERIFY(pages.failed() && !pages.ready());
-    QCOMPARE(pages.pageLabel(), QString());
+    QCOMPARE(kavira::test::readable(pages.pageLabel()), QString());
 }
 
 void TestOverlayRules::documentZoomSteps()
