@@ -1,5 +1,7 @@
 #include "viewer/renderer/PanoramaRenderer.h"
 
+#include "viewer/renderer/GraphicsSetup.h"
+
 #include <QFile>
 #include <QOpenGLContext>
 
@@ -35,14 +37,6 @@ std::unique_ptr<QOpenGLShaderProgram> buildProgram(const QString &name, const QB
         || !program->addShaderFromSourceCode(QOpenGLShader::Fragment, defines + fragment) || !program->link())
         return nullptr;
     return program;
-}
-
-// Mesa's llvmpipe and softpipe (also Qt's opengl32sw on Windows) and Google's
-// SwiftShader: the OpenGL implementations that draw on the processor.
-bool isRasterisedOnCpu(const char *renderer)
-{
-    const QByteArray name = QByteArray(renderer).toLower();
-    return name.contains("llvmpipe") || name.contains("softpipe") || name.contains("swiftshader");
 }
 
 // The state the scene graph had when it handed over, put back afterwards.
