@@ -1,5 +1,7 @@
 #include "viewer/renderer/PanoramaRenderer.h"
 
+#include "viewer/renderer/GraphicsSetup.h"
+
 #include <QFile>
 #include <QOpenGLContext>
 
@@ -18,10 +20,6 @@ constexpr GLfloat kQuad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
 // frames sooner than in sixteen, and only a drag started during a band waits
 // for it.
 constexpr qsizetype kSharpenBytesPerFrame = 32 * 1024 * 1024;
-// A software renderer's frame time grows with the pixels the ray-casting
-// shader fills; at half the width and height in motion it fills a quarter of
-// them, and the eye does not see the softness while the view moves.
-constexpr double kMotionScale = 0.5;
 
 QByteArray shaderSource(const QString &path)
 {
@@ -134,6 +132,7 @@ bool PanoramaRenderer::initialise()
         m_upscale.reset();
         return false;
     }
+    m_onCpu = isRasterisedOnCpu(reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
     GLint arrayBuffer = 0;
     glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
     m_quad.create();
@@ -237,6 +236,7 @@ bool PanoramaRenderer::render()
     }
 
     const bool unchanged = m_serial == m_drawnSerial;
+    m_drewInMotion = m_reduced;
     if (m_reduced) {
         drawReduced(saved.framebuffer());
     } else if (unchanged && m_keptSerial == m_serial && m_keptFrame.size == m_viewport.size()) {
@@ -250,6 +250,12 @@ bool PanoramaRenderer::render()
     }
     m_drawnSerial = m_serial;
     return sharpening;
+}
+
+void PanoramaRenderer::frameSwapped(double milliseconds)
+{
+    if (std::exchange(m_drewInMotion, false) && m_onCpu)
+        m_motionResolution.frameTook(milliseconds);
 }
 
 void PanoramaRenderer::configureTexture(GLuint texture, const PanoramaPlacement &placement)
@@ -372,8 +378,11 @@ void PanoramaRenderer::present(const Offscreen &offscreen, GLuint target)
 
 void PanoramaRenderer::drawReduced(GLuint target)
 {
-    const QSize reduced(std::max(1, int(std::ceil(m_viewport.width() * kMotionScale))),
-                        std::max(1, int(std::ceil(m_viewport.height() * kMotionScale))));
+    // A software renderer's frame time grows with the pixels the ray-casting
+    // shader fills, and the eye does not see the softness while the view moves.
+    const double scale = m_motionResolution.scale();
+    const QSize reduced(std::max(1, int(std::ceil(m_viewport.width() * scale))),
+                        std::max(1, int(std::ceil(m_viewport.height() * scale))));
     prepare(m_reducedFrame, reduced);
     glBindFramebuffer(GL_FRAMEBUFFER, m_reducedFrame.framebuffer);
     glViewport(0, 0, reduced.width(), reduced.height());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "viewer/renderer/MotionResolution.h"
 #include "viewer/renderer/PanoramaFrame.h"
 
 #include <QOpenGLBuffer>
@@ -44,6 +45,9 @@ public:
     // the GL state as it found it. True when the next frame has more to do
     // (a sharper image still going up).
     bool render();
+    // The render thread's time for the frame drawn last, from its drawing to
+    // its swap: a motion frame's time sets how finely the next ones are drawn.
+    void frameSwapped(double milliseconds);
     // The id of the layer whose sharper image took over last; 0 before any.
     quint64 lastSharpened() const { return m_lastSharpened; }
 
@@ -107,6 +111,11 @@ private:
     QVector3D m_up;
     bool m_reduced = false;
     QRect m_viewport;
+    MotionResolution m_motionResolution;
+    // Only a renderer on the CPU sets the resolution of motion frames by
+    // their time: a GPU's swap waits for the display, which is no cost.
+    bool m_onCpu = false;
+    bool m_drewInMotion = false;
 
     std::unique_ptr<QOpenGLShaderProgram> m_program;
     // the same ray casting with the cheaper ray of motion frames

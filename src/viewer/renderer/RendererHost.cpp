@@ -21,6 +21,7 @@ void RendererHost::take(PanoramaFrame &frame, QRect viewport, quint64 serial)
 
 void RendererHost::render()
 {
+    m_frameClock.start();
     // Without these the scene graph would not know that its GL state changed
     // under it, and the panorama vanishes.
     m_window->beginExternalCommands();
@@ -37,6 +38,9 @@ void RendererHost::render()
 void RendererHost::swapped()
 {
     m_feedback->swappedSerial = m_serial;
+    if (m_frameClock.isValid())
+        m_renderer.frameSwapped(double(m_frameClock.nsecsElapsed()) / 1e6);
+    m_frameClock.invalidate();
 }
 
 } // namespace kavira

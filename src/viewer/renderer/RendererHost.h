@@ -2,6 +2,7 @@
 
 #include "viewer/renderer/PanoramaRenderer.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QRunnable>
 
@@ -43,6 +44,8 @@ private:
     PanoramaRenderer m_renderer;
     bool m_initialised = false;
     quint64 m_serial = 0;
+    // from the start of the panorama's drawing to the frame's swap
+    QElapsedTimer m_frameClock;
 };
 
 // Deletes a renderer host on the render thread, where its GL objects live.

@@ -8,6 +8,7 @@
 #include "viewer/renderer/Angles.h"
 #include "viewer/renderer/ControlLabels.h"
 #include "viewer/renderer/DragGesture.h"
+#include "viewer/renderer/MotionResolution.h"
 #include "viewer/renderer/PanoramaDecoder.h"
 #include "viewer/renderer/PanoramaPlacement.h"
 #include "viewer/renderer/ViewProjection.h"
@@ -24,6 +25,12 @@ using namespace kavira;
 using namespace kavira::testing;
 
 namespace {
+
+// `count` motion frames that each took `milliseconds`
+QList<double> frames(int count, double milliseconds)
+{
+    return QList<double>(count, milliseconds);
+}
 
 double angularDistanceDegrees(double a, double b)
 {
@@ -49,6 +56,10 @@ private slots:
     void clickVersusDrag_data();
     void clickVersusDrag();
     void dragAcrossTheViewTurnsByItsFieldOfView();
+    void motionResolutionFollowsFrameTimes_data();
+    void motionResolutionFollowsFrameTimes();
+    void motionResolutionSettlesOnTheSharpestStepThatFits_data();
+    void motionResolutionSettlesOnTheSharpestStepThatFits();
     void placement_data();
     void placement();
     void gpanoCrop_data();
@@ -235,6 +246,80 @@ void TestPanoramaMath::clickVersusDrag()
     QFETCH(bool, click);
     const QPointF pressed(200, 150);
     QCOMPARE(isClick(pressed, pressed + moved, pixelRatio), click);
+}
+
+void TestPanoramaMath::motionResolutionFollowsFrameTimes_data()
+{
+    QTest::addColumn<QList<double>>("frameTimes");
+    QTest::addColumn<double>("scale");
+    // the scale never leaves `scale` on the way
+    QTest::addColumn<bool>("steady");
+    const double sharpest = MotionResolution::kScales.front();
+    const double softest = MotionResolution::kScales.back();
+    QTest::newRow("fast frames keep the sharpest") << frames(60, 5.0) << sharpest << true;
+    QTest::newRow("slow frames go down to the softest and no further") << frames(200, 60.0) << softest << false;
+    QTest::newRow("late frames now and then among fast ones")
+        << frames(20, 8.0) + frames(1, 60.0) + frames(4, 8.0) + frames(1, 90.0) + frames(20, 8.0) << sharpest << true;
+    QTest::newRow("room again climbs back to the sharpest")
+        << frames(60, 30.0) + frames(60, 5.0) << sharpest << false;
+    // between climbing and stepping down the step reached holds, so the
+    // picture does not flicker between two steps
+    QTest::newRow("just within the budget holds the step")
+        << frames(60, 30.0) + frames(60, MotionResolution::kBudgetMs * 0.8) << softest << false;
+}
+
+void TestPanoramaMath::motionResolutionFollowsFrameTimes()
+{
+    QFETCH(QList<double>, frameTimes);
+    QFETCH(double, scale);
+    QFETCH(bool, steady);
+    MotionResolution resolution;
+    QCOMPARE(resolution.scale(), MotionResolution::kScales.front());
+    double previous = resolution.scale();
+    for (double milliseconds : frameTimes) {
+        resolution.frameTook(milliseconds);
+        // one step at a time, and only to the steps there are
+        const auto *at = std::find(MotionResolution::kScales.begin(), MotionResolution::kScales.end(),
+                                   resolution.scale());
+        const auto *before = std::find(MotionResolution::kScales.begin(), MotionResolution::kScales.end(), previous);
+        QVERIFY(at != MotionResolution::kScales.end());
+        QVERIFY(std::abs(at - before) <= 1);
+        if (steady)
+            QCOMPARE(resolution.scale(), scale);
+        previous = resolution.scale();
+    }
+    QCOMPARE(resolution.scale(), scale);
+}
+
+void TestPanoramaMath::motionResolutionSettlesOnTheSharpestStepThatFits_data()
+{
+    // a frame's time: a fixed part plus the ray casting, which grows with
+    // the pixels it fills
+    QTest::addColumn<double>("fixedMs");
+    QTest::addColumn<double>("fullSizeRaysMs");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("fast machine") << 2.0 << 8.0 << 0.5;
+    QTest::newRow("half size fits") << 4.0 << 38.0 << 0.5;
+    QTest::newRow("software renderer on a busy machine") << 9.0 << 40.0 << 0.32;
+    QTest::newRow("one step down fits") << 8.0 << 30.0 << 0.4;
+    QTest::newRow("nothing fits") << 20.0 << 40.0 << 0.25;
+}
+
+void TestPanoramaMath::motionResolutionSettlesOnTheSharpestStepThatFits()
+{
+    QFETCH(double, fixedMs);
+    QFETCH(double, fullSizeRaysMs);
+    QFETCH(double, scale);
+    MotionResolution resolution;
+    const auto frameMs = [&] { return fixedMs + fullSizeRaysMs * resolution.scale() * resolution.scale(); };
+    for (int frame = 0; frame < 100; ++frame)
+        resolution.frameTook(frameMs());
+    QCOMPARE(resolution.scale(), scale);
+    // settled: it stays there instead of flickering between two steps
+    for (int frame = 0; frame < 100; ++frame) {
+        resolution.frameTook(frameMs());
+        QCOMPARE(resolution.scale(), scale);
+    }
 }
 
 void TestPanoramaMath::dragAcrossTheViewTurnsByItsFieldOfView()
