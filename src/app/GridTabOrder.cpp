@@ -137,20 +137,20 @@ void GridTabOrder::keepFocusInView() const
     bringIntoView(focused);
 }
 
-bool GridTabOrder::focusCard(int index, const QString &control, int reason)
+int GridTabOrder::controlPlace(QQuickItem *control) const
+{
+    const int index = control && m_view ? cardIndex(control) : -1;
+    return index < 0 ? -1 : int(cardControls(index).indexOf(control));
+}
+
+bool GridTabOrder::focusCard(int index, int place, int reason)
 {
     if (!m_view || index < 0 || index >= m_view->property("count").toInt())
         return false;
     const QList<QQuickItem *> controls = cardControls(index);
     if (controls.isEmpty())
         return false;
-    QQuickItem *chosen = controls.first();
-    for (QQuickItem *item : controls) {
-        if (item->objectName() == control) {
-            chosen = item;
-            break;
-        }
-    }
+    QQuickItem *chosen = controls.value(place, controls.first());
     chosen->forceActiveFocus(Qt::FocusReason(reason));
     bringIntoView(chosen);
     return true;

@@ -28,10 +28,13 @@ public:
     QQuickItem *view() const { return m_view; }
     void setView(QQuickItem *view);
 
-    // Gives the keyboard to the card's control of that name (the card's first
-    // control when it has none of that name), the card scrolled into view;
-    // false when the view has no such card.
-    Q_INVOKABLE bool focusCard(int index, const QString &control, int reason);
+    // Where the control stands in its card's Tab order, or -1 outside every
+    // card: how a control is named again once the card has been remade.
+    Q_INVOKABLE int controlPlace(QQuickItem *control) const;
+    // Gives the keyboard to the card's control at that place in its Tab
+    // order (the card's first control when it has no such place), the card
+    // scrolled into view; false when the view has no such card.
+    Q_INVOKABLE bool focusCard(int index, int place, int reason);
 
 signals:
     void viewChanged();

@@ -31,7 +31,7 @@ Rectangle {
     // had come to it: back in the library the keyboard is there again, as it
     // came there (ringed after Tab), so a walk through the cards goes on.
     property string openerProject: ""
-    property string openerControl: ""
+    property int openerPlace: -1
     property int openerReason: Qt.OtherFocusReason
 
     objectName: "libraryScreen"
@@ -52,14 +52,14 @@ Rectangle {
 
     function keepOpener(projectId, control) {
         screen.openerProject = projectId;
-        screen.openerControl = control.objectName;
+        screen.openerPlace = tabOrder.controlPlace(control);
         screen.openerReason = control.activeFocus ? control.focusReason : Qt.OtherFocusReason;
     }
     function returnToOpener() {
         const project = screen.openerProject;
         screen.openerProject = "";
         if (project !== "")
-            tabOrder.focusCard(screen.app.cards.indexOf(project), screen.openerControl, screen.openerReason);
+            tabOrder.focusCard(screen.app.cards.indexOf(project), screen.openerPlace, screen.openerReason);
     }
 
     onWidthChanged: screen.alignGrid()
