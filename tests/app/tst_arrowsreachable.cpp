@@ -25,11 +25,6 @@ namespace {
 
 constexpr int kLongWaitMs = 30000;
 
-QRectF sceneRect(const QQuickItem *item)
-{
-    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-}
-
 } // namespace
 
 class ArrowsReachableTest : public QObject {

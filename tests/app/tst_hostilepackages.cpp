@@ -8,6 +8,7 @@
 #include "host/QmlPlugins.h"
 #include "i18n/ShownText.h"
 #include "support/LargeImages.h"
+#include "support/QmlItems.h"
 #include "support/ReadableText.h"
 #include "support/TourFixtures.h"
 #include "viewer/PlanImage.h"
@@ -310,9 +311,6 @@ void HostilePackagesTest::longTextsKeepTheirPlace()
     await(screen.app->importFile(hostilePackage(which).build(), QStringLiteral("long.kavira")));
     QCOMPARE(screen.app->bannerKind(), QStringLiteral("ok"));
     QVERIFY(QQuickTest::qWaitForPolish(screen.window));
-    const auto sceneRect = [](QQuickItem *item) {
-        return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
-    };
     const QRectF window(0, 0, screen.window->width(), screen.window->height());
     QQuickItem *banner = screen.item(QStringLiteral("banner"));
     QVERIFY(banner && banner->height() < 100);

@@ -25,11 +25,6 @@ namespace {
 
 constexpr int kLongWaitMs = 15000;
 
-QRectF sceneRect(const QQuickItem *item)
-{
-    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-}
-
 bool fullScreen(const QQuickWindow *window)
 {
     return window->windowStates().testFlag(Qt::WindowFullScreen);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRectF>
 #include <QString>
 
 class QQuickItem;
@@ -11,5 +12,8 @@ namespace kavira {
 // found; null when there is none. For tests, tools and benchmarks, which
 // reach a screen's items by name; the application never does.
 QQuickItem *findItem(QQuickItem *root, const QString &objectName);
+
+// Where the item stands in its window; empty for no item.
+QRectF sceneRect(const QQuickItem *item);
 
 } // namespace kavira

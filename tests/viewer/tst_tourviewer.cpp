@@ -72,12 +72,6 @@ QString accessibleName(QQuickItem *item)
     return accessible ? readable(accessible->text(QAccessible::Name)) : QString();
 }
 
-// where an item stands in the window
-QRectF sceneRect(const QQuickItem *item)
-{
-    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-}
-
 TourData withPlan(TourData tour, const QString &floorId, std::optional<QString> planUrl)
 {
     for (TourFloor &floor : tour.floors) {
