@@ -74,6 +74,55 @@ private:
     qint64 m_longest = 0;
 };
 
+// The first label under `root` that had to cut its text; null when none did.
+QQuickItem *cutLabel(QQuickItem *root)
+{
+    if (root->property("truncated").toBool())
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *label = cutLabel(child))
+            return label;
+    }
+    return nullptr;
+}
+
+QQuickItem *firstOfClass(QQuickItem *root, const char *className)
+{
+    for (QQuickItem *child : root->childItems()) {
+        if (child->inherits(className))
+            return child;
+        if (QQuickItem *found = firstOfClass(child, className))
+            return found;
+    }
+    return nullptr;
+}
+
+// The text of the tooltip shown in `root` now, if one is.
+QString shownTooltip(QQuickItem *root)
+{
+    if (root->isVisible() && root->inherits("QQuickPopupItem")) {
+        if (QQuickItem *text = firstOfClass(root, "QQuickText"))
+            return text->property("text").toString();
+    }
+    for (QQuickItem *child : root->childItems()) {
+        const QString text = shownTooltip(child);
+        if (!text.isEmpty())
+            return text;
+    }
+    return {};
+}
+
+// The pointer rests on a label that cut its text: its whole text shows in a
+// tooltip, and goes when the pointer leaves.
+void wholeTextOnHover(QQuickWindow *window, QQuickItem *label)
+{
+    QVERIFY(label);
+    QTest::mouseMove(window, sceneRect(label).center().toPoint());
+    QTRY_COMPARE(shownTooltip(window->contentItem()), label->property("text").toString());
+    QTest::mouseMove(window, QPoint(window->width() - 2, window->height() - 2));
+    QTRY_COMPARE(shownTooltip(window->contentItem()), QString());
+}
+
 // The process's peak resident memory in kilobytes; resetPeak makes it start
 // again from what is resident now.
 qint64 peakMemoryKb()
@@ -316,6 +365,10 @@ void HostilePackagesTest::longTextsKeepTheirPlace()
     QVERIFY(banner && banner->height() < 100);
     const QRectF card = sceneRect(cardItem(screen, QString()));
     QVERIFY(card.contains(sceneRect(cardItem(screen, QStringLiteral("cardName")))));
+    if (which == u"name")
+        wholeTextOnHover(screen.window, cutLabel(cardItem(screen, QStringLiteral("cardName"))));
+    if (QTest::currentTestFailed())
+        return;
 
     screen.app->openClicked(QStringLiteral("hostile"));
     QTRY_VERIFY(screen.app->viewer() && screen.app->viewer()->panoramaView());
@@ -333,6 +386,7 @@ void HostilePackagesTest::longTextsKeepTheirPlace()
     QVERIFY(marker);
     // a title's room and its pill's padding
     QVERIFY2(marker->width() <= 240, qPrintable(QString::number(marker->width())));
+    wholeTextOnHover(screen.window, cutLabel(which == u"name" ? screen.item(QStringLiteral("viewedName")) : marker));
 }
 
 QTEST_MAIN(HostilePackagesTest)

@@ -29,7 +29,7 @@ Rectangle {
     Accessible.role: banner.isError ? Accessible.AlertMessage : Accessible.StatusBar
     Accessible.name: banner.app.bannerText
 
-    Text {
+    ElidedLabel {
         id: message
         objectName: "bannerText"
         anchors.left: parent.left
@@ -38,11 +38,9 @@ Rectangle {
         anchors.leftMargin: 14
         anchors.rightMargin: 14
         text: TextRule.line(banner.app.bannerText, LayoutMirroring.enabled)
-        textFormat: Text.PlainText
         wrapMode: Text.Wrap
         // a long name must not push the cards out of sight
         maximumLineCount: banner.maximumLines
-        elide: Text.ElideRight
         horizontalAlignment: Text.AlignLeft
         color: banner.isError ? banner.errorText : banner.okText
         font.pixelSize: Theme.textSize

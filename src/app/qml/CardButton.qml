@@ -25,7 +25,7 @@ KeyboardButton {
     Accessible.name: button.tip !== "" ? button.tip : button.text
     ToolTip.visible: button.hovered && button.tip !== ""
     ToolTip.text: button.tip
-    ToolTip.delay: 500
+    ToolTip.delay: Theme.tooltipDelay
 
     background: Rectangle {
         radius: Theme.compactControlRadius

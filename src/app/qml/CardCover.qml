@@ -29,7 +29,7 @@ AbstractButton {
     Accessible.name: cover.tip
     ToolTip.visible: cover.hovered
     ToolTip.text: cover.tip
-    ToolTip.delay: 500
+    ToolTip.delay: Theme.tooltipDelay
     // Enter opens the tour as Space does
     Keys.onReturnPressed: cover.clicked()
     Keys.onEnterPressed: cover.clicked()

@@ -97,10 +97,8 @@ Modal {
                         radius: dialog.fieldRadius
                         color: parent.hovered ? dialog.suggestionHover : "transparent"
                     }
-                    contentItem: Text {
+                    contentItem: ElidedLabel {
                         text: TextRule.name(modelData, LayoutMirroring.enabled)
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
                         horizontalAlignment: Text.AlignLeft
                         verticalAlignment: Text.AlignVCenter
                         color: dialog.fieldText

@@ -218,7 +218,7 @@ Rectangle {
                 Accessible.name: view.app.strings.openTourEnter
                 ToolTip.visible: picture.hovered
                 ToolTip.text: view.app.strings.openTourEnter
-                ToolTip.delay: 500
+                ToolTip.delay: Theme.tooltipDelay
                 onClicked: view.app.presentation.openSlide()
 
                 background: BoxShadow {

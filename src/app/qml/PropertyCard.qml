@@ -72,24 +72,20 @@ Rectangle {
         anchors.rightMargin: card.horizontalPadding
         spacing: card.lineGap
 
-        Text {
+        ElidedLabel {
             objectName: "cardName"
             width: parent.width
             text: TextRule.name(card.name, LayoutMirroring.enabled)
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
             horizontalAlignment: Text.AlignLeft
             font.pixelSize: Theme.emphasisSize
             font.bold: true
             color: Theme.ink
         }
-        Text {
+        ElidedLabel {
             objectName: "cardAddress"
             width: parent.width
             visible: card.address !== ""
             text: TextRule.name(card.address, LayoutMirroring.enabled)
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
             horizontalAlignment: Text.AlignLeft
             font.pixelSize: Theme.smallTextSize
             color: card.addressColour

@@ -27,7 +27,7 @@ KeyboardButton {
     Accessible.name: badge.text
     ToolTip.visible: badge.hovered
     ToolTip.text: badge.app.strings.syncTooltip
-    ToolTip.delay: 500
+    ToolTip.delay: Theme.tooltipDelay
     onClicked: badge.app.sync.syncClicked()
 
     background: Rectangle {

@@ -63,15 +63,13 @@ Item {
         color: screen.nameFill
         Accessible.role: Accessible.StaticText
         Accessible.name: screen.app.viewedName
-        Text {
+        ElidedLabel {
             id: nameText
             anchors.centerIn: parent
             // within the start half, however long the name: the end half
             // holds the branding bar and its Details button
             width: Math.min(implicitWidth, screen.width / 2 - screen.nameOffset - 24)
-            elide: Text.ElideRight
             text: TextRule.name(screen.app.viewedName, LayoutMirroring.enabled)
-            textFormat: Text.PlainText
             color: screen.nameText
             font.pixelSize: Theme.textSize
         }

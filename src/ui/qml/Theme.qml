@@ -129,4 +129,7 @@ QtObject {
     // grows over the panorama before it is elided, so that one long name
     // covers neither its neighbours nor the viewer's other controls
     readonly property int markerTitleWidth: 220
+
+    // how long the pointer rests on a control before its tooltip shows
+    readonly property int tooltipDelay: 500
 }

@@ -45,14 +45,12 @@ Rectangle {
             Accessible.name: bar.strings.logoAlt
         }
 
-        Text {
+        ElidedLabel {
             objectName: "brandingContactName"
             visible: bar.logoUrl === "" && bar.contactName !== ""
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, Theme.markerTitleWidth)
-            elide: Text.ElideRight
             text: TextRule.name(bar.contactName, LayoutMirroring.enabled)
-            textFormat: Text.PlainText
             color: bar.textColour
             font.pixelSize: Theme.smallTextSize
             font.weight: Font.DemiBold

@@ -39,11 +39,8 @@ KeyboardButton {
     }
     // a long floor name is elided within the header rather than running under its buttons
     width: Math.min(implicitWidth, parent ? parent.width : implicitWidth)
-    contentItem: Text {
+    contentItem: ElidedLabel {
         text: TextRule.name(tab.name, LayoutMirroring.enabled)
-        elide: Text.ElideRight
-        // the floor's name is the publisher's text: markup shows as typed
-        textFormat: Text.PlainText
         color: tab.shown ? tab.shownText : tab.otherText
         font.pixelSize: tab.textSize
     }

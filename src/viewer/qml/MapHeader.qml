@@ -45,7 +45,7 @@ Item {
             }
         }
 
-        Text {
+        ElidedLabel {
             objectName: "floorName"
             visible: !header.map.showsTabs
             Layout.fillWidth: true
@@ -55,8 +55,6 @@ Item {
             topPadding: 4
             bottomPadding: 4
             text: TextRule.name(header.map.shownFloorName, LayoutMirroring.enabled)
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
             color: header.nameColour
             font.pixelSize: header.textSize
         }

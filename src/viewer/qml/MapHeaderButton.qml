@@ -25,7 +25,7 @@ KeyboardButton {
     Accessible.name: label
     ToolTip.visible: hovered
     ToolTip.text: tip
-    ToolTip.delay: 500
+    ToolTip.delay: Theme.tooltipDelay
 
     HoverHandler {
         cursorShape: Qt.PointingHandCursor

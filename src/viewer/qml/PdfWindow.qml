@@ -55,7 +55,7 @@ Window {
         focusRadius: Theme.smallControlRadius
         Accessible.name: label
         ToolTip.visible: hovered
-        ToolTip.delay: 500
+        ToolTip.delay: Theme.tooltipDelay
         ToolTip.text: label
         background: Rectangle {
             radius: Theme.smallControlRadius

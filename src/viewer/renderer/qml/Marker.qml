@@ -116,14 +116,12 @@ Item {
         radius: Theme.compactControlRadius
         color: marker.labelFill
 
-        Text {
+        ElidedLabel {
             id: labelText
             anchors.centerIn: parent
             width: Math.min(implicitWidth, Theme.markerTitleWidth)
             text: TextRule.shown(marker.label)
-            textFormat: Text.PlainText
             maximumLineCount: 1
-            elide: Text.ElideRight
             color: marker.labelText
             font.pixelSize: Theme.captionSize
             font.weight: Font.DemiBold
