@@ -180,6 +180,42 @@ private slots:
         QCOMPARE(screen.app->screenName(), QStringLiteral("viewer"));
     }
 
+    void escapeLeavesFullScreenWhereverTheKeyboardIs_data()
+    {
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("on the panorama") << QString();
+        QTest::newRow("on zoom in") << QStringLiteral("zoomIn");
+        QTest::newRow("on ← Library") << QStringLiteral("backButton");
+    }
+
+    // Full screen is the lowest layer over the tour: one Escape ends it
+    // wherever the keyboard stands, and the window has its place back; the
+    // tour stays.
+    void escapeLeavesFullScreenWhereverTheKeyboardIs()
+    {
+        QFETCH(QString, focused);
+        LibraryWindow screen;
+        PropertyFixture property;
+        installWithPictures(screen, property);
+        QVERIFY(openTour(screen, property.projectId));
+        const QRect geometry = screen.window->geometry();
+        screen.click(screen.item(QStringLiteral("fullscreen")));
+        QTRY_VERIFY(fullScreen(screen.window));
+        QTRY_VERIFY(screen.app->viewer()->isRendererFullScreen());
+        if (!focused.isEmpty()) {
+            QQuickItem *control = screen.item(focused);
+            QVERIFY(control && control->isVisible());
+            control->forceActiveFocus(Qt::TabFocusReason);
+            QTRY_COMPARE(screen.window->activeFocusItem(), control);
+        }
+
+        QTest::keyClick(screen.window, Qt::Key_Escape);
+        QTRY_VERIFY(!fullScreen(screen.window));
+        QTRY_COMPARE(screen.window->geometry(), geometry);
+        QVERIFY(!screen.app->viewer()->isRendererFullScreen());
+        QCOMPARE(screen.app->screenName(), QStringLiteral("viewer"));
+    }
+
     void theFullScreenMapKeepsClearOfTheWayBack_data()
     {
         QTest::addColumn<bool>("hebrew");
