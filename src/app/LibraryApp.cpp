@@ -409,6 +409,15 @@ void LibraryApp::backClicked()
     setScreen(Screen{});
 }
 
+void LibraryApp::requestFullScreen(bool on)
+{
+    const bool granted = on && m_state.screen.kind == Screen::Kind::Viewer;
+    if (granted == m_state.screen.fullScreen)
+        return;
+    m_state.screen.fullScreen = granted;
+    emit fullScreenChanged();
+}
+
 void LibraryApp::setProperties(QList<PropertyRecord> properties)
 {
     const bool wasEmpty = m_state.properties.isEmpty();
@@ -452,6 +461,7 @@ void LibraryApp::setScreen(Screen screen)
     // the old tour closes before anything else changes, so that what shows
     // it lets go of it first
     m_viewer.reset();
+    const bool wasFullScreen = m_state.screen.fullScreen;
     m_state.screen = std::move(screen);
     if (m_state.screen.kind == Screen::Kind::Viewer && m_state.screen.record && m_state.screen.data) {
         const QString projectId = m_state.screen.record->projectId;
@@ -466,6 +476,9 @@ void LibraryApp::setScreen(Screen screen)
         options.opener = m_setup.opener;
         m_viewer = std::make_unique<TourViewer>(std::move(options));
     }
+    // the window has its own size back before the library lays itself out in it
+    if (wasFullScreen != m_state.screen.fullScreen)
+        emit fullScreenChanged();
     emit screenChanged();
 }
 

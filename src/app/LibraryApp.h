@@ -67,6 +67,9 @@ class LibraryApp : public QObject {
     Q_PROPERTY(QString viewedName READ viewedName NOTIFY screenChanged)
     // the open tour's viewer while the viewer screen shows, else null
     Q_PROPERTY(kavira::TourViewer *viewer READ viewer NOTIFY screenChanged)
+    // Whether the window fills the screen: only while a tour shows, and
+    // never past it, however the tour is left.
+    Q_PROPERTY(bool fullScreen READ isFullScreen NOTIFY fullScreenChanged)
 
     Q_PROPERTY(kavira::LibraryDownloads *downloads READ downloads CONSTANT)
     Q_PROPERTY(kavira::LibraryDialogs *dialogs READ dialogs CONSTANT)
@@ -142,6 +145,7 @@ public:
     QString screenName() const;
     QString viewedName() const;
     TourViewer *viewer() const { return m_viewer.get(); }
+    bool isFullScreen() const { return m_state.screen.fullScreen; }
     LibraryDownloads *downloads() { return &m_downloads; }
     LibraryDialogs *dialogs() { return &m_dialogs; }
     LibraryPresentation *presentation() { return &m_presentation; }
@@ -160,6 +164,8 @@ public:
     Q_INVOKABLE void coverClicked(const QString &projectId);
     Q_INVOKABLE void openClicked(const QString &projectId);
     Q_INVOKABLE void backClicked();
+    // Full screen on or off, as the shown tour asks; the library never takes it.
+    Q_INVOKABLE void requestFullScreen(bool on);
 
 signals:
     void localeChanged();
@@ -172,6 +178,7 @@ signals:
     void busyChanged();
     void bannerChanged();
     void screenChanged();
+    void fullScreenChanged();
 
 private:
     // The parts write their own fields of the state.

@@ -112,8 +112,10 @@ void LibraryPresentation::openSlide()
     const PropertyRecord *current = slideRecord();
     const std::optional<PropertyRecord> record = current ? std::optional<PropertyRecord>(*current) : std::nullopt;
     setIndex(std::nullopt);
-    if (record)
-        m_app.openProperty(*record);
+    if (!record)
+        return;
+    emit slideOpening(record->projectId);
+    m_app.openProperty(*record);
 }
 
 void LibraryPresentation::exit()

@@ -55,6 +55,9 @@ signals:
     void presentationChanged();
     // what the presentation shows changed (index, list, covers or language)
     void slideChanged();
+    // The slide's property opens, the presentation over: the library then
+    // knows which card the tour came from.
+    void slideOpening(const QString &projectId);
 
 private:
     // the property the presentation shows; null when none

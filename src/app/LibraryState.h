@@ -29,12 +29,13 @@ struct Banner {
 };
 
 // Which screen the window shows; the viewer screen carries the property it
-// shows and the tour assembled from it.
+// shows and the tour assembled from it, and whether it fills the screen.
 struct Screen {
     enum class Kind { Library, Viewer };
     Kind kind = Kind::Library;
     std::optional<PropertyRecord> record; // with Viewer
     std::optional<TourData> data;         // with Viewer
+    bool fullScreen = false;              // with Viewer only
 };
 
 // A running download, as its progress dialog shows it.

@@ -6,6 +6,7 @@
 #include "LibraryWindow.h"
 #include "app/LibraryApp.h"
 #include "app/LibraryDialogs.h"
+#include "app/LibraryPresentation.h"
 #include "support/PropertyPackages.h"
 #include "support/QmlItems.h"
 #include "support/TaskOutcome.h"
@@ -303,6 +304,49 @@ private slots:
         QCOMPARE(focusedCard(screen), names.at(card));
         QCOMPARE(focusedName(screen), kCardControls.at(kCardControls.indexOf(control) + 1));
         QVERIFY(ringShown(screen));
+    }
+
+    void backFromAPresentedTourToItsCard_data()
+    {
+        QTest::addColumn<int>("slide");
+        QTest::addColumn<bool>("hebrew");
+        QTest::newRow("the first slide") << 0 << false;
+        QTest::newRow("a slide far down") << 29 << false;
+        QTest::newRow("Hebrew: a slide far down") << 27 << true;
+    }
+
+    // A tour opened with Enter from the presentation, then "← Library": the
+    // keyboard is on the card of that property, in view and ringed, and Tab
+    // goes on from there.
+    void backFromAPresentedTourToItsCard()
+    {
+        QFETCH(int, slide);
+        QFETCH(bool, hebrew);
+        LibraryWindow screen;
+        const QStringList names = installLongLibrary(screen, 40);
+        if (hebrew)
+            screen.app->languageClicked();
+        QVERIFY(activate(screen));
+        screen.app->presentation()->presentClicked();
+        QTRY_VERIFY(screen.item(QStringLiteral("presentationView"))->hasActiveFocus());
+        for (int press = 0; press < slide; ++press)
+            QTest::keyClick(screen.window, Qt::Key_Right);
+        QCOMPARE(kavira::test::readable(screen.app->presentation()->slideName()), names.at(slide));
+        QTest::keyClick(screen.window, Qt::Key_Return);
+        QTRY_COMPARE(screen.app->screenName(), QStringLiteral("viewer"));
+        QCOMPARE(screen.app->viewedName(), names.at(slide));
+        QVERIFY(QQuickTest::qWaitForPolish(screen.window));
+
+        screen.click(screen.item(QStringLiteral("backButton")));
+        QTRY_COMPARE(screen.app->screenName(), QStringLiteral("library"));
+        QVERIFY(QQuickTest::qWaitForPolish(screen.window));
+        QCOMPARE(focusedCard(screen), names.at(slide));
+        QCOMPARE(focusedName(screen), kCardControls.first());
+        QVERIFY(focusInView(screen));
+        QVERIFY(ringShown(screen));
+        QTest::keyClick(screen.window, Qt::Key_Tab);
+        QCOMPARE(focusedCard(screen), names.at(slide));
+        QCOMPARE(focusedName(screen), kCardControls.at(1));
     }
 
     void enterPressesTheFocusedControl_data()

@@ -470,6 +470,41 @@ private slots:
         QCOMPARE(app.cards()->rowCount(), 1);
     }
 
+    // The window fills the screen only while a tour shows: the library never
+    // takes it, the way back ends it, and the next tour opens in the window.
+    void fullScreenLastsOnlyWhileATourShows()
+    {
+        AppFixture fixture;
+        fixture.start();
+        LibraryApp &app = *fixture.app;
+        await(app.importFile(packageBytes(), QStringLiteral("villa.kavira")));
+        QSignalSpy changes(&app, &LibraryApp::fullScreenChanged);
+
+        app.requestFullScreen(true);
+        QVERIFY(!app.isFullScreen());
+        QCOMPARE(changes.size(), 0);
+
+        await(app.openProperty(app.state().properties.first()));
+        QVERIFY(!app.isFullScreen());
+        app.requestFullScreen(true);
+        QVERIFY(app.isFullScreen());
+        app.requestFullScreen(true);
+        QCOMPARE(changes.size(), 1);
+
+        app.backClicked();
+        QCOMPARE(app.screenName(), QStringLiteral("library"));
+        QVERIFY(!app.isFullScreen());
+        QCOMPARE(changes.size(), 2);
+
+        await(app.openProperty(app.state().properties.first()));
+        QVERIFY(!app.isFullScreen());
+        app.requestFullScreen(true);
+        app.requestFullScreen(false);
+        QVERIFY(!app.isFullScreen());
+        QCOMPARE(app.screenName(), QStringLiteral("viewer"));
+        QCOMPARE(changes.size(), 4);
+    }
+
     void aFailedOpeningIsShownAndLogged()
     {
         AppFixture fixture;

@@ -1,7 +1,8 @@
-// The screens' state in the real main window under Xvfb: full screen ends
-// with the viewer and gives the library back its window and layout, Escape
-// closes the topmost of the viewer's layers only, and the full-screen map
-// keeps clear of the way back to the library.
+// The screens' state in the real main window under Xvfb, with a window
+// manager that grants and ends full screen: full screen ends with the viewer
+// and gives the library back its window and layout, Escape closes the
+// topmost of the viewer's layers only, and the full-screen map keeps clear
+// of the way back to the library.
 #include "LibraryWindow.h"
 #include "app/LibraryApp.h"
 #include "support/PropertyPackages.h"
@@ -13,6 +14,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QWindow>
 #include <QtQuickTest/quicktest.h>
 #include <QTest>
 
@@ -68,6 +70,19 @@ QList<QQuickItem *> itemsNamed(QQuickItem *root, const QStringList &names)
 class ScreenStateTest : public QObject {
     Q_OBJECT
 private slots:
+    // Full screen and the window's place are the window manager's to give:
+    // on a bare X server nobody answers the window's requests, and these
+    // tests would not meet what a user meets. CTest runs them with one
+    // (tests/support/under-window-manager).
+    void initTestCase()
+    {
+        QWindow probe;
+        probe.resize(200, 100);
+        probe.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&probe));
+        QTRY_VERIFY2(!probe.frameMargins().isNull(), "no window manager frames the windows of this display");
+    }
+
     void leavingTheViewerLeavesFullScreen_data()
     {
         QTest::addColumn<bool>("escapeFirst");
@@ -162,6 +177,42 @@ private slots:
         QTest::keyClick(screen.window, Qt::Key_Escape);
         QTRY_VERIFY(!viewer->isRendererFullScreen());
         QVERIFY(!fullScreen(screen.window));
+        QCOMPARE(screen.app->screenName(), QStringLiteral("viewer"));
+    }
+
+    void escapeLeavesFullScreenWhereverTheKeyboardIs_data()
+    {
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("on the panorama") << QString();
+        QTest::newRow("on zoom in") << QStringLiteral("zoomIn");
+        QTest::newRow("on ← Library") << QStringLiteral("backButton");
+    }
+
+    // Full screen is the lowest layer over the tour: one Escape ends it
+    // wherever the keyboard stands, and the window has its place back; the
+    // tour stays.
+    void escapeLeavesFullScreenWhereverTheKeyboardIs()
+    {
+        QFETCH(QString, focused);
+        LibraryWindow screen;
+        PropertyFixture property;
+        installWithPictures(screen, property);
+        QVERIFY(openTour(screen, property.projectId));
+        const QRect geometry = screen.window->geometry();
+        screen.click(screen.item(QStringLiteral("fullscreen")));
+        QTRY_VERIFY(fullScreen(screen.window));
+        QTRY_VERIFY(screen.app->viewer()->isRendererFullScreen());
+        if (!focused.isEmpty()) {
+            QQuickItem *control = screen.item(focused);
+            QVERIFY(control && control->isVisible());
+            control->forceActiveFocus(Qt::TabFocusReason);
+            QTRY_COMPARE(screen.window->activeFocusItem(), control);
+        }
+
+        QTest::keyClick(screen.window, Qt::Key_Escape);
+        QTRY_VERIFY(!fullScreen(screen.window));
+        QTRY_COMPARE(screen.window->geometry(), geometry);
+        QVERIFY(!screen.app->viewer()->isRendererFullScreen());
         QCOMPARE(screen.app->screenName(), QStringLiteral("viewer"));
     }
 

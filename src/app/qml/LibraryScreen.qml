@@ -64,6 +64,18 @@ Rectangle {
 
     onWidthChanged: screen.alignGrid()
 
+    // A tour opened from the presentation came from its property's card:
+    // the keyboard comes back to the card's first control, ringed, for the
+    // presentation is walked with the keyboard.
+    Connections {
+        target: screen.app.presentation
+        function onSlideOpening(projectId) {
+            screen.openerProject = projectId;
+            screen.openerPlace = -1;
+            screen.openerReason = Qt.TabFocusReason;
+        }
+    }
+
     GridTabOrder {
         id: tabOrder
         view: grid

@@ -80,5 +80,7 @@ Item {
         viewer: screen.app.viewer
         // the way back and the name stay clear of what covers the viewer
         topInset: back.y + back.height
+        fullScreen: screen.app.fullScreen
+        onFullScreenRequested: on => screen.app.requestFullScreen(on)
     }
 }

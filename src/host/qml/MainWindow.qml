@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import Kavira.App
 import Kavira.Ui
 import Kavira.Viewer
+import Kavira.Renderer
 
 // The one main window; the library application fills it. Its title, sizes
 // and icon are set by MainWindow in C++.
@@ -29,5 +30,22 @@ ApplicationWindow {
 
     DocumentWindows {
         opener: window.opener
+    }
+
+    // The window fills the screen while the application says so, and gives
+    // back its own place and size when that ends, whichever way the tour was
+    // left. Full screen is the lowest layer over the tour: Escape anywhere
+    // ends it, unless a layer opened over it (a hotspot) hears the key first
+    // and keeps it.
+    WindowFullScreen {
+        window: window
+        active: window.app !== null && window.app.fullScreen
+    }
+
+    DialogEscapeKey {
+        window: window
+        active: window.app !== null && window.app.fullScreen
+        exclusive: true
+        onPressed: window.app.requestFullScreen(false)
     }
 }

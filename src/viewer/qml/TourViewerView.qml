@@ -12,6 +12,10 @@ Item {
     required property TourViewer viewer
     // the band along the top where whoever shows it lays controls of its own
     property int topInset: 0
+    // the window's full screen, which the panorama asks its owner for
+    property bool fullScreen: false
+
+    signal fullScreenRequested(bool on)
 
     anchors.fill: parent
 
@@ -25,6 +29,8 @@ Item {
         sourceComponent: ViewerLayers {
             viewer: layers.shownViewer
             topInset: root.topInset
+            fullScreen: root.fullScreen
+            onFullScreenRequested: on => root.fullScreenRequested(on)
         }
     }
 

@@ -16,7 +16,12 @@ Rectangle {
     // the band along the top that controls laid over the viewer take: what
     // spreads over the whole viewer starts its own controls below it
     property int topInset: 0
+    // Whether the window fills the screen, which its owner decides: the
+    // panorama only asks (fullScreenRequested), and then it alone shows.
+    property bool fullScreen: false
     readonly property var strings: viewer.strings
+
+    signal fullScreenRequested(bool on)
 
     readonly property color background: Theme.night
     readonly property color emptyBackground: Theme.darkSurface
@@ -72,21 +77,15 @@ Rectangle {
         LayoutMirroring.childrenInherit: true
         sourceComponent: PanoramaView {
             id: panorama
-            fullScreen: windowFullScreen.active
+            fullScreen: root.fullScreen
             // arrows step out from under the map
             markers.coveredArea: miniMap.coveredArea
-            onFullScreenRequested: on => windowFullScreen.hold(panorama, on)
+            onFullScreenRequested: on => root.fullScreenRequested(on)
             PanoramaOverlay {
                 view: panorama
             }
         }
         onLoaded: root.viewer.attachPanoramaView(item)
-    }
-
-    // the renderer area alone fills the screen, while the view asks for it
-    WindowFullScreen {
-        id: windowFullScreen
-        window: root.Window.window
     }
 
     MiniMap {

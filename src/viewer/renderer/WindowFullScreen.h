@@ -9,8 +9,9 @@
 
 namespace kavira {
 
-// The full-screen state of a window, which the screen that shows a panorama
-// holds: the panorama view only asks for it. Covers the screen by hand as
+// The full-screen state of a window, held by whoever owns the window (the
+// main window, after the application's screen state; the panorama preview's
+// stage): a panorama view only asks for it. Covers the screen by hand as
 // well as asking the window system, which helps where no window manager
 // handles the full-screen state, and gives back the window's place when it
 // ends: when asked, when the item it was asked for goes, or when this goes.
