@@ -90,8 +90,8 @@ QCoro::Task<> DesktopPlatform::init()
     m_dataDir = m_host->dataDirectory();
     const QStringList components{m_dataDir, kPropertiesDir};
     const QString properties = m_host->joinPath(components);
-    if (!co_await m_host->fileExists(properties))
-        co_await m_host->createDirectory(properties);
+    // Creating a folder that is there already succeeds: one visit to the disk, not two.
+    co_await m_host->createDirectory(properties);
     m_staging = std::make_unique<StagingArea>(m_host, m_dataDir);
     std::shared_ptr<Database> db = co_await m_host->openDatabase(kDatabaseName);
     co_await prepareLibraryDatabase(*db);

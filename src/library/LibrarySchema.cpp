@@ -1,7 +1,5 @@
 #include "library/LibrarySchema.h"
 
-#include "core/Error.h"
-
 #include <QStringList>
 
 namespace kavira {
@@ -75,19 +73,17 @@ const QString kCreateSyncClaim = QStringLiteral(
 
 QCoro::Task<> prepareLibraryDatabase(Database &db)
 {
+    QList<Database::Step> steps;
     for (const QString &setting : kConnectionSettings)
-        co_await db.execute(setting);
-    co_await db.execute(kCreateProperties);
-    for (const QString &migration : kPropertyMigrations) {
-        try {
-            co_await db.execute(migration);
-        } catch (const Error &) {
-            // the column is there already
-        }
-    }
-    co_await db.execute(kCreateLeads);
-    co_await db.execute(kCreateEvents);
-    co_await db.execute(kCreateSyncClaim);
+        steps.append(Database::Step{setting});
+    steps.append(Database::Step{kCreateProperties});
+    for (const QString &migration : kPropertyMigrations)
+        steps.append(Database::Step{migration, true}); // fails when the column is there already
+    steps.append(Database::Step{kCreateLeads});
+    steps.append(Database::Step{kCreateEvents});
+    steps.append(Database::Step{kCreateSyncClaim});
+    QCoro::Task<> preparing = db.executeSteps(std::move(steps));
+    co_await std::move(preparing);
 }
 
 } // namespace kavira

@@ -211,6 +211,25 @@ QCoro::Task<qint64> SqliteDatabase::executeEach(QString sql, QList<QVariantList>
     co_return changed;
 }
 
+QCoro::Task<> SqliteDatabase::executeSteps(QList<Step> steps)
+{
+    auto job = QtConcurrent::run(&m_thread, [this, steps] {
+        if (!m_db)
+            throw Error(QStringLiteral("The database %1 is closed").arg(m_path));
+        for (const Step &step : steps) {
+            try {
+                Statement statement(m_db, step.sql);
+                while (statement.step()) {
+                }
+            } catch (const Error &) {
+                if (!step.mayFail)
+                    throw;
+            }
+        }
+    });
+    co_await job;
+}
+
 QCoro::Task<QList<Database::Row>> SqliteDatabase::select(QString sql, QVariantList params)
 {
     auto job = QtConcurrent::run(&m_thread, [this, sql, params] {

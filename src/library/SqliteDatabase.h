@@ -21,6 +21,7 @@ public:
 
     QCoro::Task<qint64> execute(QString sql, QVariantList params = {}) override;
     QCoro::Task<qint64> executeEach(QString sql, QList<QVariantList> paramSets) override;
+    QCoro::Task<> executeSteps(QList<Step> steps) override;
     QCoro::Task<QList<Row>> select(QString sql, QVariantList params = {}) override;
     QCoro::Task<> close() override;
 

@@ -134,8 +134,6 @@ QCoro::Task<std::optional<StagingArea::Swap>> StagingArea::readSwap(QString fold
 QCoro::Task<QList<StagingArea::Copy>> StagingArea::takeAbandoned()
 {
     QList<Copy> abandoned;
-    if (!co_await m_host->fileExists(m_root))
-        co_return abandoned;
     // A copy shows as its folder, its lock or both, depending on where its
     // process stopped.
     QSet<QString> ids;

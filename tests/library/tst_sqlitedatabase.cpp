@@ -93,6 +93,42 @@ private slots:
         QCOMPARE(await(db->select(QStringLiteral("SELECT n FROM t WHERE a = 'x'")))[0][QStringLiteral("n")].toInt(), 10);
     }
 
+    // A batch goes past the failures it expects, and stops at the first one
+    // it does not, with SQLite's message; the steps before it stay.
+    void stepsStopAtTheFirstUnexpectedFailure_data()
+    {
+        QTest::addColumn<bool>("secondMayFail");
+        QTest::addColumn<QStringList>("tables");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("an expected failure") << true << QStringList{QStringLiteral("a"), QStringLiteral("c")} << QString();
+        QTest::newRow("an unexpected failure")
+            << false << QStringList{QStringLiteral("a")} << QStringLiteral("duplicate column name: x");
+    }
+
+    void stepsStopAtTheFirstUnexpectedFailure()
+    {
+        QFETCH(bool, secondMayFail);
+        QFETCH(QStringList, tables);
+        QFETCH(QString, failure);
+        auto db = await(SqliteDatabase::open(m_dir.filePath(QStringLiteral("steps-%1.db").arg(secondMayFail))));
+        const QList<kavira::Database::Step> steps = {
+            {QStringLiteral("CREATE TABLE a (x TEXT)")},
+            {QStringLiteral("ALTER TABLE a ADD COLUMN x TEXT"), secondMayFail},
+            {QStringLiteral("CREATE TABLE c (x TEXT)")},
+        };
+        QString message;
+        try {
+            await(db->executeSteps(steps));
+        } catch (const kavira::Error &error) {
+            message = error.message();
+        }
+        QCOMPARE(message, failure);
+        QStringList created;
+        for (const auto &row : await(db->select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))))
+            created.append(row[QStringLiteral("name")].toString());
+        QCOMPARE(created, tables);
+    }
+
     void aFileThatIsNotADatabaseFailsWithoutACrash()
     {
         const QString path = m_dir.filePath(QStringLiteral("damaged.db"));
