@@ -253,6 +253,8 @@ struct Window {
         window.reset(qobject_cast<QQuickWindow *>(component.create()));
         if (!window)
             throw kavira::Error(QString::fromLatin1("The window cannot be made: ") + component.errorString());
+        // as the main window does: the viewer's layers are made between frames
+        engine.setIncubationController(window->incubationController());
         window->resize(kWindowWidth, kWindowHeight);
         window->show();
     }

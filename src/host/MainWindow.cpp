@@ -44,6 +44,10 @@ MainWindow::MainWindow(QQmlEngine &engine, LibraryApp *app, DesktopExternalOpene
         delete created;
         throw Error(QStringLiteral("The main window is not a window."));
     }
+    // Loaders marked asynchronous (the tour viewer's layers) are then made
+    // between frames instead of all at once.
+    if (!engine.incubationController())
+        engine.setIncubationController(m_window->incubationController());
     m_window->setTitle(kProductName);
     m_window->setIcon(QIcon(QStringLiteral(":/kavira/kavira-mark.svg")));
     m_window->resize(kInitialSize);

@@ -1,4 +1,5 @@
 import QtQuick
+import Kavira.Ui
 import Kavira.Viewer
 
 // What shows a tour viewer, filling its parent; the library screen lays its
@@ -15,6 +16,16 @@ Item {
 
     anchors.fill: parent
 
+    // The layers are made a little at a time between frames, so opening a
+    // tour never holds the window still; until they are whole the viewer's
+    // own background stands in for them.
+    Rectangle {
+        objectName: "viewerPending"
+        anchors.fill: parent
+        visible: layers.active && layers.status !== Loader.Ready
+        color: Theme.night
+    }
+
     Loader {
         id: layers
 
@@ -22,6 +33,7 @@ Item {
 
         anchors.fill: parent
         active: false
+        asynchronous: true
         sourceComponent: ViewerLayers {
             viewer: layers.shownViewer
             topInset: root.topInset
