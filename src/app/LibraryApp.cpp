@@ -251,9 +251,10 @@ QCoro::Task<> LibraryApp::demoImport(PackageSource package, QString name)
 QCoro::Task<> LibraryApp::openProperty(PropertyRecord record)
 {
     const std::shared_ptr<Platform> platform = m_state.platform;
-    if (!platform)
+    if (!platform || m_opening.contains(record.projectId))
         co_return;
     QPointer<LibraryApp> self(this);
+    m_opening.insert(record.projectId);
     setBusyLabel(currentStrings().opening(record.name));
 
     std::optional<TourData> data;
@@ -266,6 +267,7 @@ QCoro::Task<> LibraryApp::openProperty(PropertyRecord record)
     }
     if (!self)
         co_return;
+    m_opening.remove(record.projectId);
     if (data) {
         setScreen(Screen{Screen::Kind::Viewer, record, std::move(data)});
         setBusyLabel(std::nullopt);

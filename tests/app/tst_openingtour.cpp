@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QtQuickTest/quicktest.h>
 #include <QTest>
 
@@ -124,6 +125,29 @@ private slots:
         QCOMPARE(screen.items(QStringLiteral("rendererArea")).size(), 1);
         QCOMPARE(screen.text(QStringLiteral("errorOverlay")).isEmpty(), errorAfter.isEmpty());
         QCOMPARE(screen.app->viewedName(), property.name);
+    }
+
+    // The cover answers even while the screen is busy, so both clicks of a
+    // double click reach it: the tour is assembled and shown once.
+    void aDoubleClickOnTheCoverOpensTheTourOnce()
+    {
+        LibraryWindow screen;
+        PropertyFixture property;
+        installWithPicture(screen, property);
+        QTRY_COMPARE(screen.items(QStringLiteral("propertyCard")).size(), 1);
+        QQuickItem *cover = kavira::test::cardItem(screen, QStringLiteral("cardCover"));
+        QVERIFY(cover);
+        QVERIFY(QQuickTest::qWaitForPolish(screen.window));
+        QSignalSpy shown(screen.app.get(), &LibraryApp::screenChanged);
+
+        QTest::mouseDClick(screen.window, Qt::LeftButton, Qt::NoModifier, LibraryWindow::centre(cover).toPoint());
+
+        QTRY_VERIFY_WITH_TIMEOUT(screen.app->viewer() && screen.app->viewer()->isPanoramaShown(), kLongWaitMs);
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(screen.items(QStringLiteral("tourViewer")).size(), 1);
+        QVERIFY(!screen.app->isBusy());
+        // the import's banner stays; no failed opening replaced it
+        QCOMPARE(screen.app->bannerKind(), QStringLiteral("ok"));
     }
 };
 
