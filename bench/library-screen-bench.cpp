@@ -15,7 +15,8 @@
 //     rss_mb. On an empty library it prints peak_rss_mb alone, the window's own.
 //   library-screen-bench longname CHARS
 //     the main window at 900×600 on an empty library imports a package whose
-//     project name is CHARS characters long and opens its tour, and prints
+//     project name is CHARS characters long and opens its tour until its
+//     panorama (a 4096×2048 JPEG with a thumbnail) shows, and prints
 //     import_stall_ms and open_stall_ms (the longest the UI thread's event
 //     loop went without turning while importing and while opening, by a 1 ms
 //     probe timer) and stall_ms, the longer of the two
@@ -318,7 +319,13 @@ int longName(qsizetype chars)
     while (property.name.size() < chars)
         property.name += words;
     property.name.truncate(chars);
-    const QByteArray package = test::propertyPackage(property).build();
+    // a real panorama beside its thumbnail: the opening ends with the full
+    // picture in place, not with a load failure shown after a long wait
+    property.cover = QColor(70, 110, 160);
+    const QByteArray package = test::propertyPackage(property)
+                                   .setFile(QString::fromLatin1("media/pano-1.jpg"),
+                                            test::solidImage(QColor(90, 120, 150), QSize(4096, 2048)))
+                                   .build();
 
     std::optional<StallProbe> probe(std::in_place);
     QCoro::Task<> importing = app.importFile(package, QString::fromLatin1("long-name.kavira"));
