@@ -19,7 +19,8 @@
 //     panorama (a 4096×2048 JPEG with a thumbnail) shows, and prints
 //     import_stall_ms and open_stall_ms (the longest the UI thread's event
 //     loop went without turning while importing and while opening, by a 1 ms
-//     probe timer) and stall_ms, the longer of the two
+//     probe timer), stall_ms, the longer of the two, and import_busy_ms and
+//     open_busy_ms (the most CPU time the UI thread spent between two turns)
 #include "StallProbe.h"
 #include "app/LibraryApp.h"
 #include "core/Error.h"
@@ -334,6 +335,7 @@ int longName(qsizetype chars)
         throw Error(QString::fromLatin1("the package was not imported: %1").arg(app.bannerText().left(200)));
     turnUntil([] { return false; }, 500);
     const double imported = probe->longestMs();
+    const double importBusy = probe->longestBusyMs();
     probe.emplace();
     app.openClicked(property.projectId);
     turnUntil([&] {
@@ -343,8 +345,11 @@ int longName(qsizetype chars)
         throw Error(QString::fromLatin1("the tour did not open"));
     turnUntil([] { return false; }, 500);
     const double opened = probe->longestMs();
+    const double openBusy = probe->longestBusyMs();
     print("import_stall_ms", imported);
     print("open_stall_ms", opened);
+    print("import_busy_ms", importBusy);
+    print("open_busy_ms", openBusy);
     print("stall_ms", std::max(imported, opened));
     return 0;
 }
