@@ -15,9 +15,9 @@ Shape {
     width: drawnSize
     height: drawnSize
     // Smooth edges on the wedge: drawn at twice its size and filtered down,
-    // four samples a pixel as multisampling would give, without the
-    // multisampled target, which a software renderer takes a tenth of a
-    // second to set up on the first frame of every tour and redraws slowly.
+    // four samples a pixel as multisampling would give, without a
+    // multisampled target, which a software renderer took some 70 ms to set
+    // up on the first tour's first frame while the window waited for it.
     layer.enabled: true
     layer.smooth: true
     layer.textureSize: Qt.size(drawnSize * 2, drawnSize * 2)
