@@ -451,9 +451,13 @@ void LibraryApp::setBanner(std::optional<Banner> banner)
 
 void LibraryApp::setScreen(Screen screen)
 {
-    // the old tour closes before anything else changes, so that what shows
-    // it lets go of it first
-    m_viewer.reset();
+    // The old tour closes before anything else changes, so that what shows
+    // it lets go of it first; it goes after the layers that showed it, which
+    // may have been half made and go on the next turn.
+    if (m_viewer) {
+        m_viewer->close();
+        m_viewer.release()->deleteLater();
+    }
     m_state.screen = std::move(screen);
     if (m_state.screen.kind == Screen::Kind::Viewer && m_state.screen.record && m_state.screen.data) {
         const QString projectId = m_state.screen.record->projectId;

@@ -87,8 +87,8 @@ private slots:
             break;
         case Meanwhile::OpenAgain:
             await(screen.app->openProperty(record));
-            // the first viewer went, its layers half made
-            QVERIFY(first.isNull());
+            // the first viewer goes, after its half-made layers
+            QTRY_VERIFY(first.isNull());
             break;
         case Meanwhile::GoBack:
             screen.app->backClicked();

@@ -6,7 +6,8 @@ import Kavira.Viewer
 // own back button over it. It follows its viewer: each viewer (each opened
 // tour) gets layers of its own, made afresh, and a closed viewer or none at
 // all shows nothing. Old layers are let go before the next viewer is handed
-// on, so no binding of theirs ever sees a viewer other than their own.
+// on; until they are gone, on the next turn, their bindings still have a
+// viewer to read.
 Item {
     id: root
 
@@ -45,8 +46,12 @@ Item {
         if (layers.active && layers.shownViewer === next)
             return;
         layers.active = false;
+        // layers let go of may linger until the next turn: they keep their
+        // viewer, which goes after them
+        if (next === null)
+            return;
         layers.shownViewer = next;
-        layers.active = layers.shownViewer !== null;
+        layers.active = true;
     }
 
     onViewerChanged: showViewer()
