@@ -15,10 +15,12 @@
 //     rss_mb. On an empty library it prints peak_rss_mb alone, the window's own.
 //   library-screen-bench longname CHARS
 //     the main window at 900×600 on an empty library imports a package whose
-//     project name is CHARS characters long and opens its tour, and prints
+//     project name is CHARS characters long and opens its tour until its
+//     panorama (a 4096×2048 JPEG with a thumbnail) shows, and prints
 //     import_stall_ms and open_stall_ms (the longest the UI thread's event
 //     loop went without turning while importing and while opening, by a 1 ms
-//     probe timer) and stall_ms, the longer of the two
+//     probe timer), stall_ms, the longer of the two, and import_busy_ms and
+//     open_busy_ms (the most CPU time the UI thread spent between two turns)
 #include "StallProbe.h"
 #include "app/LibraryApp.h"
 #include "core/Error.h"
@@ -318,7 +320,13 @@ int longName(qsizetype chars)
     while (property.name.size() < chars)
         property.name += words;
     property.name.truncate(chars);
-    const QByteArray package = test::propertyPackage(property).build();
+    // a real panorama beside its thumbnail: the opening ends with the full
+    // picture in place, not with a load failure shown after a long wait
+    property.cover = QColor(70, 110, 160);
+    const QByteArray package = test::propertyPackage(property)
+                                   .setFile(QString::fromLatin1("media/pano-1.jpg"),
+                                            test::solidImage(QColor(90, 120, 150), QSize(4096, 2048)))
+                                   .build();
 
     std::optional<StallProbe> probe(std::in_place);
     QCoro::Task<> importing = app.importFile(package, QString::fromLatin1("long-name.kavira"));
@@ -327,6 +335,7 @@ int longName(qsizetype chars)
         throw Error(QString::fromLatin1("the package was not imported: %1").arg(app.bannerText().left(200)));
     turnUntil([] { return false; }, 500);
     const double imported = probe->longestMs();
+    const double importBusy = probe->longestBusyMs();
     probe.emplace();
     app.openClicked(property.projectId);
     turnUntil([&] {
@@ -336,8 +345,11 @@ int longName(qsizetype chars)
         throw Error(QString::fromLatin1("the tour did not open"));
     turnUntil([] { return false; }, 500);
     const double opened = probe->longestMs();
+    const double openBusy = probe->longestBusyMs();
     print("import_stall_ms", imported);
     print("open_stall_ms", opened);
+    print("import_busy_ms", importBusy);
+    print("open_busy_ms", openBusy);
     print("stall_ms", std::max(imported, opened));
     return 0;
 }

@@ -24,6 +24,7 @@
 #include "viewer/ViewerQmlPlugin.h"
 #include "viewer/geometry/LoadTour.h"
 #include "viewer/renderer/GraphicsSetup.h"
+#include "viewer/renderer/IncubationSlices.h"
 #include "i18n/ViewerStrings.h"
 #include "viewer/renderer/PanoramaView.h"
 #include "viewer/renderer/QmlSupport.h"
@@ -253,6 +254,8 @@ struct Window {
         window.reset(qobject_cast<QQuickWindow *>(component.create()));
         if (!window)
             throw kavira::Error(QString::fromLatin1("The window cannot be made: ") + component.errorString());
+        // as the main window does: the viewer's layers are made a slice at a time
+        kavira::incubateBetweenTurns(engine, window.get());
         window->resize(kWindowWidth, kWindowHeight);
         window->show();
     }

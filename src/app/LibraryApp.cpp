@@ -251,9 +251,10 @@ QCoro::Task<> LibraryApp::demoImport(PackageSource package, QString name)
 QCoro::Task<> LibraryApp::openProperty(PropertyRecord record)
 {
     const std::shared_ptr<Platform> platform = m_state.platform;
-    if (!platform)
+    if (!platform || m_opening.contains(record.projectId))
         co_return;
     QPointer<LibraryApp> self(this);
+    m_opening.insert(record.projectId);
     setBusyLabel(currentStrings().opening(record.name));
 
     std::optional<TourData> data;
@@ -266,6 +267,7 @@ QCoro::Task<> LibraryApp::openProperty(PropertyRecord record)
     }
     if (!self)
         co_return;
+    m_opening.remove(record.projectId);
     if (data) {
         setScreen(Screen{Screen::Kind::Viewer, record, std::move(data)});
         setBusyLabel(std::nullopt);
@@ -458,9 +460,13 @@ void LibraryApp::setBanner(std::optional<Banner> banner)
 
 void LibraryApp::setScreen(Screen screen)
 {
-    // the old tour closes before anything else changes, so that what shows
-    // it lets go of it first
-    m_viewer.reset();
+    // The old tour closes before anything else changes, so that what shows
+    // it lets go of it first; it goes after the layers that showed it, which
+    // may have been half made and go on the next turn.
+    if (m_viewer) {
+        m_viewer->close();
+        m_viewer.release()->deleteLater();
+    }
     const bool wasFullScreen = m_state.screen.fullScreen;
     m_state.screen = std::move(screen);
     if (m_state.screen.kind == Screen::Kind::Viewer && m_state.screen.record && m_state.screen.data) {

@@ -13,6 +13,7 @@
 #include "viewer/TourViewer.h"
 
 #include <QObject>
+#include <QSet>
 #include <QSettings>
 #include <QStringList>
 #include <QVariantMap>
@@ -206,6 +207,9 @@ private:
     PropertyCards m_cards;
     // made for each opening of a tour, destroyed on the way back
     std::unique_ptr<TourViewer> m_viewer;
+    // the properties whose tours are being assembled, so that a double click
+    // opens a tour once
+    QSet<QString> m_opening;
 
     LibraryDownloads m_downloads;
     LibraryDialogs m_dialogs;

@@ -5,6 +5,7 @@
 #include "core/Error.h"
 #include "library/ProductInfo.h"
 #include "viewer/DesktopExternalOpener.h"
+#include "viewer/renderer/IncubationSlices.h"
 #include "viewer/renderer/QmlSupport.h"
 
 #include <QDropEvent>
@@ -44,6 +45,9 @@ MainWindow::MainWindow(QQmlEngine &engine, LibraryApp *app, DesktopExternalOpene
         delete created;
         throw Error(QStringLiteral("The main window is not a window."));
     }
+    // Loaders marked asynchronous (the tour viewer's layers) are then made a
+    // slice at a time instead of all at once.
+    incubateBetweenTurns(engine, m_window.get());
     m_window->setTitle(kProductName);
     m_window->setIcon(QIcon(QStringLiteral(":/kavira/kavira-mark.svg")));
     m_window->resize(kInitialSize);

@@ -14,9 +14,13 @@ Shape {
 
     width: drawnSize
     height: drawnSize
-    // smooth edges on the wedge
+    // Smooth edges on the wedge: drawn at twice its size and filtered down,
+    // four samples a pixel as multisampling would give, without a
+    // multisampled target, which a software renderer took some 70 ms to set
+    // up on the first tour's first frame while the window waited for it.
     layer.enabled: true
-    layer.samples: 4
+    layer.smooth: true
+    layer.textureSize: Qt.size(drawnSize * 2, drawnSize * 2)
 
     // "M0,0 L-11,-21 A24,24 0 0 1 11,-21 Z" in a box from -24 to 24, moved
     // by 24 so that its centre is the item's

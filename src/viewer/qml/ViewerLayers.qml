@@ -73,6 +73,8 @@ Rectangle {
         anchors.fill: parent
         visible: root.viewer.hasPositions
         active: root.viewer.rendererDue
+        // made between frames, like the layers around it
+        asynchronous: true
         LayoutMirroring.enabled: false
         LayoutMirroring.childrenInherit: true
         sourceComponent: PanoramaView {
