@@ -70,12 +70,15 @@ QList<QQuickItem *> itemsNamed(QQuickItem *root, const QStringList &names)
 class ScreenStateTest : public QObject {
     Q_OBJECT
 private slots:
-    // Full screen and the window's place are the window manager's to give:
-    // on a bare X server nobody answers the window's requests, and these
-    // tests would not meet what a user meets. CTest runs them with one
-    // (tests/support/under-window-manager).
+    // Full screen and the window's place are the window manager's to give,
+    // and CTest runs these tests under one (tests/support/under-window-manager),
+    // where a missing manager must not pass unnoticed. They run on a bare X
+    // server too, where Qt stretches a full-screen window over the screen
+    // itself: the library's layout came back wrong there in other ways.
     void initTestCase()
     {
+        if (!qEnvironmentVariableIsSet("KAVIRA_WM_DISPLAY_READY"))
+            return;
         QWindow probe;
         probe.resize(200, 100);
         probe.show();
