@@ -86,32 +86,6 @@ QQuickItem *cutLabel(QQuickItem *root)
     return nullptr;
 }
 
-QQuickItem *firstOfClass(QQuickItem *root, const char *className)
-{
-    for (QQuickItem *child : root->childItems()) {
-        if (child->inherits(className))
-            return child;
-        if (QQuickItem *found = firstOfClass(child, className))
-            return found;
-    }
-    return nullptr;
-}
-
-// The text of the tooltip shown in `root` now, if one is.
-QString shownTooltip(QQuickItem *root)
-{
-    if (root->isVisible() && root->inherits("QQuickPopupItem")) {
-        if (QQuickItem *text = firstOfClass(root, "QQuickText"))
-            return text->property("text").toString();
-    }
-    for (QQuickItem *child : root->childItems()) {
-        const QString text = shownTooltip(child);
-        if (!text.isEmpty())
-            return text;
-    }
-    return {};
-}
-
 // The pointer rests on a label that cut its text: its whole text shows in a
 // tooltip, and goes when the pointer leaves.
 void wholeTextOnHover(QQuickWindow *window, QQuickItem *label)

@@ -400,21 +400,7 @@ private slots:
         const QPoint middle = LibraryWindow::centre(badge).toPoint();
         QTest::mouseMove(screen.window, middle);
         QTRY_VERIFY(badge->property("hovered").toBool());
-        // the tooltip's text shows in the window's overlay
-        const auto tooltipShown = [&] {
-            std::function<bool(QQuickItem *)> walk = [&](QQuickItem *parent) {
-                for (QQuickItem *child : parent->childItems()) {
-                    if (child->isVisible() && child->opacity() > 0.99
-                        && child->property("text").toString() == english.text.syncTooltip)
-                        return true;
-                    if (walk(child))
-                        return true;
-                }
-                return false;
-            };
-            return walk(screen.window->contentItem());
-        };
-        QTRY_VERIFY(tooltipShown());
+        QTRY_COMPARE(shownTooltip(screen.window->contentItem()), english.text.syncTooltip);
 
         screen.click(badge);
         QVERIFY(screen.app->sync()->isSyncing());

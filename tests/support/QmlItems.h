@@ -16,4 +16,9 @@ QQuickItem *findItem(QQuickItem *root, const QString &objectName);
 // Where the item stands in its window; empty for no item.
 QRectF sceneRect(const QQuickItem *item);
 
+// The text of the tooltip shown among the visual descendants of `root` (a
+// window's content item holds the overlay tooltips show in); empty while
+// none shows.
+QString shownTooltip(QQuickItem *root);
+
 } // namespace kavira
