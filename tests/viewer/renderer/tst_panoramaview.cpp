@@ -748,7 +748,7 @@ void TestPanoramaView::thumbnailGivesWayToTheFullImageInPlace()
 {
     QImage thumbnail(512, 256, QImage::Format_RGB32);
     thumbnail.fill(qRgb(255, 0, 255));
-    PanoramaSettings settings = settingsFor(panorama(QStringLiteral("thumbnailed.jpg"), QSize(4104, 2052), 70, "JPG"),
+    PanoramaSettings settings = settingsFor(panorama(QStringLiteral("thumbnailed.jpg"), QSize(8192, 4096), 70, "JPG"),
                                             125, 15);
     settings.thumbnail = QUrl::fromLocalFile(writeFile(m_dir, QStringLiteral("thumbnailed-thumb.png"),
                                                        encode(thumbnail, "PNG")))
@@ -758,9 +758,9 @@ void TestPanoramaView::thumbnailGivesWayToTheFullImageInPlace()
     QSignalSpy turns(harness.view, &PanoramaView::cameraChanged);
     qsizetype sharpenedAtReady = -1;
     QRgb shownAtReady = 0;
-    // the full image (34 MB) goes up in more than one band, one a frame,
-    // starting the frame after the first picture's, so it cannot have taken
-    // over by the one frame this grab draws
+    // the full image (128 MB) goes up in four bands, one a frame, starting
+    // the frame after the first picture's: the frames the window may draw
+    // on its own before this grab, and the grab's, cannot finish it
     connect(harness.view, &PanoramaView::ready, this, [&] {
         sharpenedAtReady = sharpened.size();
         shownAtReady = harness.centrePixel();
