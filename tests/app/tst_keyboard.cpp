@@ -20,16 +20,9 @@ using namespace kavira;
 using kavira::test::await;
 using kavira::test::LibraryWindow;
 using kavira::test::PropertyFixture;
+using kavira::test::propertyFixture;
 
 namespace {
-
-PropertyFixture propertyFixture(const QString &id, const QString &name)
-{
-    PropertyFixture property;
-    property.projectId = id;
-    property.name = name;
-    return property;
-}
 
 // The named item that holds the keyboard: the focused item or the nearest
 // of its ancestors with a name, since a control's inner parts have none.

@@ -16,6 +16,7 @@ using namespace kavira;
 using namespace kavira::testing;
 using kavira::test::readable;
 using kavira::test::PropertyFixture;
+using kavira::test::propertyFixture;
 using kavira::test::propertyPackage;
 
 namespace {
@@ -35,15 +36,6 @@ const LibraryStrings &hebrew()
 QByteArray packageBytes(const PropertyFixture &propertyFixture = {})
 {
     return propertyPackage(propertyFixture).build();
-}
-
-PropertyFixture propertyFixture(const QString &id, const QString &name, qint64 version = 3)
-{
-    PropertyFixture property;
-    property.projectId = id;
-    property.name = name;
-    property.version = version;
-    return property;
 }
 
 // Every value a signal's property took, in order.

@@ -23,19 +23,11 @@ using namespace kavira;
 using kavira::test::await;
 using kavira::test::LibraryWindow;
 using kavira::test::PropertyFixture;
+using kavira::test::propertyFixture;
 using kavira::test::propertyPackage;
 using kavira::test::readable;
 
 namespace {
-
-PropertyFixture propertyFixture(const QString &id, const QString &name, qint64 version = 3)
-{
-    PropertyFixture property;
-    property.projectId = id;
-    property.name = name;
-    property.version = version;
-    return property;
-}
 
 void useLanguage(LibraryWindow &screen, const QString &locale)
 {

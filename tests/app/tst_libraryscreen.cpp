@@ -40,6 +40,7 @@ using kavira::test::await;
 using kavira::test::cardItem;
 using kavira::test::LibraryWindow;
 using kavira::test::PropertyFixture;
+using kavira::test::propertyFixture;
 using kavira::test::propertyPackage;
 
 namespace {
@@ -49,15 +50,6 @@ const QColor kPage(0xf8, 0xfa, 0xfc);
 int channelDistance(QRgb a, QRgb b)
 {
     return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-}
-
-PropertyFixture propertyFixture(const QString &id, const QString &name, const QColor &cover = Qt::red)
-{
-    PropertyFixture property;
-    property.projectId = id;
-    property.name = name;
-    property.cover = cover;
-    return property;
 }
 
 // Answers the open-file dialog once it is up, as the user would.
@@ -128,7 +120,7 @@ private slots:
     {
         LibraryWindow screen;
         const QString loft = screen.save(QStringLiteral("loft.kavira"), propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
-        const QString cabin = screen.save(QStringLiteral("cabin.kavira"), propertyFixture(QStringLiteral("prj-2"), QStringLiteral("Cabin"), Qt::blue));
+        const QString cabin = screen.save(QStringLiteral("cabin.kavira"), PropertyFixture{.projectId = QStringLiteral("prj-2"), .name = QStringLiteral("Cabin"), .cover = QColor(Qt::blue)});
         screen.install(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
 
         screen.drop({cabin, loft});

@@ -20,19 +20,12 @@
 
 using namespace kavira;
 using kavira::test::PropertyFixture;
+using kavira::test::propertyFixture;
 using kavira::test::propertyPackage;
 using kavira::testing::await;
 using kavira::testing::treeOf;
 
 namespace {
-
-PropertyFixture propertyFixture(const QString &id, const QString &name)
-{
-    PropertyFixture property;
-    property.projectId = id;
-    property.name = name;
-    return property;
-}
 
 QStringList cardNames(LibraryApp &app)
 {

@@ -13,6 +13,15 @@ const QString kCoverPath = QStringLiteral("media/thumb-1.jpg");
 
 } // namespace
 
+PropertyFixture propertyFixture(const QString &projectId, const QString &name, qint64 version)
+{
+    PropertyFixture property;
+    property.projectId = projectId;
+    property.name = name;
+    property.version = version;
+    return property;
+}
+
 PackageBuilder propertyPackage(const PropertyFixture &propertyFixture)
 {
     PackageBuilder builder = PackageBuilder::validTour();

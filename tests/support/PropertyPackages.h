@@ -21,6 +21,9 @@ struct PropertyFixture {
     std::optional<QColor> cover = QColor(Qt::red);
 };
 
+// The fixture of that project id, name and version, the rest as above.
+PropertyFixture propertyFixture(const QString &projectId, const QString &name, qint64 version = 3);
+
 // The valid test tour (one floor with its plan, two positions) carrying the
 // fixture's project id, name, address, version and cover.
 PackageBuilder propertyPackage(const PropertyFixture &fixture);
