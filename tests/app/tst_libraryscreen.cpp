@@ -9,6 +9,7 @@
 #include "host/MainWindow.h"
 #include "host/QmlPlugins.h"
 #include "i18n/FormatSize.h"
+#include "support/ColourDistance.h"
 #include "support/PropertyPackages.h"
 #include "support/QmlItems.h"
 #include "support/ReadableText.h"
@@ -42,15 +43,11 @@ using kavira::test::LibraryWindow;
 using kavira::test::PropertyFixture;
 using kavira::test::propertyFixture;
 using kavira::test::propertyPackage;
+using kavira::test::channelDistance;
 
 namespace {
 
 const QColor kPage(0xf8, 0xfa, 0xfc);
-
-int channelDistance(QRgb a, QRgb b)
-{
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-}
 
 // Answers the open-file dialog once it is up, as the user would.
 void answerDialogWith(const QString &choice)

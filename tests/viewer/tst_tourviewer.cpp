@@ -4,6 +4,7 @@
 // dots and cone, right to left, and moves to neighbours loaded ahead.
 #include "ViewerFixtures.h"
 
+#include "support/ColourDistance.h"
 #include "support/QmlItems.h"
 #include "support/ReadableText.h"
 #include "viewer/MiniMapModel.h"
@@ -29,15 +30,11 @@ using kavira::test::readable;
 using namespace kavira::testing;
 
 using MapMode = MiniMapModel::MapMode;
+using kavira::test::channelDistance;
 
 namespace {
 
 constexpr int kLongWaitMs = 15000;
-
-int channelDistance(QRgb a, QRgb b)
-{
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-}
 
 QStringList markerIds(PanoramaView *view)
 {

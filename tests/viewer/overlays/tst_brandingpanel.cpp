@@ -7,6 +7,7 @@
 #include "PanelInputs.h"
 
 #include "i18n/OverlayTexts.h"
+#include "support/ColourDistance.h"
 #include "support/ReadableText.h"
 #include "viewer/BrandingPanelModel.h"
 
@@ -16,6 +17,7 @@
 
 using namespace kavira;
 using namespace kavira::testing;
+using kavira::test::channelDistance;
 
 namespace {
 
@@ -23,11 +25,6 @@ QString accessibleName(QObject *item)
 {
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
     return accessible ? accessible->text(QAccessible::Name) : QString();
-}
-
-int channelDistance(QRgb a, QRgb b)
-{
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
 }
 
 // The names of the shown actions, in order.

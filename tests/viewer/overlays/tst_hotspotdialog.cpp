@@ -7,6 +7,7 @@
 
 #include "i18n/OverlayTexts.h"
 #include "i18n/ViewerStrings.h"
+#include "support/ColourDistance.h"
 #include "support/ReadableText.h"
 #include "viewer/OverlayValues.h"
 
@@ -18,6 +19,7 @@
 
 using namespace kavira;
 using namespace kavira::testing;
+using kavira::test::channelDistance;
 
 namespace {
 
@@ -58,11 +60,6 @@ QString accessibleName(QObject *item)
 {
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
     return accessible ? accessible->text(QAccessible::Name) : QString();
-}
-
-int channelDistance(QRgb a, QRgb b)
-{
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
 }
 
 } // namespace

@@ -17,11 +17,6 @@ QRgb bandColourAt(double x, double y, int blue)
     return qRgb(column * 7, 20 + row * 12, blue);
 }
 
-int channelDistance(QRgb a, QRgb b)
-{
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-}
-
 QRgb bandColourToward(double yawDegrees, double pitchDegrees, int blue)
 {
     const double x = std::fmod(0.5 + yawDegrees / 360.0 + 2.0, 1.0);

@@ -21,8 +21,6 @@ QImage bandedImage(QSize size, int blue);
 QRgb bandColourAt(double x, double y, int blue);
 // The colour a 2:1 banded panorama shows in a direction (degrees).
 QRgb bandColourToward(double yawDegrees, double pitchDegrees, int blue);
-// The largest difference of one colour channel between two colours.
-int channelDistance(QRgb a, QRgb b);
 
 QByteArray encode(const QImage &image, const char *format);
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes);

@@ -5,6 +5,7 @@
 #include "viewer/renderer/PanoramaFixtures.h"
 
 #include "core/Error.h"
+#include "support/ColourDistance.h"
 #include "support/LargeImages.h"
 #include "support/TaskOutcome.h"
 #include "viewer/renderer/PanoramaLoader.h"
@@ -22,6 +23,7 @@
 
 using namespace kavira;
 using namespace kavira::testing;
+using kavira::test::channelDistance;
 
 namespace {
 

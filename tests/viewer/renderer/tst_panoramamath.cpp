@@ -5,6 +5,7 @@
 
 #include "core/Error.h"
 #include "i18n/ViewerStrings.h"
+#include "support/ColourDistance.h"
 #include "viewer/renderer/Angles.h"
 #include "viewer/renderer/ControlLabels.h"
 #include "viewer/renderer/DragGesture.h"
@@ -23,6 +24,7 @@
 
 using namespace kavira;
 using namespace kavira::testing;
+using kavira::test::channelDistance;
 
 namespace {
 

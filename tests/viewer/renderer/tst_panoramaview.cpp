@@ -8,6 +8,7 @@
 #include "PanoramaStage.h"
 #include "i18n/ViewerStrings.h"
 #include "library/MemoryLocators.h"
+#include "support/ColourDistance.h"
 #include "support/QmlItems.h"
 #include "viewer/renderer/Angles.h"
 #include "viewer/renderer/MarkerGlyphs.h"
@@ -30,6 +31,7 @@ using namespace kavira;
 using namespace kavira::testing;
 
 using Labels = QHash<QString, QString>;
+using kavira::test::channelDistance;
 
 namespace {
 
