@@ -4,6 +4,7 @@
 // the presentation's keys and buttons in both writing directions.
 #include "LibraryWindow.h"
 #include "app/LibraryApp.h"
+#include "support/AccessibleText.h"
 #include "support/PropertyPackages.h"
 #include "support/QmlItems.h"
 #include "support/ReadableText.h"
@@ -26,6 +27,7 @@ using kavira::test::PropertyFixture;
 using kavira::test::propertyFixture;
 using kavira::test::propertyPackage;
 using kavira::test::readable;
+using kavira::test::accessibleName;
 
 namespace {
 
@@ -48,12 +50,6 @@ bool shown(const LibraryWindow &screen, const QString &dialog)
 {
     QQuickItem *item = screen.item(dialog);
     return item && item->isVisible();
-}
-
-QString accessibleName(QQuickItem *item)
-{
-    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
-    return face ? readable(face->text(QAccessible::Name)) : QString();
 }
 
 // What a text item shows, without the direction mark a right-to-left

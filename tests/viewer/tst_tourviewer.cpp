@@ -4,6 +4,7 @@
 // dots and cone, right to left, and moves to neighbours loaded ahead.
 #include "ViewerFixtures.h"
 
+#include "support/AccessibleText.h"
 #include "support/ColourDistance.h"
 #include "support/QmlItems.h"
 #include "support/ReadableText.h"
@@ -31,6 +32,7 @@ using namespace kavira::testing;
 
 using MapMode = MiniMapModel::MapMode;
 using kavira::test::channelDistance;
+using kavira::test::accessibleName;
 
 namespace {
 
@@ -61,12 +63,6 @@ bool showsPanorama(PanoramaView *view, int blue)
     const double pitch = std::floor(radiansToDegrees(view->camera().pitch) / 10) * 10 + 5;
     const auto point = view->projection().toScreen({degreesToRadians(yaw), degreesToRadians(pitch)});
     return point && channelDistance(view->grabFrame().pixel(point->toPoint()), bandColourToward(yaw, pitch, blue)) <= 1;
-}
-
-QString accessibleName(QQuickItem *item)
-{
-    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
-    return accessible ? readable(accessible->text(QAccessible::Name)) : QString();
 }
 
 TourData withPlan(TourData tour, const QString &floorId, std::optional<QString> planUrl)

@@ -7,6 +7,7 @@
 #include "PanelInputs.h"
 
 #include "i18n/OverlayTexts.h"
+#include "support/AccessibleText.h"
 #include "support/ColourDistance.h"
 #include "support/ReadableText.h"
 #include "viewer/BrandingPanelModel.h"
@@ -18,14 +19,9 @@
 using namespace kavira;
 using namespace kavira::testing;
 using kavira::test::channelDistance;
+using kavira::test::accessibleName;
 
 namespace {
-
-QString accessibleName(QObject *item)
-{
-    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
-    return accessible ? accessible->text(QAccessible::Name) : QString();
-}
 
 // The names of the shown actions, in order.
 QStringList actionsShown(OverlayScene &scene)

@@ -7,6 +7,7 @@
 
 #include "i18n/OverlayTexts.h"
 #include "i18n/ViewerStrings.h"
+#include "support/AccessibleText.h"
 #include "support/ColourDistance.h"
 #include "support/ReadableText.h"
 #include "viewer/OverlayValues.h"
@@ -20,6 +21,7 @@
 using namespace kavira;
 using namespace kavira::testing;
 using kavira::test::channelDistance;
+using kavira::test::accessibleName;
 
 namespace {
 
@@ -55,12 +57,6 @@ QObject *playerOf(OverlayScene &scene)
 // MediaPlayer's enums, as QML sees them
 constexpr int kStopped = 0, kPlaying = 1, kPaused = 2;
 constexpr int kLoadedMedia = 2;
-
-QString accessibleName(QObject *item)
-{
-    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
-    return accessible ? accessible->text(QAccessible::Name) : QString();
-}
 
 } // namespace
 
