@@ -18,6 +18,7 @@ using kavira::test::readable;
 using kavira::test::PropertyFixture;
 using kavira::test::propertyFixture;
 using kavira::test::propertyPackage;
+using kavira::test::Recorder;
 
 namespace {
 
@@ -37,17 +38,6 @@ QByteArray packageBytes(const PropertyFixture &propertyFixture = {})
 {
     return propertyPackage(propertyFixture).build();
 }
-
-// Every value a signal's property took, in order.
-class Recorder : public QObject {
-public:
-    template<typename Sender, typename Signal>
-    Recorder(Sender *sender, Signal signal, std::function<QString()> read)
-    {
-        connect(sender, signal, this, [this, read] { values.append(read()); });
-    }
-    QStringList values;
-};
 
 QStringList projectIds(const QList<PropertyRecord> &records)
 {
@@ -745,4 +735,5 @@ int main(int argc, char **argv)
     LibraryAppTest test;
     return QTest::qExec(&test, argc, argv);
 }
+#include "support/Recorder.h"
 #include "tst_libraryapp.moc"

@@ -5,6 +5,7 @@
 
 #include "support/PropertyPackages.h"
 #include "support/ReadableText.h"
+#include "support/Recorder.h"
 #include "support/ScriptedHttpServer.h"
 
 #include <QDate>
@@ -17,6 +18,7 @@ using kavira::test::readable;
 using namespace kavira::testing;
 using kavira::test::PropertyFixture;
 using kavira::test::propertyPackage;
+using kavira::test::Recorder;
 using kavira::test::ScriptedHttpServer;
 using Answer = ScriptedHttpServer::Answer;
 
@@ -55,17 +57,6 @@ Answer json(int status, const QByteArray &body)
 {
     return Answer::withStatus(status, body).typed("application/json");
 }
-
-// Every value a property took while a signal announced it, in order.
-class Recorder : public QObject {
-public:
-    template<typename Sender, typename Signal>
-    Recorder(Sender *sender, Signal signal, std::function<QString()> read)
-    {
-        connect(sender, signal, this, [this, read] { values.append(read()); });
-    }
-    QStringList values;
-};
 
 std::optional<PropertyRecord> installed(LibraryApp &app)
 {
