@@ -7,6 +7,7 @@
 #include "library/BrowserDemoPlatform.h"
 #include "support/PropertyPackages.h"
 #include "support/ReadableText.h"
+#include "support/Recorder.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -735,5 +736,4 @@ int main(int argc, char **argv)
     LibraryAppTest test;
     return QTest::qExec(&test, argc, argv);
 }
-#include "support/Recorder.h"
 #include "tst_libraryapp.moc"
