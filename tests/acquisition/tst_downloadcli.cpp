@@ -49,8 +49,7 @@ QString compact(const QString &jsonText)
 class DownloadCliTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_home;
-    QString m_dataDir;
+    test::CliHome m_home;
 
     QProcessEnvironment environment() const
     {
@@ -63,30 +62,14 @@ class DownloadCliTest : public QObject {
 
     CliRun kavira(const QStringList &args) { return test::runCli(QStringLiteral(KAVIRA_CLI_PATH), environment(), args); }
 
-    void install(qint64 version)
+    // The exit status of importing the test tour in that version.
+    int install(qint64 version)
     {
-        const QString path = m_home.filePath(QStringLiteral("installed.kavira"));
-        QFile file(path);
-        const QByteArray bytes = tourPackage(version);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-        file.close();
-        QCOMPARE(kavira({QStringLiteral("import"), path}).status, 0);
-    }
-
-    std::shared_ptr<DesktopPlatform> openLibrary()
-    {
-        auto platform = std::make_shared<DesktopPlatform>(std::make_shared<LocalHostServices>(m_dataDir));
-        await(platform->init());
-        return platform;
+        return kavira({QStringLiteral("import"), m_home.writeFile(QStringLiteral("installed.kavira"), tourPackage(version))}).status;
     }
 
 private slots:
-    void init()
-    {
-        QDir(m_home.path()).removeRecursively();
-        QDir().mkpath(m_home.path());
-        m_dataDir = m_home.filePath(QStringLiteral("app.kavira.viewer"));
-    }
+    void init() { QVERIFY(m_home.clear()); }
 
     void everyCommandAnswersHelp_data()
     {
@@ -102,7 +85,7 @@ private slots:
         const CliRun run = kavira({command, QStringLiteral("--help")});
         QCOMPARE(run.status, 0);
         QVERIFY(run.out.startsWith(QStringLiteral("usage: kavira ") + command));
-        QVERIFY(!QFileInfo::exists(m_dataDir));
+        QVERIFY(!QFileInfo::exists(m_home.dataDir()));
     }
 
     void link_data()
@@ -142,7 +125,7 @@ private slots:
             QCOMPARE(compact(run.out), out);
         else
             QCOMPARE(run.out, out);
-        QVERIFY(!QFileInfo::exists(m_dataDir));
+        QVERIFY(!QFileInfo::exists(m_home.dataDir()));
     }
 
     void download_data()
@@ -214,7 +197,7 @@ private slots:
         QFETCH(int, version);
         QFETCH(bool, fromUrl);
         if (installed)
-            install(installed);
+            QCOMPARE(install(installed), 0);
         ScriptedHttpServer server;
         server.script(kPackagePath, script);
         const QString url = server.url(kPackagePath);
@@ -226,10 +209,10 @@ private slots:
         QCOMPARE(run.err, err);
         if (!installed && version == 0 && status == 2) {
             // A failed download writes nothing, not even an empty library.
-            QVERIFY(!QFileInfo::exists(m_dataDir));
+            QVERIFY(!QFileInfo::exists(m_home.dataDir()));
             return;
         }
-        const auto record = await(openLibrary()->getProperty(QStringLiteral("prj-1")));
+        const auto record = await(openLibraryAt(m_home.dataDir())->getProperty(QStringLiteral("prj-1")));
         QCOMPARE(record ? int(record->version) : 0, version);
         if (record)
             QCOMPARE(record->sourceUrl == std::optional(url), fromUrl);
@@ -256,7 +239,7 @@ private slots:
         const CliRun run = kavira(args);
         QCOMPARE(run.status, 2);
         QCOMPARE(run.err.section(QLatin1Char('\n'), 0, 0), err);
-        QVERIFY(!QFileInfo::exists(m_dataDir));
+        QVERIFY(!QFileInfo::exists(m_home.dataDir()));
     }
 
     void signalsCancel_data()
@@ -304,7 +287,7 @@ private slots:
         // It ended before the server let go of the connection, and left nothing.
         QCOMPARE(server.holdsEnded(), 0);
         QCOMPARE(server.requests().size(), 1);
-        QVERIFY(!QFileInfo::exists(m_dataDir));
+        QVERIFY(!QFileInfo::exists(m_home.dataDir()));
     }
 
     void checkUpdate_data()
@@ -355,7 +338,7 @@ private slots:
         server.script(kInfoPath, script);
         PropertyRecord record = makeRecord(QStringLiteral("prj-1"), 3);
         record.sourceUrl = server.url(kPackagePath + QStringLiteral("?v=3"));
-        await(openLibrary()->upsertProperty(record));
+        await(openLibraryAt(m_home.dataDir())->upsertProperty(record));
         QStringList args{QStringLiteral("check-update"), QStringLiteral("prj-1")};
         if (json)
             args << QStringLiteral("--json");
@@ -382,7 +365,7 @@ private slots:
         QFETCH(bool, installed);
         QFETCH(QString, out);
         if (installed)
-            await(openLibrary()->upsertProperty(makeRecord(QStringLiteral("prj-1"), 3)));
+            await(openLibraryAt(m_home.dataDir())->upsertProperty(makeRecord(QStringLiteral("prj-1"), 3)));
         const CliRun run = kavira({QStringLiteral("check-update"), QStringLiteral("prj-1")});
         QCOMPARE(run.status, 1);
         QCOMPARE(run.out, out);

@@ -60,15 +60,14 @@ class KilledImportTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_packages;
-    QTemporaryDir m_home;
-    QString m_dataDir;
+    test::CliHome m_home;
     PackageBuilder m_installed = installedTour();
     PackageBuilder m_incoming = incomingTour();
     QString m_installedFile;
     QString m_incomingFile;
 
-    QString propertyDir() const { return m_dataDir + QStringLiteral("/properties/") + kProjectId; }
-    QString stagingDir() const { return m_dataDir + QStringLiteral("/staging"); }
+    QString propertyDir() const { return m_home.dataDir() + QStringLiteral("/properties/") + kProjectId; }
+    QString stagingDir() const { return m_home.dataDir() + QStringLiteral("/staging"); }
 
     // "installed" or "incoming" when the property's folder holds exactly that
     // package's files, "none" when there is no folder, "mixed" otherwise.
@@ -93,13 +92,6 @@ class KilledImportTest : public QObject {
                 ++count;
         }
         return count;
-    }
-
-    std::shared_ptr<DesktopPlatform> openLibrary() const
-    {
-        auto platform = std::make_shared<DesktopPlatform>(std::make_shared<LocalHostServices>(m_dataDir));
-        await(platform->init());
-        return platform;
     }
 
     // Starts `kavira import --replace` of the large package, to stop at `point`.
@@ -139,12 +131,7 @@ private slots:
         QVERIFY(incoming.open(QIODevice::WriteOnly) && incoming.write(incomingBytes) == incomingBytes.size());
     }
 
-    void init()
-    {
-        QDir(m_home.path()).removeRecursively();
-        QVERIFY(QDir().mkpath(m_home.path()));
-        m_dataDir = m_home.filePath(QStringLiteral("app.kavira.viewer"));
-    }
+    void init() { QVERIFY(m_home.clear()); }
 
     void aKilledImportLeavesOneWholeState_data()
     {
@@ -186,7 +173,7 @@ private slots:
         if (replacing) {
             const CliRun first = runCli(kProgram, m_home.path(), {QStringLiteral("import"), m_installedFile});
             QCOMPARE(first.status, 0);
-            recordBefore = await(openLibrary()->getProperty(kProjectId));
+            recordBefore = await(openLibraryAt(m_home.dataDir())->getProperty(kProjectId));
             QVERIFY(recordBefore);
         }
 
@@ -202,10 +189,10 @@ private slots:
         QCOMPARE(process.exitStatus(), QProcess::CrashExit);
         QCOMPARE(atKill, folderAtKill);
         QCOMPARE(staged, stagedAtKill);
-        QCOMPARE(integrityOf(m_dataDir + QStringLiteral("/library.db")), QStringLiteral("ok"));
+        QCOMPARE(integrityOf(m_home.dataDir() + QStringLiteral("/library.db")), QStringLiteral("ok"));
 
         // The next start settles what the killed process left.
-        auto library = openLibrary();
+        auto library = openLibraryAt(m_home.dataDir());
         const auto record = await(library->getProperty(kProjectId));
         if (incomingWins) {
             QVERIFY(record);
@@ -216,10 +203,10 @@ private slots:
             QCOMPARE(propertyFolderHolds(), replacing ? QStringLiteral("installed") : QStringLiteral("none"));
         }
         QCOMPARE(await(library->listProperties()).size(), record ? 1 : 0);
-        QCOMPARE(QDir(m_dataDir + QStringLiteral("/properties")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QCOMPARE(QDir(m_home.dataDir() + QStringLiteral("/properties")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  record ? QStringList{kProjectId} : QStringList{});
         QCOMPARE(treeOf(stagingDir()), QStringList{});
-        QCOMPARE(integrityOf(m_dataDir + QStringLiteral("/library.db")), QStringLiteral("ok"));
+        QCOMPARE(integrityOf(m_home.dataDir() + QStringLiteral("/library.db")), QStringLiteral("ok"));
 
         const CliRun next = runCli(kProgram, m_home.path(), {QStringLiteral("import"), QStringLiteral("--replace"), m_incomingFile});
         QCOMPARE(next.status, 0);

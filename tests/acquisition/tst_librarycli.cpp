@@ -26,35 +26,12 @@ QByteArray tourPackage(qint64 version)
 class LibraryCliTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_home;
-    QString m_dataDir;
+    test::CliHome m_home;
 
     CliRun kavira(const QStringList &args) { return runCli(QStringLiteral(KAVIRA_CLI_PATH), m_home.path(), args); }
 
-    QString packageFile(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = m_home.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write the test package");
-        return path;
-    }
-
-    // The same library, opened in this process.
-    std::shared_ptr<DesktopPlatform> openLibrary()
-    {
-        auto platform = std::make_shared<DesktopPlatform>(std::make_shared<LocalHostServices>(m_dataDir));
-        await(platform->init());
-        return platform;
-    }
-
 private slots:
-    void init()
-    {
-        QDir(m_home.path()).removeRecursively();
-        QDir().mkpath(m_home.path());
-        m_dataDir = m_home.filePath(QStringLiteral("app.kavira.viewer"));
-    }
+    void init() { QVERIFY(m_home.clear()); }
 
     void everyCommandAnswersHelp_data()
     {
@@ -70,7 +47,7 @@ private slots:
         const CliRun run = kavira({command, QStringLiteral("--help")});
         QCOMPARE(run.status, 0);
         QVERIFY(run.out.startsWith(QStringLiteral("usage: kavira ") + command));
-        QVERIFY(!QFileInfo::exists(m_dataDir));
+        QVERIFY(!QFileInfo::exists(m_home.dataDir()));
     }
 
     // The pause points of the crash-safety tests live in a test build of the
@@ -80,7 +57,7 @@ private slots:
         QProcessEnvironment env = cliEnvironment(m_home.path());
         env.insert(QStringLiteral("KAVIRA_PAUSE_AT"), QStringLiteral("verify"));
         const CliRun run = runCli(QStringLiteral(KAVIRA_CLI_PATH), env,
-                                  {QStringLiteral("import"), packageFile(QStringLiteral("a.kavira"), tourPackage(3))});
+                                  {QStringLiteral("import"), m_home.writeFile(QStringLiteral("a.kavira"), tourPackage(3))});
         QCOMPARE(run.status, 0);
         QVERIFY2(!run.err.contains(QStringLiteral("paused at")), qPrintable(run.err));
     }
@@ -110,9 +87,9 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, line);
         if (installed)
-            QCOMPARE(kavira({QStringLiteral("import"), packageFile(QStringLiteral("old.kavira"), tourPackage(installed))}).status, 0);
+            QCOMPARE(kavira({QStringLiteral("import"), m_home.writeFile(QStringLiteral("old.kavira"), tourPackage(installed))}).status, 0);
         const QString file =
-            packageFile(QStringLiteral("new.kavira"), incoming ? tourPackage(incoming) : QByteArray("not a zip"));
+            m_home.writeFile(QStringLiteral("new.kavira"), incoming ? tourPackage(incoming) : QByteArray("not a zip"));
         QStringList args{QStringLiteral("import"), file};
         if (replace)
             args << QStringLiteral("--replace");
@@ -122,7 +99,7 @@ private slots:
         QCOMPARE(run.status, status);
         QCOMPARE(run.out, line);
         const int listed = status == 0 ? incoming : installed;
-        const auto record = await(openLibrary()->getProperty(QStringLiteral("prj-1")));
+        const auto record = await(openLibraryAt(m_home.dataDir())->getProperty(QStringLiteral("prj-1")));
         QCOMPARE(record ? int(record->version) : 0, listed);
     }
 
@@ -136,8 +113,8 @@ private slots:
 
     void listShowsTheLibraryNewestFirst()
     {
-        QCOMPARE(kavira({QStringLiteral("import"), packageFile(QStringLiteral("a.kavira"), tourPackage(3))}).status, 0);
-        await(openLibrary()->upsertProperty(makeRecord(QStringLiteral("older"), 1, QStringLiteral("2020-01-01T00:00:00.000Z"))));
+        QCOMPARE(kavira({QStringLiteral("import"), m_home.writeFile(QStringLiteral("a.kavira"), tourPackage(3))}).status, 0);
+        await(openLibraryAt(m_home.dataDir())->upsertProperty(makeRecord(QStringLiteral("older"), 1, QStringLiteral("2020-01-01T00:00:00.000Z"))));
 
         const CliRun plain = kavira({QStringLiteral("list")});
         QCOMPARE(plain.status, 0);
@@ -162,25 +139,25 @@ private slots:
 
     void replacingKeepsTheCollectionAndTakesTheUrl()
     {
-        const QString file = packageFile(QStringLiteral("a.kavira"), tourPackage(3));
+        const QString file = m_home.writeFile(QStringLiteral("a.kavira"), tourPackage(3));
         QCOMPARE(kavira({QStringLiteral("import"), file}).status, 0);
-        await(openLibrary()->setCollection(QStringLiteral("prj-1"), QStringLiteral("Rentals")));
+        await(openLibraryAt(m_home.dataDir())->setCollection(QStringLiteral("prj-1"), QStringLiteral("Rentals")));
         const QString url = QStringLiteral("https://office.example/api/tour/t1/package");
 
         const CliRun run = kavira({QStringLiteral("import"), QStringLiteral("--replace"), file, QStringLiteral("--source-url"), url});
 
         QCOMPARE(run.status, 0);
         QCOMPARE(run.out, QStringLiteral("updated Harbour Loft v3 → v3"));
-        const auto record = await(openLibrary()->getProperty(QStringLiteral("prj-1")));
+        const auto record = await(openLibraryAt(m_home.dataDir())->getProperty(QStringLiteral("prj-1")));
         QCOMPARE(record->collection, std::optional<QString>(QStringLiteral("Rentals")));
         QCOMPARE(record->sourceUrl, std::optional(url));
     }
 
     void removeLeavesLeadsAndEvents()
     {
-        QCOMPARE(kavira({QStringLiteral("import"), packageFile(QStringLiteral("a.kavira"), tourPackage(3))}).status, 0);
+        QCOMPARE(kavira({QStringLiteral("import"), m_home.writeFile(QStringLiteral("a.kavira"), tourPackage(3))}).status, 0);
         {
-            auto library = openLibrary();
+            auto library = openLibraryAt(m_home.dataDir());
             await(library->saveLead(NewLead{QStringLiteral("prj-1"), QStringLiteral("Dana"), {}, {}, {}}));
             await(library->saveEvent(NewViewEvent{QStringLiteral("prj-1"), QStringLiteral("s"), QStringLiteral("tour-open"),
                                                   std::nullopt, std::nullopt, std::nullopt}));
@@ -190,9 +167,9 @@ private slots:
 
         QCOMPARE(run.status, 0);
         QCOMPARE(run.out, QStringLiteral("removed Harbour Loft"));
-        QVERIFY(!QFileInfo::exists(m_dataDir + QStringLiteral("/properties/prj-1")));
-        QCOMPARE(treeOf(m_dataDir + QStringLiteral("/staging")), QStringList{});
-        auto library = openLibrary();
+        QVERIFY(!QFileInfo::exists(m_home.dataDir() + QStringLiteral("/properties/prj-1")));
+        QCOMPARE(treeOf(m_home.dataDir() + QStringLiteral("/staging")), QStringList{});
+        auto library = openLibraryAt(m_home.dataDir());
         QVERIFY(await(library->listProperties()).isEmpty());
         QCOMPARE(await(library->listUnsyncedLeads()).size(), 1);
         QCOMPARE(await(library->listUnsyncedEvents()).size(), 1);

@@ -75,6 +75,15 @@ inline QMap<QString, QByteArray> filesIn(const QString &dir)
     return files;
 }
 
+// The library in that data folder, opened and set up as the viewer does:
+// what the viewer would see of what another process wrote there.
+inline std::shared_ptr<DesktopPlatform> openLibraryAt(const QString &dataDir)
+{
+    auto platform = std::make_shared<DesktopPlatform>(std::make_shared<LocalHostServices>(dataDir));
+    await(platform->init());
+    return platform;
+}
+
 // A library on disk: {root}/data holds properties/ and library.db.
 template <typename Host = LocalHostServices>
 struct DiskLibrary {

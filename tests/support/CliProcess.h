@@ -4,10 +4,13 @@
 // own: the viewer's data folder under $XDG_DATA_HOME, which a test points at
 // a temporary folder.
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace kavira::test {
 
@@ -50,5 +53,31 @@ inline CliRun runCli(const QString &program, const QString &dataHome, const QStr
 {
     return runCli(program, cliEnvironment(dataHome), args);
 }
+
+// The temporary folder a suite points the tool's $XDG_DATA_HOME at, with the
+// viewer's data folder (library.db, properties/) inside once the tool has
+// made it. Emptied before each test, so that none sees another's library.
+class CliHome {
+public:
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+    QString dataDir() const { return filePath(QStringLiteral("app.kavira.viewer")); }
+
+    // Leaves the folder empty; false when it could not.
+    [[nodiscard]] bool clear() const { return QDir(path()).removeRecursively() && QDir().mkpath(path()); }
+
+    // A file of these bytes in the folder, for the tool to read; its path.
+    QString writeFile(const QString &name, const QByteArray &bytes) const
+    {
+        const QString path = filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write the test file %s", qPrintable(path));
+        return path;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
 
 } // namespace kavira::test

@@ -29,8 +29,7 @@ Json parsed(const QByteArray &text)
 class SyncCliTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_home;
-    QString m_dataDir;
+    test::CliHome m_home;
 
     test::CliRun kavira(const QStringList &args)
     {
@@ -41,9 +40,8 @@ class SyncCliTest : public QObject {
     // connection to write rows into it.
     std::shared_ptr<SqliteDatabase> openLibrary()
     {
-        auto platform = std::make_shared<DesktopPlatform>(std::make_shared<LocalHostServices>(m_dataDir));
-        await(platform->init());
-        return await(SqliteDatabase::open(m_dataDir + QStringLiteral("/library.db")));
+        openLibraryAt(m_home.dataDir());
+        return await(SqliteDatabase::open(m_home.dataDir() + QStringLiteral("/library.db")));
     }
 
     // Three leads of an installed property and of a removed one, written out
@@ -63,12 +61,7 @@ class SyncCliTest : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        QDir(m_home.path()).removeRecursively();
-        QDir().mkpath(m_home.path());
-        m_dataDir = m_home.filePath(QStringLiteral("app.kavira.viewer"));
-    }
+    void init() { QVERIFY(m_home.clear()); }
 
     void syncReportsWhatItSent_data()
     {
@@ -115,7 +108,7 @@ private slots:
             targets.append(QString::fromUtf8(request.target));
         QCOMPARE(targets, (QStringList{"/api/tour/t-7/lead", "/api/tour/t-7/lead", "/api/tour/t-7/events",
                                        "/api/tour/t-7/events"}));
-        auto db = await(SqliteDatabase::open(m_dataDir + QStringLiteral("/library.db")));
+        auto db = await(SqliteDatabase::open(m_home.dataDir() + QStringLiteral("/library.db")));
         QCOMPARE(pendingIds(*db, QStringLiteral("leads")), (QStringList{"lead-2", "lead-f"}));
         QCOMPARE(pendingIds(*db, QStringLiteral("analytics_events")), QStringList());
     }
@@ -142,7 +135,7 @@ private slots:
         QCOMPARE(run.status, 0);
         QCOMPARE(QByteArray::fromStdString(parsed(run.written).dump()),
                  QByteArray(R"({"leadsSynced":2,"eventsSynced":0,"pendingAfter":1,"errors":["lead lead-2: phone or email required"]})"));
-        auto db = await(SqliteDatabase::open(m_dataDir + QStringLiteral("/library.db")));
+        auto db = await(SqliteDatabase::open(m_home.dataDir() + QStringLiteral("/library.db")));
         QCOMPARE(pendingIds(*db, QStringLiteral("leads")), QStringList{"lead-2"});
     }
 
@@ -212,7 +205,7 @@ private slots:
     void aSyncThatCannotRunFailsWithItsReason()
     {
         // A folder where the database file should be: the library cannot open.
-        QVERIFY(QDir().mkpath(m_dataDir + QStringLiteral("/library.db")));
+        QVERIFY(QDir().mkpath(m_home.dataDir() + QStringLiteral("/library.db")));
 
         const test::CliRun run = kavira({QStringLiteral("sync"), QStringLiteral("--json")});
 
@@ -253,7 +246,7 @@ private slots:
         QCOMPARE(run.status, status);
         QCOMPARE(QString::fromUtf8(run.written).section(QLatin1Char('\n'), 0, 0), out);
         QCOMPARE(run.err.section(QLatin1Char('\n'), 0, 0), err);
-        QVERIFY(!QFileInfo::exists(m_dataDir + QStringLiteral("/library.db")));
+        QVERIFY(!QFileInfo::exists(m_home.dataDir() + QStringLiteral("/library.db")));
     }
 
     void theCsvExportIsSpreadsheetSafe()

@@ -79,21 +79,12 @@ QStringList membersOf(const Json &array, const char *member)
 class InspectCliTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_home;
+    test::CliHome m_home;
     QString m_sample;
 
     test::CliRun kavira(const QStringList &args)
     {
         return test::runCli(QStringLiteral(KAVIRA_CLI_PATH), m_home.path(), args);
-    }
-
-    QString packageFile(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = m_home.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write the test package");
-        return path;
     }
 
     // The fixture tour with its plan, the documents replaced where given.
@@ -105,7 +96,7 @@ class InspectCliTest : public QObject {
             tour.setFile(QStringLiteral("project.json"), projectText);
         if (!floorText.isEmpty())
             tour.setFile(QStringLiteral("floors/ground.json"), floorText);
-        return packageFile(QStringLiteral("tour.kavira"), tour.build());
+        return m_home.writeFile(QStringLiteral("tour.kavira"), tour.build());
     }
 
 private slots:
@@ -267,7 +258,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, message);
         if (!package.isEmpty())
-            packageFile(QStringLiteral("bad.kavira"), package);
+            m_home.writeFile(QStringLiteral("bad.kavira"), package);
         QStringList arguments{QStringLiteral("inspect")};
         for (const QString &arg : args)
             arguments << (arg.endsWith(QLatin1String(".kavira")) ? m_home.filePath(arg) : arg);
