@@ -99,12 +99,14 @@ struct LibraryWindow {
     static QPointF centre(QQuickItem *item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)); }
 
     // Clicks the item where it stands once the scene has been laid out, so a
-    // layout still pending cannot move it between press and release.
-    void click(QQuickItem *item) const
+    // layout still pending cannot move it between press and release; false,
+    // and no click, when there is no item or the layout does not settle.
+    [[nodiscard]] bool click(QQuickItem *item) const
     {
-        QVERIFY(item);
-        QVERIFY(QQuickTest::qWaitForPolish(window));
+        if (!item || !QQuickTest::qWaitForPolish(window))
+            return false;
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(item).toPoint());
+        return true;
     }
 
     void drop(const QStringList &paths) const

@@ -60,7 +60,7 @@ private slots:
         screen.window->resize(size);
         QTRY_COMPARE(screen.window->size(), size);
         QTRY_COMPARE(screen.items(QStringLiteral("propertyCard")).size(), 1);
-        screen.click(findItem(kavira::test::cardItem(screen, {}), QStringLiteral("openButton")));
+        QVERIFY(screen.click(findItem(kavira::test::cardItem(screen, {}), QStringLiteral("openButton"))));
         QTRY_VERIFY_WITH_TIMEOUT(screen.app->viewer() && screen.app->viewer()->isPanoramaShown(), kLongWaitMs);
         TourViewer *viewer = screen.app->viewer();
         viewer->setMapMode(large ? MiniMapModel::MapMode::Large : MiniMapModel::MapMode::Mini);

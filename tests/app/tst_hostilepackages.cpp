@@ -86,15 +86,25 @@ QQuickItem *cutLabel(QQuickItem *root)
     return nullptr;
 }
 
-// The pointer rests on a label that cut its text: its whole text shows in a
-// tooltip, and goes when the pointer leaves.
-void wholeTextOnHover(QQuickWindow *window, QQuickItem *label)
+// The pointer rests on a label that cut its text: whether its whole text
+// shows in a tooltip, and goes when the pointer leaves. What showed instead
+// goes to the log.
+[[nodiscard]] bool wholeTextOnHover(QQuickWindow *window, QQuickItem *label)
 {
-    QVERIFY(label);
+    if (!label)
+        return false;
+    const QString text = label->property("text").toString();
     QTest::mouseMove(window, sceneRect(label).center().toPoint());
-    QTRY_COMPARE(shownTooltip(window->contentItem()), label->property("text").toString());
+    if (!QTest::qWaitFor([&] { return shownTooltip(window->contentItem()) == text; })) {
+        qWarning("the tooltip shows \"%s\"", qPrintable(shownTooltip(window->contentItem())));
+        return false;
+    }
     QTest::mouseMove(window, QPoint(window->width() - 2, window->height() - 2));
-    QTRY_COMPARE(shownTooltip(window->contentItem()), QString());
+    if (!QTest::qWaitFor([&] { return shownTooltip(window->contentItem()).isEmpty(); })) {
+        qWarning("the tooltip still shows \"%s\"", qPrintable(shownTooltip(window->contentItem())));
+        return false;
+    }
+    return true;
 }
 
 // The process's peak resident memory in kilobytes; resetPeak makes it start
@@ -340,9 +350,7 @@ void HostilePackagesTest::longTextsKeepTheirPlace()
     const QRectF card = sceneRect(cardItem(screen, QString()));
     QVERIFY(card.contains(sceneRect(cardItem(screen, QStringLiteral("cardName")))));
     if (which == u"name")
-        wholeTextOnHover(screen.window, cutLabel(cardItem(screen, QStringLiteral("cardName"))));
-    if (QTest::currentTestFailed())
-        return;
+        QVERIFY(wholeTextOnHover(screen.window, cutLabel(cardItem(screen, QStringLiteral("cardName")))));
 
     screen.app->openClicked(QStringLiteral("hostile"));
     QTRY_VERIFY(screen.app->viewer() && screen.app->viewer()->panoramaView());
@@ -360,7 +368,7 @@ void HostilePackagesTest::longTextsKeepTheirPlace()
     QVERIFY(marker);
     // a title's room and its pill's padding
     QVERIFY2(marker->width() <= 240, qPrintable(QString::number(marker->width())));
-    wholeTextOnHover(screen.window, cutLabel(which == u"name" ? screen.item(QStringLiteral("viewedName")) : marker));
+    QVERIFY(wholeTextOnHover(screen.window, cutLabel(which == u"name" ? screen.item(QStringLiteral("viewedName")) : marker)));
 }
 
 QTEST_MAIN(HostilePackagesTest)

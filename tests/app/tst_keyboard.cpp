@@ -272,7 +272,7 @@ private slots:
             QCOMPARE(focusedName(screen), control);
             QTest::keyClick(screen.window, Qt::Key_Return);
         } else {
-            screen.click(cardItem(screen, control, card));
+            QVERIFY(screen.click(cardItem(screen, control, card)));
         }
         QTRY_COMPARE(screen.app->screenName(), QStringLiteral("viewer"));
         QVERIFY(QQuickTest::qWaitForPolish(screen.window));
@@ -280,7 +280,7 @@ private slots:
             QVERIFY(tabTo(screen, QStringLiteral("backButton")));
             QTest::keyClick(screen.window, Qt::Key_Return);
         } else {
-            screen.click(screen.item(QStringLiteral("backButton")));
+            QVERIFY(screen.click(screen.item(QStringLiteral("backButton"))));
         }
         QTRY_COMPARE(screen.app->screenName(), QStringLiteral("library"));
         QVERIFY(QQuickTest::qWaitForPolish(screen.window));
@@ -330,7 +330,7 @@ private slots:
         QCOMPARE(screen.app->viewedName(), names.at(slide));
         QVERIFY(QQuickTest::qWaitForPolish(screen.window));
 
-        screen.click(screen.item(QStringLiteral("backButton")));
+        QVERIFY(screen.click(screen.item(QStringLiteral("backButton"))));
         QTRY_COMPARE(screen.app->screenName(), QStringLiteral("library"));
         QVERIFY(QQuickTest::qWaitForPolish(screen.window));
         QCOMPARE(focusedCard(screen), names.at(slide));
@@ -444,7 +444,7 @@ private slots:
         QVERIFY(!screen.item(dialog)->isVisible());
         QTest::keyClick(screen.window, Qt::Key_Escape);
 
-        screen.click(screen.item(QStringLiteral("backButton")));
+        QVERIFY(screen.click(screen.item(QStringLiteral("backButton"))));
         QTRY_COMPARE(screen.app->screenName(), QStringLiteral("library"));
         QTRY_VERIFY(screen.item(dialog)->isVisible());
         QVERIFY(holds(screen.item(dialog), screen.window->activeFocusItem()));

@@ -31,11 +31,12 @@ using kavira::test::accessibleName;
 
 namespace {
 
-void useLanguage(LibraryWindow &screen, const QString &locale)
+// Switches to that language unless it is in use; the language in use after.
+[[nodiscard]] QString useLanguage(LibraryWindow &screen, const QString &locale)
 {
     if (screen.app->locale() != locale)
         screen.app->languageClicked();
-    QCOMPARE(screen.app->locale(), locale);
+    return screen.app->locale();
 }
 
 // The library as the store has it now, read afresh from its database.
@@ -65,20 +66,22 @@ QAccessible::Role accessibleRole(QQuickItem *item)
     return face ? face->role() : QAccessible::NoRole;
 }
 
-// Closes the dialog the way the row names: its button, the backdrop or Escape.
-void closeBy(LibraryWindow &screen, const QString &dialog, const QString &way, const QString &button)
+// Closes the dialog the way the row names: its button, the backdrop or
+// Escape; false when the button is missing or the window does not settle.
+[[nodiscard]] bool closeBy(LibraryWindow &screen, const QString &dialog, const QString &way, const QString &button)
 {
     if (way == QLatin1String("escape")) {
         QTest::keyClick(screen.window, Qt::Key_Escape);
-    } else if (way == QLatin1String("backdrop")) {
-        QVERIFY(QQuickTest::qWaitForPolish(screen.window));
+        return true;
+    }
+    if (way == QLatin1String("backdrop")) {
+        if (!QQuickTest::qWaitForPolish(screen.window))
+            return false;
         // a corner of the window, far outside the centred panel
         QTest::mouseClick(screen.window, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
-    } else {
-        QQuickItem *target = findItem(screen.item(dialog), button);
-        QVERIFY2(target, qPrintable(button));
-        screen.click(target);
+        return true;
     }
+    return screen.click(findItem(screen.item(dialog), button));
 }
 
 // Types the text into the focused item, character by character.
@@ -145,7 +148,7 @@ private slots:
         QFETCH(QString, banner);
 
         LibraryWindow screen;
-        useLanguage(screen, locale);
+        QCOMPARE(useLanguage(screen, locale), locale);
         screen.install(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft"), installed));
         QVERIFY(!shown(screen, QStringLiteral("replaceConfirmation")));
 
@@ -161,7 +164,7 @@ private slots:
         QCOMPARE(accessibleRole(dialog), QAccessible::Dialog);
         QCOMPARE(accessibleName(dialog), title);
 
-        closeBy(screen, QStringLiteral("replaceConfirmation"), way, way);
+        QVERIFY(closeBy(screen, QStringLiteral("replaceConfirmation"), way, way));
         QTRY_VERIFY(!shown(screen, QStringLiteral("replaceConfirmation")));
         QVERIFY(!screen.app->state().pendingConfirmation);
         QTRY_VERIFY(!screen.app->isBusy());
@@ -182,7 +185,7 @@ private slots:
         QStringList labels;
         connect(screen.app.get(), &LibraryApp::busyChanged, this,
                 [&] { labels.append(screen.app->busyLabel()); });
-        screen.click(screen.item(QStringLiteral("replaceButton")));
+        QVERIFY(screen.click(screen.item(QStringLiteral("replaceButton"))));
         QTRY_VERIFY(!shown(screen, QStringLiteral("replaceConfirmation")));
         QTRY_COMPARE(readable(screen.app->bannerText()), QStringLiteral("\"Harbour Loft\" updated from v3 to v4"));
         QTRY_VERIFY(!screen.app->isBusy());
@@ -218,7 +221,7 @@ private slots:
         QFETCH(QString, after);
 
         LibraryWindow screen;
-        useLanguage(screen, locale);
+        QCOMPARE(useLanguage(screen, locale), locale);
         // another property already in a collection, whose name is offered
         screen.install(propertyFixture(QStringLiteral("prj-2"), QStringLiteral("Garden House")));
         await(screen.app->state().platform->setCollection(QStringLiteral("prj-2"), QStringLiteral("Rentals")));
@@ -230,7 +233,7 @@ private slots:
         // the newest import is the first card
         QTRY_VERIFY(!screen.items(QStringLiteral("propertyCard")).isEmpty());
         QQuickItem *link = findItem(screen.items(QStringLiteral("propertyCard")).first(), QStringLiteral("collectionLink"));
-        screen.click(link);
+        QVERIFY(screen.click(link));
         QTRY_VERIFY(shown(screen, QStringLiteral("collectionEditor")));
         QQuickItem *dialog = screen.item(QStringLiteral("collectionEditor"));
         const bool hebrew = locale == QLatin1String("he");
@@ -255,7 +258,7 @@ private slots:
         if (way == QLatin1String("enter"))
             QTest::keyClick(screen.window, Qt::Key_Return);
         else
-            closeBy(screen, QStringLiteral("collectionEditor"), way, way);
+            QVERIFY(closeBy(screen, QStringLiteral("collectionEditor"), way, way));
 
         if (stillOpen) {
             QTest::qWait(100);
@@ -295,7 +298,7 @@ private slots:
         const QList<QQuickItem *> offered = screen.items(QStringLiteral("collectionSuggestion"));
         QCOMPARE(offered.size(), 1);
         QCOMPARE(offered.first()->property("modelData").toString(), QStringLiteral("Rentals"));
-        screen.click(offered.first());
+        QVERIFY(screen.click(offered.first()));
         QCOMPARE(screen.item(QStringLiteral("collectionField"))->property("text").toString(), QStringLiteral("Rentals"));
         QTRY_VERIFY(!list->isVisible());
     }
@@ -321,7 +324,7 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(QString, name);
         LibraryWindow screen;
-        useLanguage(screen, locale);
+        QCOMPARE(useLanguage(screen, locale), locale);
         const bool rightToLeft = locale == u"he";
         const QString isolate = QChar(0x2068) + name + QChar(0x2069);
         const auto check = [&](QQuickItem *text, const QString &said) {
@@ -340,7 +343,7 @@ private slots:
         QVERIFY(QQuickTest::qWaitForPolish(screen.window));
         check(screen.item(QStringLiteral("bannerText")), screen.app->bannerText());
 
-        screen.click(findItem(screen.items(QStringLiteral("propertyCard")).first(), QStringLiteral("deleteButton")));
+        QVERIFY(screen.click(findItem(screen.items(QStringLiteral("propertyCard")).first(), QStringLiteral("deleteButton"))));
         QTRY_VERIFY(shown(screen, QStringLiteral("removalConfirmation")));
         check(findItem(screen.item(QStringLiteral("removalConfirmation")), QStringLiteral("removalBody")),
               screen.app->dialogs()->removalBody());
@@ -377,11 +380,11 @@ private slots:
         QFETCH(bool, removed);
 
         LibraryWindow screen;
-        useLanguage(screen, locale);
+        QCOMPARE(useLanguage(screen, locale), locale);
         screen.install(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
         QTRY_COMPARE(screen.items(QStringLiteral("propertyCard")).size(), 1);
         const QString bannerBefore = screen.app->bannerText();
-        screen.click(findItem(screen.items(QStringLiteral("propertyCard")).first(), QStringLiteral("deleteButton")));
+        QVERIFY(screen.click(findItem(screen.items(QStringLiteral("propertyCard")).first(), QStringLiteral("deleteButton"))));
         QTRY_VERIFY(shown(screen, QStringLiteral("removalConfirmation")));
         QQuickItem *dialog = screen.item(QStringLiteral("removalConfirmation"));
         const bool hebrew = locale == QLatin1String("he");
@@ -393,7 +396,7 @@ private slots:
                         : QStringLiteral("\"Harbour Loft\" and its offline files will be removed from this computer. "
                                          "The original .kavira file is not affected."));
 
-        closeBy(screen, QStringLiteral("removalConfirmation"), way, way);
+        QVERIFY(closeBy(screen, QStringLiteral("removalConfirmation"), way, way));
         QTRY_VERIFY(!shown(screen, QStringLiteral("removalConfirmation")));
         QTRY_VERIFY(!screen.app->isBusy());
         QCOMPARE(stored(screen).size(), removed ? 0 : 1);
@@ -414,7 +417,7 @@ private slots:
         QCOMPARE(sqlite3_open(QDir(screen.dataDir).filePath(QStringLiteral("library.db")).toUtf8().constData(), &other),
                  SQLITE_OK);
         QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-        screen.click(screen.item(QStringLiteral("removeButton")));
+        QVERIFY(screen.click(screen.item(QStringLiteral("removeButton"))));
         QTRY_VERIFY_WITH_TIMEOUT(!screen.app->isBusy() && screen.app->state().removeTarget, 20000);
         QTest::qWait(50);
         QVERIFY(shown(screen, QStringLiteral("removalConfirmation")));
@@ -422,7 +425,7 @@ private slots:
         sqlite3_close(other);
 
         // and it can be tried again
-        screen.click(screen.item(QStringLiteral("removeButton")));
+        QVERIFY(screen.click(screen.item(QStringLiteral("removeButton"))));
         QTRY_VERIFY(!shown(screen, QStringLiteral("removalConfirmation")));
         QCOMPARE(stored(screen).size(), 0);
     }
@@ -481,14 +484,14 @@ private slots:
     {
         QFETCH(QString, locale);
         LibraryWindow screen;
-        useLanguage(screen, locale);
+        QCOMPARE(useLanguage(screen, locale), locale);
         // listed newest first: Third, Second, First
         screen.install(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("First")));
         screen.install(propertyFixture(QStringLiteral("prj-2"), QStringLiteral("Second")));
         screen.install(propertyFixture(QStringLiteral("prj-3"), QStringLiteral("Third")));
         QTRY_COMPARE(screen.items(QStringLiteral("propertyCard")).size(), 3);
 
-        screen.click(screen.item(QStringLiteral("presentButton")));
+        QVERIFY(screen.click(screen.item(QStringLiteral("presentButton"))));
         QTRY_VERIFY(shown(screen, QStringLiteral("presentationView")));
         QCOMPARE(screen.text(QStringLiteral("slideCounter")), QStringLiteral("1 / 3"));
         QCOMPARE(screen.text(QStringLiteral("slideName")), QStringLiteral("Third"));
@@ -514,9 +517,9 @@ private slots:
         QVERIFY(QQuickTest::qWaitForPolish(screen.window));
         QCOMPARE(sceneX(previous) > sceneX(next), hebrew);
         QCOMPARE(accessibleName(previous), hebrew ? QStringLiteral("הנכס הקודם") : QStringLiteral("Previous property"));
-        screen.click(previous);
+        QVERIFY(screen.click(previous));
         QTRY_COMPARE(screen.text(QStringLiteral("slideName")), QStringLiteral("Third"));
-        screen.click(next);
+        QVERIFY(screen.click(next));
         QTRY_COMPARE(screen.text(QStringLiteral("slideName")), QStringLiteral("Second"));
 
         // other keys do nothing; Escape ends the presentation
@@ -555,7 +558,7 @@ private slots:
         if (way == QLatin1String("enter"))
             QTest::keyClick(screen.window, Qt::Key_Return);
         else
-            screen.click(screen.item(QStringLiteral("slidePicture")));
+            QVERIFY(screen.click(screen.item(QStringLiteral("slidePicture"))));
         QTRY_VERIFY(!shown(screen, QStringLiteral("presentationView")));
         QTRY_VERIFY(!screen.app->isBusy());
         if (damaged) {

@@ -103,7 +103,7 @@ private slots:
         const QString package = screen.save(QStringLiteral("Harbour Loft.kavira"), propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
 
         answerDialogWith(package);
-        screen.click(screen.item(QStringLiteral("importButton")));
+        QVERIFY(screen.click(screen.item(QStringLiteral("importButton"))));
 
         QTRY_COMPARE(screen.items(QStringLiteral("propertyCard")).size(), 1);
         QTRY_VERIFY(screen.item(QStringLiteral("banner"))->isVisible());
@@ -204,7 +204,7 @@ private slots:
         QQuickItem *importButton = screen.item(QStringLiteral("importButton"));
         QVERIFY(LibraryWindow::centre(language).x() < LibraryWindow::centre(importButton).x());
 
-        screen.click(language);
+        QVERIFY(screen.click(language));
 
         QTRY_COMPARE(screen.text(QStringLiteral("importButton")), QStringLiteral("+ ייבוא .kavira"));
         QCOMPARE(screen.text(QStringLiteral("bannerText")), banner);
@@ -248,10 +248,10 @@ private slots:
         QTRY_VERIFY(screen.item(QStringLiteral("collectionSelector"))->isVisible());
 
         // choose the collection as the user does, in the selector's list
-        screen.click(screen.item(QStringLiteral("collectionSelector")));
+        QVERIFY(screen.click(screen.item(QStringLiteral("collectionSelector"))));
         QQuickItem *choice = nullptr;
         QTRY_VERIFY((choice = choiceNamed(screen.window->contentItem(), QStringLiteral("Rentals"))));
-        screen.click(choice);
+        QVERIFY(screen.click(choice));
         QTRY_COMPARE(screen.app->collectionFilter(), QStringLiteral("Rentals"));
         // a collection that sorts before it does not change what is chosen
         await(screen.app->state().platform->setCollection(QStringLiteral("p7"), QStringLiteral("Attic rooms")));
@@ -261,7 +261,7 @@ private slots:
                      QVariant(QStringLiteral("Rentals")));
 
         // type into the search box
-        screen.click(screen.item(QStringLiteral("searchBox")));
+        QVERIFY(screen.click(screen.item(QStringLiteral("searchBox"))));
         for (const char letter : QByteArrayLiteral("loft"))
             QTest::keyClick(screen.window, letter);
         QTRY_COMPARE(screen.app->searchText(), QStringLiteral("loft"));
@@ -269,7 +269,7 @@ private slots:
         const QString banner = screen.text(QStringLiteral("bannerText"));
         QCOMPARE(banner, QStringLiteral("\"Loft 11\" imported (v3)"));
 
-        screen.click(findItem(cardItem(screen, {}), QStringLiteral("openButton")));
+        QVERIFY(screen.click(findItem(cardItem(screen, {}), QStringLiteral("openButton"))));
         QTRY_COMPARE(screen.app->screenName(), QStringLiteral("viewer"));
         QTRY_VERIFY(screen.item(QStringLiteral("viewerScreen"))->isVisible());
         QVERIFY(!screen.item(QStringLiteral("libraryScreen"))->isVisible());
@@ -281,7 +281,7 @@ private slots:
         QTRY_VERIFY(screen.app->viewer()->panoramaView());
         QVERIFY(screen.item(QStringLiteral("tourViewer"))->isVisible());
 
-        screen.click(screen.item(QStringLiteral("backButton")));
+        QVERIFY(screen.click(screen.item(QStringLiteral("backButton"))));
         QTRY_VERIFY(screen.item(QStringLiteral("libraryScreen"))->isVisible());
         QVERIFY(!screen.item(QStringLiteral("viewerScreen"))->isVisible());
         QVERIFY(!screen.app->viewer());
@@ -312,7 +312,7 @@ private slots:
 
         // a tour that cannot be opened: the error shows at the top of the page
         QVERIFY(QFile::remove(screen.dataDir + QStringLiteral("/properties/p11/project.json")));
-        screen.click(findItem(cardItem(screen, {}), QStringLiteral("openButton")));
+        QVERIFY(screen.click(findItem(cardItem(screen, {}), QStringLiteral("openButton"))));
         QTRY_COMPARE(screen.app->bannerKind(), QStringLiteral("error"));
         QTRY_VERIFY(banner->isVisible());
         QVERIFY(QQuickTest::qWaitForPolish(screen.window));
@@ -345,9 +345,9 @@ private slots:
                 inView = card;
         }
         QVERIFY(inView);
-        screen.click(findItem(inView, QStringLiteral("cardCover")));
+        QVERIFY(screen.click(findItem(inView, QStringLiteral("cardCover"))));
         QTRY_COMPARE(screen.app->screenName(), QStringLiteral("viewer"));
-        screen.click(screen.item(QStringLiteral("backButton")));
+        QVERIFY(screen.click(screen.item(QStringLiteral("backButton"))));
         QTRY_COMPARE(screen.app->screenName(), QStringLiteral("library"));
         // the same place, to the pixel
         QVERIFY2(std::abs(grid->property("contentY").toReal() - place) < 1,
@@ -391,7 +391,7 @@ private slots:
         QTRY_VERIFY(badge->property("hovered").toBool());
         QTRY_COMPARE(shownTooltip(screen.window->contentItem()), english.text.syncTooltip);
 
-        screen.click(badge);
+        QVERIFY(screen.click(badge));
         QVERIFY(screen.app->sync()->isSyncing());
         QTRY_COMPARE(readable(badge->property("text").toString()), english.text.syncing);
         QVERIFY(!badge->isEnabled());

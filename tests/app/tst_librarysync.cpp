@@ -41,28 +41,29 @@ const LibraryStrings &english()
     return libraryStrings(u"en");
 }
 
-// The property as downloaded from the office's tour t-1, listed on the screen.
-void installFromOffice(AppFixture &fixture, const RecordingOffice &office)
+// The property as downloaded from the office's tour t-1, listed on the
+// screen; how its import ended.
+[[nodiscard]] ImportOutcome::Status installFromOffice(AppFixture &fixture, const RecordingOffice &office)
 {
     const ImportOutcome outcome = await(importPackage(fixture.app->state().platform, propertyPackage(PropertyFixture{}).build(),
                                                       ImportOptions{office.packageUrl(kTour), false}));
-    QCOMPARE(outcome.status, ImportOutcome::Status::Imported);
     await(fixture.app->refreshLibrary());
+    return outcome.status;
 }
 
 // Opens the property and sends a lead from its lead form, as a visitor does;
-// returns when the form shows that the lead is kept.
-void submitFromTheForm(LibraryApp &app, const QString &name)
+// whether the form came to show that the lead is kept.
+[[nodiscard]] bool submitFromTheForm(LibraryApp &app, const QString &name)
 {
     if (app.screenName() != QStringLiteral("viewer"))
         await(app.openProperty(app.state().properties.first()));
-    QVERIFY(app.viewer());
+    if (!app.viewer())
+        return false;
     LeadFormModel form;
     form.setSubmitter(app.viewer()->leadSubmitterObject());
     form.setName(name);
     form.setPhone(QStringLiteral("+972 50 000 0000"));
-    QVERIFY(form.submit());
-    QTRY_COMPARE(form.state(), QStringLiteral("done"));
+    return form.submit() && QTest::qWaitFor([&form] { return form.state() == QLatin1String("done"); });
 }
 
 QString leadNameOf(const RecordedRequest &request)
@@ -97,11 +98,11 @@ private slots:
         auto office = std::make_unique<RecordingOffice>();
         const int port = office->port();
         fixture.start();
-        installFromOffice(fixture, *office);
+        QCOMPARE(installFromOffice(fixture, *office), ImportOutcome::Status::Imported);
         const QString banner = app.bannerText();
         office.reset(); // the office is down
 
-        submitFromTheForm(app, QStringLiteral("Dana Levi"));
+        QVERIFY(submitFromTheForm(app, QStringLiteral("Dana Levi")));
         QCOMPARE(app.sync()->pendingSyncCount(), 2); // the lead and its "lead-submitted" event
         QCOMPARE(app.bannerText(), banner);
         // back between two syncs, so that no sync finds it half way
@@ -141,14 +142,14 @@ private slots:
         AppFixture fixture(false, QStringLiteral("en-US"), milliseconds(100));
         LibraryApp &app = *fixture.app;
         fixture.start();
-        installFromOffice(fixture, office);
+        QCOMPARE(installFromOffice(fixture, office), ImportOutcome::Status::Imported);
         // between two beats of the timer, so that no sync is under way
         QTRY_VERIFY(!app.sync()->isSyncing());
         fixture.host->setOnline(false);
         QSignalSpy changes(app.sync(), &LibrarySync::syncChanged);
 
         // neither the lead, the timer, the badge nor a direct call sends anything
-        submitFromTheForm(app, QStringLiteral("Dana Levi"));
+        QVERIFY(submitFromTheForm(app, QStringLiteral("Dana Levi")));
         QTest::qWait(500);
         app.sync()->syncClicked();
         await(app.sync()->syncNow());
@@ -171,7 +172,7 @@ private slots:
         AppFixture fixture;
         LibraryApp &app = *fixture.app;
         fixture.start();
-        installFromOffice(fixture, office);
+        QCOMPARE(installFromOffice(fixture, office), ImportOutcome::Status::Imported);
         fixture.host->setOnline(false);
         await(app.sync()->submitLead(QStringLiteral("prj-1"), LeadSubmission{QStringLiteral("Dana Levi"), {}, {}, {}}));
         QTest::qWait(100);
@@ -210,7 +211,7 @@ private slots:
             return OfficeReply::accepted();
         });
         fixture.start();
-        installFromOffice(fixture, office);
+        QCOMPARE(installFromOffice(fixture, office), ImportOutcome::Status::Imported);
         await(app.openProperty(app.state().properties.first()));
         // offline while the lead is kept, so that no sync starts before the
         // return online does
@@ -229,7 +230,7 @@ private slots:
         } else if (trigger == u"badge") {
             app.sync()->syncClicked();
         } else if (trigger == u"lead") {
-            submitFromTheForm(app, QStringLiteral("Second"));
+            QVERIFY(submitFromTheForm(app, QStringLiteral("Second")));
         } else {
             await(app.sync()->syncNow()); // returns at once
         }
@@ -263,7 +264,7 @@ private slots:
             return OfficeReply::answered(500, R"({"ok":false,"error":"the office is closed"})");
         });
         fixture.start();
-        installFromOffice(fixture, office);
+        QCOMPARE(installFromOffice(fixture, office), ImportOutcome::Status::Imported);
         if (!failure.isEmpty())
             await(app.sync()->submitLead(QStringLiteral("prj-1"), LeadSubmission{QStringLiteral("Dana Levi"), {}, {}, {}}));
         if (failure == u"listing")
@@ -288,7 +289,7 @@ private slots:
         fixture.host->setOnline(false);
         fixture.start();
         QCOMPARE(fixture.host->connectivitySubscribers(), 1);
-        installFromOffice(fixture, office);
+        QCOMPARE(installFromOffice(fixture, office), ImportOutcome::Status::Imported);
         await(fixture.app->sync()->submitLead(QStringLiteral("prj-1"), LeadSubmission{QStringLiteral("Dana Levi"), {}, {}, {}}));
 
         // the window closes while offline: nothing was sent, nothing listens any more

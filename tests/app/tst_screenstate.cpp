@@ -115,14 +115,14 @@ private slots:
         QVERIFY(importButton.right() <= screen.window->width());
 
         QVERIFY(openTour(screen, property.projectId));
-        screen.click(screen.item(QStringLiteral("fullscreen")));
+        QVERIFY(screen.click(screen.item(QStringLiteral("fullscreen"))));
         QTRY_VERIFY(fullScreen(screen.window));
         QTRY_VERIFY(screen.app->viewer()->isRendererFullScreen());
         if (escapeFirst) {
             QTest::keyClick(screen.window, Qt::Key_Escape);
             QTRY_VERIFY(!fullScreen(screen.window));
         }
-        screen.click(screen.item(QStringLiteral("backButton")));
+        QVERIFY(screen.click(screen.item(QStringLiteral("backButton"))));
         QTRY_COMPARE(screen.app->screenName(), QStringLiteral("library"));
 
         QTRY_VERIFY(!fullScreen(screen.window));
@@ -154,7 +154,7 @@ private slots:
         QVERIFY(openTour(screen, property.projectId));
         TourViewer *viewer = screen.app->viewer();
         if (inFullScreen) {
-            screen.click(screen.item(QStringLiteral("fullscreen")));
+            QVERIFY(screen.click(screen.item(QStringLiteral("fullscreen"))));
             QTRY_VERIFY(viewer->isRendererFullScreen());
         }
         // turn to the hotspot and click it, as the user does
@@ -202,7 +202,7 @@ private slots:
         installWithPictures(screen, property);
         QVERIFY(openTour(screen, property.projectId));
         const QRect geometry = screen.window->geometry();
-        screen.click(screen.item(QStringLiteral("fullscreen")));
+        QVERIFY(screen.click(screen.item(QStringLiteral("fullscreen"))));
         QTRY_VERIFY(fullScreen(screen.window));
         QTRY_VERIFY(screen.app->viewer()->isRendererFullScreen());
         if (!focused.isEmpty()) {
@@ -235,9 +235,9 @@ private slots:
         PropertyFixture property;
         installWithPictures(screen, property);
         if (hebrew)
-            screen.click(screen.item(QStringLiteral("languageButton")));
+            QVERIFY(screen.click(screen.item(QStringLiteral("languageButton"))));
         QVERIFY(openTour(screen, property.projectId));
-        screen.click(screen.item(QStringLiteral("mapFullscreenButton")));
+        QVERIFY(screen.click(screen.item(QStringLiteral("mapFullscreenButton"))));
         QTRY_COMPARE(screen.app->viewer()->mapMode(), MiniMapModel::MapMode::Fullscreen);
         QVERIFY(QQuickTest::qWaitForPolish(screen.window));
 
@@ -253,7 +253,7 @@ private slots:
                 QVERIFY2(!over.intersects(sceneRect(control)), qPrintable(name + QLatin1Char(' ') + control->objectName()));
         }
         // the map's floor is where the user clicks: the tour stays
-        screen.click(mapControls.first());
+        QVERIFY(screen.click(mapControls.first()));
         QVERIFY(QQuickTest::qWaitForPolish(screen.window));
         QCOMPARE(screen.app->screenName(), QStringLiteral("viewer"));
     }

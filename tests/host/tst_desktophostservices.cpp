@@ -5,6 +5,7 @@
 #include "host/QmlPlugins.h"
 #include "host/Reachability.h"
 #include "support/TaskOutcome.h"
+#include "support/WriteFile.h"
 
 #include <QDropEvent>
 #include <QFileDialog>
@@ -18,15 +19,9 @@
 using kavira::DesktopHostServices;
 using kavira::testing::WindowFixture;
 using kavira::test::await;
+using kavira::test::writeFile;
 
 namespace {
-
-void writeRaw(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
 
 // Answers the open-file dialog once it is up, as the user would.
 void answerDialogWith(const std::optional<QString> &choice, QStringList *filtersSeen)
@@ -63,8 +58,8 @@ private slots:
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
         m_outside = m_root.filePath(QStringLiteral("Downloads"));
         QDir().mkpath(m_outside);
-        writeRaw(m_outside + QStringLiteral("/Villa.kavira"), "package bytes");
-        writeRaw(m_outside + QStringLiteral("/Other.kavira"), "not chosen");
+        QVERIFY(writeFile(m_outside + QStringLiteral("/Villa.kavira"), "package bytes"));
+        QVERIFY(writeFile(m_outside + QStringLiteral("/Other.kavira"), "not chosen"));
     }
 
     void aPickedFileBecomesReadable()

@@ -33,12 +33,13 @@ public:
         return std::make_unique<QSettings>(copy, QSettings::IniFormat);
     }
 
-    void store(const QVariant &value) const
+    // How writing the preference went, for the caller to check.
+    [[nodiscard]] QSettings::Status store(const QVariant &value) const
     {
         const std::unique_ptr<QSettings> settings = open();
         settings->setValue(kLocalePreferenceKey, value);
         settings->sync();
-        QCOMPARE(settings->status(), QSettings::NoError);
+        return settings->status();
     }
 
 private:
@@ -105,7 +106,7 @@ void TestLanguageChoice::choose()
     QFETCH(QString, expected);
     PreferenceFile file;
     if (stored.isValid())
-        file.store(stored);
+        QCOMPARE(file.store(stored), QSettings::NoError);
     QCOMPARE(chooseLanguage(*file.open(), systemTag), expected);
 }
 

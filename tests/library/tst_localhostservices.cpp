@@ -1,6 +1,7 @@
 #include "core/Error.h"
 #include "library/LocalHostServices.h"
 #include "library/PlatformTesting.h"
+#include "support/WriteFile.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -9,17 +10,11 @@
 #include <QTest>
 
 using kavira::LocalHostServices;
+using kavira::test::writeFile;
 
 namespace {
 
 using kavira::testing::await;
-
-void writeRaw(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
 
 } // namespace
 
@@ -39,7 +34,7 @@ private slots:
         m_outside = m_root.filePath(QStringLiteral("elsewhere"));
         QDir().mkpath(m_data);
         QDir().mkpath(m_outside);
-        writeRaw(m_outside + QStringLiteral("/secret.txt"), "secret");
+        QVERIFY(writeFile(m_outside + QStringLiteral("/secret.txt"), "secret"));
         QVERIFY(QFile::link(m_outside, m_data + QStringLiteral("/link-out")));
     }
 
@@ -90,7 +85,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(kavira::Error, await(services.listDirectory(path)));
         QVERIFY_THROWS_EXCEPTION(kavira::Error, await(services.tryLock(path + QStringLiteral(".lock"))));
         const QString inside = m_data + QStringLiteral("/inside.txt");
-        writeRaw(inside, "inside");
+        QVERIFY(writeFile(inside, "inside"));
         QVERIFY_THROWS_EXCEPTION(kavira::Error, await(services.movePath(inside, path + QStringLiteral("-moved"))));
         QVERIFY_THROWS_EXCEPTION(kavira::Error, await(services.movePath(path, m_data + QStringLiteral("/taken"))));
         QVERIFY(QFile::exists(inside));
@@ -116,11 +111,11 @@ private slots:
         const QString source = m_data + QStringLiteral("/source");
         const QString target = m_data + QStringLiteral("/target");
         QVERIFY(QDir().mkpath(source + QStringLiteral("/media")));
-        writeRaw(source + QStringLiteral("/media/a.jpg"), "a");
+        QVERIFY(writeFile(source + QStringLiteral("/media/a.jpg"), "a"));
         if (targetIsFolder)
             QVERIFY(QDir().mkpath(target));
         else
-            writeRaw(target, "keep");
+            QVERIFY(writeFile(target, "keep"));
 
         QVERIFY_THROWS_EXCEPTION(kavira::Error, await(services.movePath(source, target)));
 
@@ -184,7 +179,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(bool, chosen);
         QFETCH(QByteArray, expected);
-        writeRaw(m_data + QStringLiteral("/inside.txt"), "inside");
+        QVERIFY(writeFile(m_data + QStringLiteral("/inside.txt"), "inside"));
         const QString path = m_root.filePath(file);
         LocalHostServices services(m_data);
         if (chosen)

@@ -7,6 +7,7 @@
 #include "support/CliProcess.h"
 #include "support/PackageBuilder.h"
 #include "support/TourFixtures.h"
+#include "support/WriteFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,14 +27,6 @@ CliRun runKavira(const QStringList &args)
     return runCli(QStringLiteral(KAVIRA_CLI_PATH), QProcessEnvironment::systemEnvironment(), args);
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
@@ -50,7 +43,8 @@ class TestCli : public QObject {
     QString put(const QString &name, const QByteArray &bytes)
     {
         const QString path = m_dir.filePath(name);
-        writeFile(path, bytes);
+        if (!writeFile(path, bytes))
+            qFatal("cannot write the test file %s", qPrintable(path));
         return path;
     }
 
@@ -177,9 +171,9 @@ private slots:
         const QString folder = m_dir.filePath(QStringLiteral("folder"));
         const PackageBuilder tour = PackageBuilder::validTour();
         for (const auto &[path, bytes] : tour.files)
-            writeFile(folder + u'/' + path, bytes);
-        writeFile(folder + QStringLiteral("/media/notes.txt"), "extra file, listed too");
-        writeFile(folder + QStringLiteral("/manifest.json"), "an old manifest: replaced");
+            QVERIFY(writeFile(folder + u'/' + path, bytes));
+        QVERIFY(writeFile(folder + QStringLiteral("/media/notes.txt"), "extra file, listed too"));
+        QVERIFY(writeFile(folder + QStringLiteral("/manifest.json"), "an old manifest: replaced"));
 
         const QString out = m_dir.filePath(QStringLiteral("packed.kavira"));
         const CliRun pack = runKavira({QStringLiteral("pack"), folder, QStringLiteral("-o"), out});
@@ -233,7 +227,7 @@ private slots:
         QTemporaryDir home;
         const PackageBuilder tour = PackageBuilder::validTour();
         for (const auto &[path, bytes] : tour.files)
-            writeFile(home.filePath(QStringLiteral("odd-a/") + path), bytes);
+            QVERIFY(writeFile(home.filePath(QStringLiteral("odd-a/") + path), bytes));
         QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("odd-b"))));
         const QString absolute = home.filePath(QStringLiteral("reference.kavira"));
         QCOMPARE(runKavira({QStringLiteral("pack"), home.filePath(QStringLiteral("odd-a")), QStringLiteral("-o"), absolute})
@@ -257,10 +251,10 @@ private slots:
         const QString folder = m_dir.filePath(QStringLiteral("badfolder"));
         const PackageBuilder tour = PackageBuilder::validTour();
         for (const auto &[path, bytes] : tour.files)
-            writeFile(folder + u'/' + path, bytes);
+            QVERIFY(writeFile(folder + u'/' + path, bytes));
         Json floor = validFloorJson();
         floor["positions"][0]["orientationDegrees"] = 360;
-        writeFile(folder + QStringLiteral("/floors/ground.json"), jsonBytes(floor));
+        QVERIFY(writeFile(folder + QStringLiteral("/floors/ground.json"), jsonBytes(floor)));
         const QString out = m_dir.filePath(QStringLiteral("bad.kavira"));
         const CliRun pack = runKavira({QStringLiteral("pack"), folder, QStringLiteral("-o"), out});
         QCOMPARE(pack.status, 1);

@@ -4,8 +4,9 @@
 // own: the viewer's data folder under $XDG_DATA_HOME, which a test points at
 // a temporary folder.
 
+#include "support/WriteFile.h"
+
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -70,8 +71,7 @@ public:
     QString writeFile(const QString &name, const QByteArray &bytes) const
     {
         const QString path = filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        if (!test::writeFile(path, bytes))
             qFatal("cannot write the test file %s", qPrintable(path));
         return path;
     }
