@@ -10,6 +10,7 @@
 #include "host/QmlPlugins.h"
 #include "i18n/FormatSize.h"
 #include "support/ColourDistance.h"
+#include "support/Gate.h"
 #include "support/PropertyPackages.h"
 #include "support/QmlItems.h"
 #include "support/ReadableText.h"
@@ -31,9 +32,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
-#include <atomic>
 #include <cmath>
-#include <thread>
 
 using namespace kavira;
 using kavira::test::readable;
@@ -357,14 +356,11 @@ private slots:
     void theSyncBadgeCountsWhatWaitsAndSendsItWhenClicked()
     {
         test::RecordingOffice office;
-        std::atomic<bool> holding = true;
+        test::Gate gate; // goes before the office
         office.answer([&](const test::RecordedRequest &, int) {
-            while (holding)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            gate.pass();
             return test::OfficeReply::accepted();
         });
-        // lets the office shut down however the test ends
-        const std::shared_ptr<void> release(nullptr, [&](void *) { holding = false; });
         LibraryWindow screen;
         const LibraryStrings &english = libraryStrings(u"en");
         await(importPackage(screen.app->state().platform, propertyPackage(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft"))).build(),
@@ -401,7 +397,7 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(office.requests().size(), 1);
 
-        holding = false;
+        gate.open();
         QTRY_VERIFY(!badge->isVisible());
         QVERIFY(!screen.app->sync()->isSyncing());
         QCOMPARE(screen.text(QStringLiteral("bannerText")), readable(english.syncedToOffice(1, 1)));

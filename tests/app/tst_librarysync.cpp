@@ -6,6 +6,7 @@
 #include "TestHost.h"
 
 #include "acquisition/ImportPackage.h"
+#include "support/Gate.h"
 #include "support/PropertyPackages.h"
 #include "support/RecordingOffice.h"
 #include "viewer/LeadFormModel.h"
@@ -18,7 +19,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <thread>
 
 using namespace kavira;
 using namespace kavira::testing;
@@ -27,6 +27,7 @@ using kavira::test::PropertyFixture;
 using kavira::test::RecordedRequest;
 using kavira::test::RecordingOffice;
 using kavira::test::propertyPackage;
+using kavira::test::Gate;
 
 namespace {
 
@@ -70,13 +71,6 @@ QString leadNameOf(const RecordedRequest &request)
 {
     return QJsonDocument::fromJson(request.body).object().value(QStringLiteral("name")).toString();
 }
-
-// Lets the office's answers through when the test ends, however it ends, so
-// that the office can shut down.
-struct Gate {
-    std::atomic<bool> open{false};
-    ~Gate() { open = true; }
-};
 
 } // namespace
 
@@ -205,8 +199,7 @@ private slots:
         office.answer([&](const RecordedRequest &, int) {
             const int now = ++inFlight;
             mostInFlight = std::max(mostInFlight.load(), now);
-            while (!gate.open)
-                std::this_thread::sleep_for(milliseconds(5));
+            gate.pass();
             --inFlight;
             return OfficeReply::accepted();
         });
@@ -238,7 +231,7 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(office.requests().size(), 1);
 
-        gate.open = true;
+        gate.open();
         QTRY_VERIFY(!app.sync()->isSyncing());
         QCOMPARE(mostInFlight.load(), 1);
         // one lead request per lead, however many triggers came
