@@ -261,7 +261,7 @@ private slots:
             QVERIFY(closeBy(screen, QStringLiteral("collectionEditor"), way, way));
 
         if (stillOpen) {
-            QTest::qWait(100);
+            QTest::qWait(100); // time for a wrong close to show
             QVERIFY(shown(screen, QStringLiteral("collectionEditor")));
             QCOMPARE(field->property("text").toString(), typed);
         } else {
@@ -419,7 +419,7 @@ private slots:
         QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
         QVERIFY(screen.click(screen.item(QStringLiteral("removeButton"))));
         QTRY_VERIFY_WITH_TIMEOUT(!screen.app->isBusy() && screen.app->state().removeTarget, 20000);
-        QTest::qWait(50);
+        QTest::qWait(50); // time for a wrong close to show
         QVERIFY(shown(screen, QStringLiteral("removalConfirmation")));
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(other);
@@ -468,7 +468,7 @@ private slots:
         QVERIFY(QQuickTest::qWaitForPolish(screen.window));
         QTest::mouseClick(screen.window, Qt::LeftButton, Qt::NoModifier,
                           panel->mapToScene(QPointF(panel->width() / 2, 8)).toPoint());
-        QTest::qWait(50);
+        QTest::qWait(50); // time for a wrong close to show
         QVERIFY(shown(screen, QStringLiteral("removalConfirmation")));
         QVERIFY(screen.app->state().removeTarget);
     }

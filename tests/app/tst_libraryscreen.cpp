@@ -394,7 +394,7 @@ private slots:
         QTRY_COMPARE(office.requests().size(), 1); // the lead, held by the office
         // a disabled badge starts nothing
         QTest::mouseClick(screen.window, Qt::LeftButton, Qt::NoModifier, middle);
-        QTest::qWait(200);
+        QTest::qWait(200); // time for a second request that must not come
         QCOMPARE(office.requests().size(), 1);
 
         gate.open();

@@ -112,7 +112,9 @@ private slots:
 
         // later syncs find nothing to send again
         if (byTimer) {
-            QTest::qWait(1000);
+            // two more beats of the timer, each a sync that starts and ends
+            QSignalSpy beats(app.sync(), &LibrarySync::syncChanged);
+            QTRY_VERIFY_WITH_TIMEOUT(beats.size() >= 4, 10000);
         } else {
             await(app.sync()->syncNow());
         }
@@ -144,7 +146,7 @@ private slots:
 
         // neither the lead, the timer, the badge nor a direct call sends anything
         QVERIFY(submitFromTheForm(app, QStringLiteral("Dana Levi")));
-        QTest::qWait(500);
+        QTest::qWait(500); // beats of the timer, which must send nothing
         app.sync()->syncClicked();
         await(app.sync()->syncNow());
         QVERIFY(office.requests().isEmpty());
@@ -169,7 +171,7 @@ private slots:
         QCOMPARE(installFromOffice(fixture, office), ImportOutcome::Status::Imported);
         fixture.host->setOnline(false);
         await(app.sync()->submitLead(QStringLiteral("prj-1"), LeadSubmission{QStringLiteral("Dana Levi"), {}, {}, {}}));
-        QTest::qWait(100);
+        QTest::qWait(100); // time for a request that must not be sent
         QVERIFY(office.requests().isEmpty());
 
         fixture.host->setOnline(true);
@@ -216,7 +218,7 @@ private slots:
         QTRY_COMPARE(office.requests().size(), 1); // the first lead, held by the office
 
         if (trigger == u"timer") {
-            QTest::qWait(500);
+            QTest::qWait(500); // beats of the timer, which must start nothing
         } else if (trigger == u"online") {
             fixture.host->setOnline(false);
             fixture.host->setOnline(true);
@@ -228,7 +230,7 @@ private slots:
             await(app.sync()->syncNow()); // returns at once
         }
         QVERIFY(app.sync()->isSyncing());
-        QTest::qWait(200);
+        QTest::qWait(200); // time for a second request that must not come
         QCOMPARE(office.requests().size(), 1);
 
         gate.open();

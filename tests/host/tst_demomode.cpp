@@ -141,6 +141,8 @@ private slots:
         const QString package = save(QStringLiteral("demo.kavira"), propertyFixture(QStringLiteral("d"), QStringLiteral("Demo")));
         auto viewer = startViewer(home.path(), demo ? QStringList{QStringLiteral("--demo"), package} : QStringList{});
         QVERIFY(viewer->waitForStarted());
+        // time for a running viewer to write what it writes; in demo mode,
+        // nothing may appear
         QTest::qWait(3000);
         QCOMPARE(viewer->state(), QProcess::Running);
         viewer->terminate();

@@ -19,7 +19,7 @@ private slots:
         QVERIFY(services.isOnline());
         int changes = 0;
         const kavira::Unsubscribe unsubscribe = services.subscribeConnectivity([&](bool) { ++changes; });
-        QTest::qWait(50);
+        QTest::qWait(50); // time for a report that must not come
         QCOMPARE(changes, 0);
         unsubscribe();
     }

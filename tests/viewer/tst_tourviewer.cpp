@@ -141,7 +141,7 @@ void TestTourViewer::closingFirstMakesNoRenderer()
     TourFiles files;
     ViewerHarness harness(files.tour);
     harness.viewer->close();
-    QTest::qWait(200);
+    QTest::qWait(200); // time for a deferred renderer that must not come
     QVERIFY(!harness.viewer->panoramaView());
     QVERIFY(!harness.item(QStringLiteral("panoramaView")));
 }
@@ -179,7 +179,7 @@ void TestTourViewer::viewFollowsItsViewer()
     QTRY_VERIFY(third->panoramaView());
     third.reset();
     QVERIFY(!harness.item(QStringLiteral("rendererArea")));
-    QTest::qWait(100);
+    QTest::qWait(100); // what is left of the viewer runs now, inside the test, where a fault shows
 }
 
 void TestTourViewer::openingReportsNothing_data()
@@ -214,7 +214,7 @@ void TestTourViewer::openingReportsNothing()
     // the opening view: the hall's panorama at yaw 10°
     QCOMPARE(view->camera().yaw, degreesToRadians(10));
     QVERIFY(showsPanorama(view, blueOf(QStringLiteral("hall"))));
-    QTest::qWait(300);
+    QTest::qWait(300); // time for a report that must not come
     QVERIFY2(harness->log->isEmpty(), qPrintable(harness->log->join(u' ')));
     QVERIFY(!harness->item(QStringLiteral("movingNotice"))->isVisible());
     QVERIFY(!harness->item(QStringLiteral("errorOverlay"))->isVisible());
@@ -240,7 +240,7 @@ void TestTourViewer::noPositionsScreen()
     }
     ViewerHarness harness(tour);
     QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
-    QTest::qWait(200);
+    QTest::qWait(200); // time for a deferred renderer that must not come
     const QQuickItem *screen = harness.item(QStringLiteral("noPositions"));
     QVERIFY(screen && screen->isVisible());
     QCOMPARE(screen->childItems().value(0)->property("text").toString(),
@@ -364,7 +364,7 @@ void TestTourViewer::failedPanoramaLeavesTheOverlay()
     QVERIFY(overlay->z() > harness.item(QStringLiteral("miniMap"))->z());
     // and nothing under it takes a click: the dot of the living room does not move
     harness.click(harness.item(QStringLiteral("mapDot:living")));
-    QTest::qWait(100);
+    QTest::qWait(100); // time for a move that must not start
     QVERIFY(!harness.viewer->isMoving());
 
     // a move that works leaves it as it is
@@ -404,7 +404,7 @@ void TestTourViewer::currentPositionsDotDoesNothing()
     QVERIFY(harness);
     QSignalSpy moving(harness->viewer.get(), &TourViewer::movingChanged);
     harness->click(harness->item(QStringLiteral("mapDot:hall")));
-    QTest::qWait(100);
+    QTest::qWait(100); // time for a move that must not start
     QCOMPARE(moving.size(), 0);
     QVERIFY(harness->log->isEmpty());
     QCOMPARE(harness->view()->markerModel()->rowCount(), 6);
@@ -420,7 +420,7 @@ void TestTourViewer::closingDuringAMoveReportsNothing()
     QVERIFY(turns.wait(kLongWaitMs));
     harness->viewer->close();
     QVERIFY(!harness->viewer->panoramaView());
-    QTest::qWait(2000);
+    QTest::qWait(2000); // longer than the move would have taken: nothing of it may report
     QVERIFY2(harness->log->isEmpty(), qPrintable(harness->log->join(u' ')));
 }
 

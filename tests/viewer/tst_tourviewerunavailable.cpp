@@ -31,7 +31,7 @@ void TestTourViewerUnavailable::mapStaysUsableWithoutRendering()
     QVERIFY(message && message->isVisible());
 
     harness.click(harness.item(QStringLiteral("mapDot:living")));
-    QTest::qWait(200);
+    QTest::qWait(200); // time for a move that must not start
     QCOMPARE(harness.viewer->currentPositionId(), QStringLiteral("hall"));
     QVERIFY(!harness.viewer->isMoving());
     QVERIFY(!harness.viewer->hasFailed());

@@ -121,7 +121,7 @@ void TestBrandingPanel::drawsNothingWithoutEnabledBranding()
     model->openDetails();
     model->activate(QStringLiteral("phone"));
     model->activate(QStringLiteral("visit"));
-    QTest::qWait(50);
+    QTest::qWait(50); // time for a dialog that must not open
     QVERIFY(!scene.item(QStringLiteral("detailsDialog")));
     QVERIFY(!scene.item(QStringLiteral("leadDialog")));
     QCOMPARE(reports.size(), 0);
@@ -227,10 +227,8 @@ void TestBrandingPanel::accentColour()
     QQuickItem *phone = scene.item(QStringLiteral("action:phone"));
     QVERIFY(phone);
     QTRY_VERIFY(phone->isVisible());
-    QTest::qWait(50);
-    frame = scene.grab();
-    const QPoint inPhone = phone->mapToScene(QPointF(4, phone->height() / 2)).toPoint();
-    QVERIFY2(channelDistance(frame.pixel(inPhone), accent.rgb()) <= 2, qPrintable(QColor(frame.pixel(inPhone)).name()));
+    const auto inPhone = [&] { return scene.grab().pixel(phone->mapToScene(QPointF(4, phone->height() / 2)).toPoint()); };
+    QTRY_VERIFY2(channelDistance(inPhone(), accent.rgb()) <= 2, qPrintable(QColor(inPhone()).name()));
 }
 
 void TestBrandingPanel::detailsDialog_data()
@@ -302,7 +300,7 @@ void TestBrandingPanel::closingTheDetails()
     QQuickItem *card = scene.item(QStringLiteral("modalPanel"));
     // a click inside the card keeps it
     scene.click(card->mapToScene(QPointF(card->width() / 2, 8)));
-    QTest::qWait(50);
+    QTest::qWait(50); // time for a wrong close to show
     QVERIFY(model->detailsOpen());
 
     if (how == u"button")
@@ -432,8 +430,12 @@ void TestBrandingPanel::displayFlags()
     QCOMPARE(chipsShown(scene).size(), chips);
     // without the form offered, nothing opens it
     panel->findChild<BrandingPanelModel *>()->activate(QStringLiteral("visit"));
-    QTest::qWait(50);
-    QCOMPARE(bool(scene.item(QStringLiteral("leadDialog"))), actions.contains(QStringLiteral("visit")));
+    if (actions.contains(QStringLiteral("visit"))) {
+        QTRY_VERIFY(scene.item(QStringLiteral("leadDialog")));
+    } else {
+        QTest::qWait(50); // time for a form that must not open
+        QVERIFY(!scene.item(QStringLiteral("leadDialog")));
+    }
 }
 
 // Each contact action reports its name first, then its target opens: the
@@ -541,7 +543,7 @@ void TestBrandingPanel::hidingThePanelHidesItsDialogs()
     QVERIFY(!dialog->isVisible());
     // and Escape does not close what cannot be seen
     scene.press(Qt::Key_Escape);
-    QTest::qWait(50);
+    QTest::qWait(50); // time for a wrong close to show
     QVERIFY(panel->findChild<BrandingPanelModel *>()->detailsOpen());
     panel->setVisible(true);
     QVERIFY(dialog->isVisible());

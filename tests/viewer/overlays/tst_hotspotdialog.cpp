@@ -324,7 +324,7 @@ void TestHotspotDialog::closing()
     if (closes) {
         QTRY_COMPARE(closed.size(), 1);
     } else {
-        QTest::qWait(100);
+        QTest::qWait(100); // time for a wrong close to show
         QCOMPARE(closed.size(), 0);
     }
 }
@@ -346,7 +346,7 @@ void TestHotspotDialog::filmWaitsForTheVisitorAndStopsOnClosing()
 
     QTRY_COMPARE_WITH_TIMEOUT(player->property("mediaStatus").toInt(), kLoadedMedia, kMediaWaitMs);
     QCOMPARE(player->property("duration").toLongLong(), 3000);
-    QTest::qWait(400);
+    QTest::qWait(400); // time for a start that must not come
     QCOMPARE(player->property("playbackState").toInt(), kStopped);
     QCOMPARE(player->property("position").toLongLong(), 0);
     QCOMPARE(scene.item(QStringLiteral("videoTime"))->property("text").toString(), QStringLiteral("0:00 / 0:03"));
@@ -365,7 +365,7 @@ void TestHotspotDialog::filmWaitsForTheVisitorAndStopsOnClosing()
     QVERIFY(scene.click(play));
     QTRY_COMPARE(player->property("playbackState").toInt(), kPaused);
     const qint64 pausedAt = player->property("position").toLongLong();
-    QTest::qWait(300);
+    QTest::qWait(300); // time the paused film must not move on
     QCOMPARE(player->property("position").toLongLong(), pausedAt);
 
     QVERIFY(scene.click(play));

@@ -42,6 +42,15 @@ struct OpenForm {
     BrandingPanelModel *branding = nullptr;
 };
 
+// Whether the details dialog came to show its "visit" action.
+bool detailsShown(OverlayScene &scene)
+{
+    return QTest::qWaitFor([&scene] {
+        QQuickItem *visit = scene.item(QStringLiteral("action:visit"));
+        return visit && visit->isVisible();
+    });
+}
+
 } // namespace
 
 class TestLeadForm : public QObject {
@@ -83,9 +92,8 @@ OpenForm TestLeadForm::openForm(OverlayScene &scene, PanelInputs inputs, LeadOff
     OpenForm form;
     form.panel = scene.place(QStringLiteral("BrandingPanel"), inputs.properties());
     form.branding = form.panel->findChild<BrandingPanelModel *>();
-    if (!scene.show() || !scene.click(scene.item(QStringLiteral("brandingDetailsButton"))))
+    if (!scene.show() || !scene.click(scene.item(QStringLiteral("brandingDetailsButton"))) || !detailsShown(scene))
         return {};
-    QTest::qWait(20);
     if (!scene.click(scene.item(QStringLiteral("action:visit"))) || !scene.item(QStringLiteral("leadDialog")))
         return {};
     return form;
@@ -237,7 +245,7 @@ void TestLeadForm::errorThenRetryThenDone()
     QVERIFY(!input(scene, "leadName")->isVisible());
     QCOMPARE(kavira::test::readable(scene.item(QStringLiteral("leadSuccessText"))->property("text").toString()), *inputs.leadSuccessText);
     // the success view stays until closed
-    QTest::qWait(200);
+    QTest::qWait(200); // time for a wrong close to show
     QVERIFY(success->isVisible());
     QQuickItem *close = scene.item(QStringLiteral("leadSuccessClose"));
     QCOMPARE(close->property("text").toString(), QStringLiteral("Close"));
@@ -313,7 +321,7 @@ void TestLeadForm::escapeClosesWithoutSending()
     QCOMPARE(office.received.size(), 0);
 
     QVERIFY(scene.click(scene.item(QStringLiteral("brandingDetailsButton"))));
-    QTest::qWait(20);
+    QVERIFY(detailsShown(scene));
     QVERIFY(scene.click(scene.item(QStringLiteral("action:visit"))));
     QVERIFY(scene.item(QStringLiteral("leadDialog")));
     QCOMPARE(input(scene, "leadName")->property("text").toString(), QString());
@@ -344,7 +352,7 @@ void TestLeadForm::closedWhileSendingShowsNothing()
     QVERIFY(scene.click(scene.item(QStringLiteral("dialogClose"))));
     QTRY_VERIFY(!scene.item(QStringLiteral("leadDialog")));
     emit office.answered(kept);
-    QTest::qWait(50);
+    QTest::qWait(50); // time for a late answer to open the form again, which it must not
     QVERIFY(!scene.item(QStringLiteral("leadDialog")));
     QVERIFY(!form.branding->leadFormOpen());
     QCOMPARE(office.received.size(), 1);
