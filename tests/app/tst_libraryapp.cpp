@@ -5,6 +5,7 @@
 #include "i18n/FormatSize.h"
 #include "i18n/LanguageChoice.h"
 #include "library/BrowserDemoPlatform.h"
+#include "library/PlatformTesting.h"
 #include "support/PropertyPackages.h"
 #include "support/ReadableText.h"
 #include "support/Recorder.h"
@@ -38,6 +39,12 @@ const LibraryStrings &hebrew()
 QByteArray packageBytes(const PropertyFixture &propertyFixture = {})
 {
     return propertyPackage(propertyFixture).build();
+}
+
+// A text that may be absent, as the tables of cases write it.
+QVariant orNull(const std::optional<QString> &text)
+{
+    return text ? QVariant(*text) : QVariant();
 }
 
 QStringList projectIds(const QList<PropertyRecord> &records)
@@ -103,7 +110,7 @@ private slots:
         fixture.host->failingStatement = QStringLiteral("FROM properties");
         fixture.start();
         QVERIFY(fixture.app->state().platform);
-        QVERIFY(fixture.app->state().properties.isEmpty());
+        QVERIFY(fixture.app->filteredProperties().isEmpty());
         QCOMPARE(fixture.host->dropSubscribers(), 0);
         QCOMPARE(fixture.app->bannerKind(), QString());
     }
@@ -160,7 +167,7 @@ private slots:
         QCOMPARE(busy.values, QStringList({QStringLiteral("Importing villa.kavira…"), QString()}));
         QCOMPARE(app.bannerKind(), bannerKind);
         QCOMPARE(readable(app.bannerText()), readable(expectedBanner));
-        QCOMPARE(app.state().pendingConfirmation.has_value(), situation == QLatin1String("installed"));
+        QCOMPARE(app.dialogs()->isConfirmationOpen(), situation == QLatin1String("installed"));
         fixture.host->failingStatement.clear();
         await(app.refreshLibrary());
         QCOMPARE(app.cards()->rowCount(), cards);
@@ -175,7 +182,7 @@ private slots:
                              QStringLiteral("v3.kavira")));
         await(app.importFile(packageBytes(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft"), 5)),
                              QStringLiteral("v5.kavira")));
-        QVERIFY(app.state().pendingConfirmation);
+        QVERIFY(app.dialogs()->isConfirmationOpen());
         QCOMPARE(app.state().pendingConfirmation->reason, ImportOutcome::Reason::VersionChange);
         QCOMPARE(app.state().pendingConfirmation->incomingVersion, qint64(5));
         // the banner was cleared when the second import started
@@ -199,7 +206,7 @@ private slots:
         Recorder banners(&app, &LibraryApp::bannerChanged, [&app] { return readable(app.bannerText()); });
 
         fixture.host->drop({b, a});
-        QTRY_COMPARE(app.state().properties.size(), 2);
+        QTRY_COMPARE(app.filteredProperties().size(), 2);
         QTRY_VERIFY(!app.isBusy());
 
         QCOMPARE(fixture.host->packageReads, QStringList({b, a}));
@@ -208,7 +215,7 @@ private slots:
                                            QStringLiteral("Importing a.kavira…"), QString()}));
         QCOMPARE(banners.values, QStringList({QStringLiteral("\"Beach house\" imported (v3)"), QString(),
                                               QStringLiteral("\"Attic\" imported (v3)")}));
-        QCOMPARE(projectIds(app.state().properties), QStringList({QStringLiteral("a"), QStringLiteral("b")}));
+        QCOMPARE(projectIds(app.filteredProperties()), QStringList({QStringLiteral("a"), QStringLiteral("b")}));
     }
 
     void aFileThatCannotBeReadEndsTheDrop()
@@ -228,7 +235,7 @@ private slots:
         QTest::qWait(200);
 
         QCOMPARE(fixture.host->packageReads, QStringList({a, locked}));
-        QCOMPARE(projectIds(app.state().properties), QStringList{QStringLiteral("a")});
+        QCOMPARE(projectIds(app.filteredProperties()), QStringList{QStringLiteral("a")});
         // the unreadable file shows nothing: the banner is the first import's
         QCOMPARE(app.bannerKind(), QStringLiteral("ok"));
         QCOMPARE(readable(app.bannerText()), QStringLiteral("\"Attic\" imported (v3)"));
@@ -242,14 +249,14 @@ private slots:
         const QString a = fixture.save(QStringLiteral("a.kavira"), packageBytes(propertyFixture(QStringLiteral("a"), QStringLiteral("Attic"))));
         const QString b = fixture.save(QStringLiteral("b.kavira"), packageBytes(propertyFixture(QStringLiteral("b"), QStringLiteral("Beach house"))));
         fixture.host->drop({a, b});
-        QTRY_COMPARE(app.state().properties.size(), 2);
+        QTRY_COMPARE(app.filteredProperties().size(), 2);
         QTRY_VERIFY(!app.isBusy());
         QSignalSpy questions(app.dialogs(), &LibraryDialogs::dialogsChanged);
 
         fixture.host->drop({a, b});
         QTRY_COMPARE(questions.size(), 2);
         QTRY_VERIFY(!app.isBusy());
-        QVERIFY(app.state().pendingConfirmation);
+        QVERIFY(app.dialogs()->isConfirmationOpen());
         QCOMPARE(app.state().pendingConfirmation->installed->projectId, QStringLiteral("b"));
         QCOMPARE(app.state().pendingConfirmation->reason, ImportOutcome::Reason::SameVersion);
     }
@@ -267,7 +274,7 @@ private slots:
         fixture.host->drop({dropped});
         QTRY_COMPARE(readable(app.busyLabel()), QStringLiteral("Importing b.kavira…"));
         await(std::move(first));
-        QTRY_COMPARE(app.state().properties.size(), 2);
+        QTRY_COMPARE(app.filteredProperties().size(), 2);
         QTRY_VERIFY(!app.isBusy());
     }
 
@@ -286,7 +293,7 @@ private slots:
         app.dialogs()->deleteClicked(id);
         app.openClicked(id);
         QCOMPARE(app.presentation()->index(), -1);
-        QVERIFY(!app.state().removeTarget);
+        QVERIFY(!app.dialogs()->isRemovalOpen());
         QCOMPARE(readable(app.busyLabel()), QStringLiteral("Importing b.kavira…"));
         // the collection link and the cover stay usable
         app.dialogs()->collectionLinkClicked(id);
@@ -534,7 +541,7 @@ private slots:
         Recorder busy(&app, &LibraryApp::busyChanged, [&app] { return readable(app.busyLabel()); });
         await(app.dialogs()->removeProperty());
         QCOMPARE(busy.values, QStringList({QStringLiteral("Removing Harbour Loft…"), QString()}));
-        QVERIFY(app.state().removeTarget); // the confirmation stays open
+        QVERIFY(app.dialogs()->isRemovalOpen()); // the confirmation stays open
         QCOMPARE(readable(app.bannerText()), banner);
         // the card stays, whole: it still opens
         await(app.refreshLibrary());
@@ -546,7 +553,7 @@ private slots:
 
         fixture.host->failingStatement.clear();
         await(app.dialogs()->removeProperty());
-        QVERIFY(!app.state().removeTarget);
+        QVERIFY(!app.dialogs()->isRemovalOpen());
         QCOMPARE(app.bannerKind(), QStringLiteral("ok"));
         QCOMPARE(readable(app.bannerText()), QStringLiteral("\"Harbour Loft\" removed from this device"));
         QCOMPARE(app.cards()->rowCount(), 0);
@@ -588,16 +595,17 @@ private slots:
         await(app.sync()->recordEvent(QStringLiteral("prj-1"), event));
         await(app.sync()->recordEvent(QStringLiteral("prj-1"), event));
 
-        const auto rows = await(fixture.inspect()->select(QStringLiteral("SELECT * FROM analytics_events")));
-        QCOMPARE(rows.size(), 2);
-        for (const auto &row : rows) {
-            QCOMPARE(row.value(QStringLiteral("project_id")), QVariant(QStringLiteral("prj-1")));
-            QCOMPARE(row.value(QStringLiteral("session_id")), QVariant(app.state().sessionId));
-            QCOMPARE(row.value(QStringLiteral("event_type")), QVariant(event.type));
-            QCOMPARE(row.value(QStringLiteral("position_id")), positionId);
-            QCOMPARE(row.value(QStringLiteral("hotspot_id")), hotspotId);
-            QCOMPARE(row.value(QStringLiteral("metadata")), metadata);
-            QVERIFY(kUuidV4.match(row.value(QStringLiteral("id")).toString()).hasMatch());
+        // as the library reads them back on the next start
+        const QList<ViewEvent> stored = await(openLibraryAt(fixture.dataDir)->listUnsyncedEvents());
+        QCOMPARE(stored.size(), 2);
+        for (const ViewEvent &row : stored) {
+            QCOMPARE(row.projectId, QStringLiteral("prj-1"));
+            QCOMPARE(row.sessionId, app.state().sessionId);
+            QCOMPARE(row.eventType, event.type);
+            QCOMPARE(orNull(row.positionId), positionId);
+            QCOMPARE(orNull(row.hotspotId), hotspotId);
+            QCOMPARE(orNull(row.metadata), metadata);
+            QVERIFY(kUuidV4.match(row.id).hasMatch());
         }
         QCOMPARE(app.sync()->pendingSyncCount(), 2);
     }
@@ -616,20 +624,21 @@ private slots:
 
         QCOMPARE(app.sync()->pendingSyncCount(), 3);
         QCOMPARE(counts.size(), 1);
-        const auto db = fixture.inspect();
-        const auto leads = await(db->select(QStringLiteral("SELECT * FROM leads")));
+        // as the library reads them back on the next start
+        const auto library = openLibraryAt(fixture.dataDir);
+        const QList<LeadRecord> leads = await(library->listLeads());
         QCOMPARE(leads.size(), 1);
-        QCOMPARE(leads.first().value(QStringLiteral("project_id")), QVariant(QStringLiteral("prj-1")));
-        QCOMPARE(leads.first().value(QStringLiteral("name")), QVariant(QStringLiteral("Dana Levi")));
-        QCOMPARE(leads.first().value(QStringLiteral("phone")), QVariant(QStringLiteral("+972 50 000 0000")));
-        QCOMPARE(leads.first().value(QStringLiteral("message")), QVariant(QStringLiteral("Sunday?")));
-        const auto events = await(db->select(
-            QStringLiteral("SELECT * FROM analytics_events WHERE event_type = 'lead-submitted'")));
+        QCOMPARE(leads.first().projectId, QStringLiteral("prj-1"));
+        QCOMPARE(leads.first().name, QStringLiteral("Dana Levi"));
+        QCOMPARE(leads.first().phone, QStringLiteral("+972 50 000 0000"));
+        QCOMPARE(leads.first().message, QStringLiteral("Sunday?"));
+        QList<ViewEvent> events = await(library->listUnsyncedEvents());
+        events.removeIf([](const ViewEvent &stored) { return stored.eventType != QLatin1String("lead-submitted"); });
         QCOMPARE(events.size(), 1);
-        QCOMPARE(events.first().value(QStringLiteral("session_id")), QVariant(app.state().sessionId));
-        QCOMPARE(events.first().value(QStringLiteral("position_id")), QVariant());
-        QCOMPARE(events.first().value(QStringLiteral("hotspot_id")), QVariant());
-        QCOMPARE(events.first().value(QStringLiteral("metadata")), QVariant());
+        QCOMPARE(events.first().sessionId, app.state().sessionId);
+        QCOMPARE(events.first().positionId, std::nullopt);
+        QCOMPARE(events.first().hotspotId, std::nullopt);
+        QCOMPARE(events.first().metadata, std::nullopt);
     }
 
     void storingFailures()
@@ -648,8 +657,9 @@ private slots:
 
         fixture.host->failingStatement.clear();
         QCOMPARE(app.sync()->pendingSyncCount(), 0);
-        QVERIFY(await(fixture.inspect()->select(QStringLiteral("SELECT * FROM analytics_events"))).isEmpty());
-        QVERIFY(await(fixture.inspect()->select(QStringLiteral("SELECT * FROM leads"))).isEmpty());
+        const auto library = openLibraryAt(fixture.dataDir);
+        QVERIFY(await(library->listUnsyncedEvents()).isEmpty());
+        QVERIFY(await(library->listLeads()).isEmpty());
     }
 
     void anImportFromTheDialog()

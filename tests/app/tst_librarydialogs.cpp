@@ -166,7 +166,7 @@ private slots:
 
         QVERIFY(closeBy(screen, QStringLiteral("replaceConfirmation"), way, way));
         QTRY_VERIFY(!shown(screen, QStringLiteral("replaceConfirmation")));
-        QVERIFY(!screen.app->state().pendingConfirmation);
+        QVERIFY(!screen.app->dialogs()->isConfirmationOpen());
         QTRY_VERIFY(!screen.app->isBusy());
         // keeping writes nothing and shows nothing
         QCOMPARE(readable(screen.app->bannerText()), banner);
@@ -266,7 +266,7 @@ private slots:
             QCOMPARE(field->property("text").toString(), typed);
         } else {
             QTRY_VERIFY(!shown(screen, QStringLiteral("collectionEditor")));
-            QVERIFY(!screen.app->state().collectionTarget);
+            QVERIFY(!screen.app->dialogs()->isCollectionEditorOpen());
         }
         QList<PropertyRecord> records = stored(screen);
         const auto loft = std::find_if(records.begin(), records.end(),
@@ -418,7 +418,7 @@ private slots:
                  SQLITE_OK);
         QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
         QVERIFY(screen.click(screen.item(QStringLiteral("removeButton"))));
-        QTRY_VERIFY_WITH_TIMEOUT(!screen.app->isBusy() && screen.app->state().removeTarget, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen.app->isBusy() && screen.app->dialogs()->isRemovalOpen(), 20000);
         QTest::qWait(50); // time for a wrong close to show
         QVERIFY(shown(screen, QStringLiteral("removalConfirmation")));
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -470,7 +470,7 @@ private slots:
                           panel->mapToScene(QPointF(panel->width() / 2, 8)).toPoint());
         QTest::qWait(50); // time for a wrong close to show
         QVERIFY(shown(screen, QStringLiteral("removalConfirmation")));
-        QVERIFY(screen.app->state().removeTarget);
+        QVERIFY(screen.app->dialogs()->isRemovalOpen());
     }
 
     void presentationKeys_data()

@@ -60,9 +60,9 @@ Answer json(int status, const QByteArray &body)
 
 std::optional<PropertyRecord> installed(LibraryApp &app)
 {
-    if (app.state().properties.size() != 1)
+    if (app.filteredProperties().size() != 1)
         return std::nullopt;
-    return app.state().properties.first();
+    return app.filteredProperties().first();
 }
 
 } // namespace
@@ -96,7 +96,7 @@ private slots:
         app.downloads()->dismissLinkClicked();
         QVERIFY(!app.downloads()->isLinkPending());
         QVERIFY(!app.downloads()->isDownloading());
-        QVERIFY(!app.state().banner);
+        QCOMPARE(app.bannerKind(), QString());
 
         fixture.app.reset();
         QCOMPARE(fixture.host->linkSubscribers(), 0);
@@ -140,7 +140,7 @@ private slots:
         app.downloads()->downloadAndSaveClicked();
         QVERIFY(!app.downloads()->isLinkPending());
         QVERIFY(app.downloads()->isDownloading());
-        QTRY_VERIFY_WITH_TIMEOUT(!app.downloads()->isDownloading() && !app.isBusy() && app.state().banner, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!app.downloads()->isDownloading() && !app.isBusy() && !app.bannerKind().isEmpty(), kWaitMs);
 
         QCOMPARE(app.bannerKind(), QStringLiteral("ok"));
         QCOMPARE(app.bannerText(), english().importedBanner(QStringLiteral("Harbour Loft"), QStringLiteral("3")));
@@ -169,12 +169,12 @@ private slots:
 
         fixture.host->deliverLinks({linkTo(url, QStringLiteral("Harbour Loft"))});
         app.downloads()->downloadAndSaveClicked();
-        QTRY_VERIFY_WITH_TIMEOUT(app.state().pendingConfirmation && !app.isBusy(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(app.dialogs()->isConfirmationOpen() && !app.isBusy(), kWaitMs);
 
         QCOMPARE(app.state().pendingConfirmation->incomingVersion, qint64(4));
         QCOMPARE(installed(app)->version, 3);
         // the question replaces nothing: the banner was cleared when the download began
-        QVERIFY(!app.state().banner);
+        QCOMPARE(app.bannerKind(), QString());
         QVERIFY(!app.downloads()->isDownloading());
     }
 
@@ -200,7 +200,7 @@ private slots:
         QVERIFY(!app.isBusy());
         QCOMPARE(app.bannerKind(), QStringLiteral("ok"));
         QCOMPARE(app.bannerText(), english().text.downloadCancelled);
-        QVERIFY(app.state().properties.isEmpty());
+        QVERIFY(app.filteredProperties().isEmpty());
         // it ended at once, not when the server let go of the connection
         QCOMPARE(server.holdsEnded(), 0);
         QCOMPARE(server.requests().size(), 1);
@@ -219,7 +219,7 @@ private slots:
         QCOMPARE(app.bannerText(), QStringLiteral("Download failed (404)"));
         QVERIFY(!app.downloads()->isDownloading());
         QVERIFY(!app.isBusy());
-        QVERIFY(app.state().properties.isEmpty());
+        QVERIFY(app.filteredProperties().isEmpty());
     }
 
     void aFailedConnectionIsToldInTheLanguage_data()
@@ -263,7 +263,7 @@ private slots:
         QVERIFY2(banner.startsWith(said) && banner.endsWith(u')') && banner.size() > said.size() + 1,
                  qPrintable(banner));
         QVERIFY(!app.downloads()->isDownloading());
-        QCOMPARE(app.state().properties.size(), update ? 1 : 0);
+        QCOMPARE(app.filteredProperties().size(), update ? 1 : 0);
         if (update)
             QCOMPARE(installed(app)->version, 3);
     }
@@ -383,7 +383,7 @@ private slots:
         QVERIFY(app.downloads()->isDownloading());
         QTRY_VERIFY_WITH_TIMEOUT(!app.downloads()->isDownloading() && !app.isBusy(), kWaitMs);
 
-        QVERIFY(!app.state().pendingConfirmation);
+        QVERIFY(!app.dialogs()->isConfirmationOpen());
         QCOMPARE(app.bannerKind(), QStringLiteral("ok"));
         QCOMPARE(app.bannerText(),
                  english().updatedBanner(QStringLiteral("Harbour Loft II"), QStringLiteral("3"), QStringLiteral("5")));

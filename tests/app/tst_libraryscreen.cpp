@@ -122,7 +122,7 @@ private slots:
         screen.drop({cabin, loft});
 
         QTRY_COMPARE(screen.items(QStringLiteral("propertyCard")).size(), 2);
-        QTRY_VERIFY(screen.app->state().pendingConfirmation.has_value());
+        QTRY_VERIFY(screen.app->dialogs()->isConfirmationOpen());
         QCOMPARE(screen.app->state().pendingConfirmation->installed->projectId, QStringLiteral("prj-1"));
         QCOMPARE(readable(cardItem(screen, QStringLiteral("cardName"))->property("text").toString()), QStringLiteral("Cabin"));
     }
@@ -301,13 +301,13 @@ private slots:
         QQuickItem *banner = screen.item(QStringLiteral("banner"));
         // importing an installed package clears the banner and asks instead
         screen.install(propertyFixture(QStringLiteral("p0"), QStringLiteral("Loft 0")));
-        QVERIFY(screen.app->state().pendingConfirmation);
+        QVERIFY(screen.app->dialogs()->isConfirmationOpen());
         QTRY_VERIFY(!banner->isVisible());
         QVERIFY(QQuickTest::qWaitForPolish(screen.window));
         QTRY_COMPARE(header->mapToScene({}).y(), 32.0);
         // the question covers the screen until it is answered
         QTest::keyClick(screen.window, Qt::Key_Escape);
-        QTRY_VERIFY(!screen.app->state().pendingConfirmation);
+        QTRY_VERIFY(!screen.app->dialogs()->isConfirmationOpen());
 
         // a tour that cannot be opened: the error shows at the top of the page
         QVERIFY(QFile::remove(screen.dataDir + QStringLiteral("/properties/p11/project.json")));

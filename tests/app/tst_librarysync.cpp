@@ -6,6 +6,7 @@
 #include "TestHost.h"
 
 #include "acquisition/ImportPackage.h"
+#include "library/PlatformTesting.h"
 #include "support/Gate.h"
 #include "support/PropertyPackages.h"
 #include "support/RecordingOffice.h"
@@ -128,7 +129,7 @@ private slots:
         QCOMPARE(events.size(), 1);
         QCOMPARE(events.first().toObject().value(QStringLiteral("type")).toString(), QStringLiteral("lead-submitted"));
         QCOMPARE(back.requests().size(), 2);
-        QVERIFY(await(fixture.inspect()->select(QStringLiteral("SELECT id FROM leads WHERE synced_at IS NULL"))).isEmpty());
+        QVERIFY(await(openLibraryAt(fixture.dataDir)->listUnsyncedLeads()).isEmpty());
         fixture.app.reset(); // its connections go before the office does
     }
 

@@ -103,12 +103,12 @@ private slots:
         QQuickItem *save = findItem(dialog, QStringLiteral("downloadAndSaveButton"));
         QTRY_VERIFY(save->width() > 0);
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(save).toPoint());
-        QTRY_VERIFY_WITH_TIMEOUT(app.state().banner && !app.isBusy(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!app.bannerKind().isEmpty() && !app.isBusy(), 20000);
 
         QVERIFY(!dialog->isVisible());
         QCOMPARE(app.bannerText(), libraryStrings(u"en").importedBanner(QStringLiteral("Harbour Loft"), QStringLiteral("3")));
-        QCOMPARE(app.state().properties.size(), 1);
-        QCOMPARE(app.state().properties.first().sourceUrl, std::optional<QString>(url));
+        QCOMPARE(app.filteredProperties().size(), 1);
+        QCOMPARE(app.filteredProperties().first().sourceUrl, std::optional<QString>(url));
         QVERIFY(!findItem(window->contentItem(), QStringLiteral("downloadProgressDialog"))->isVisible());
 
         // the card of a downloaded property checks its source for updates
@@ -158,7 +158,7 @@ private slots:
         QVERIFY(!progress->isVisible());
         QVERIFY(!question->isVisible());
         QCOMPARE(app.bannerText(), libraryStrings(u"en").text.downloadCancelled);
-        QVERIFY(app.state().properties.isEmpty());
+        QVERIFY(app.filteredProperties().isEmpty());
     }
 };
 

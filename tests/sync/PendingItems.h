@@ -85,12 +85,23 @@ inline void addEvents(Database &db, const QList<PendingEvent> &events)
     await(db.execute(QStringLiteral("COMMIT")));
 }
 
-// The ids still pending in a table ("leads" or "analytics_events"), sorted.
+// The ids still pending in a table ("leads" or "analytics_events"), sorted:
+// every one, where the library lists events a page of 200 at a time.
 inline QStringList pendingIds(Database &db, const QString &table)
 {
     QStringList ids;
     for (const auto &row : await(db.select(QStringLiteral("SELECT id FROM %1 WHERE synced_at IS NULL ORDER BY id").arg(table))))
         ids.append(row.value(QStringLiteral("id")).toString());
+    return ids;
+}
+
+// The ids of the leads the library lists as pending, sorted.
+inline QStringList pendingLeadIds(Platform &platform)
+{
+    QStringList ids;
+    for (const LeadRecord &lead : await(platform.listUnsyncedLeads()))
+        ids.append(lead.id);
+    ids.sort();
     return ids;
 }
 

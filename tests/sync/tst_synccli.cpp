@@ -108,9 +108,9 @@ private slots:
             targets.append(QString::fromUtf8(request.target));
         QCOMPARE(targets, (QStringList{"/api/tour/t-7/lead", "/api/tour/t-7/lead", "/api/tour/t-7/events",
                                        "/api/tour/t-7/events"}));
-        auto db = await(SqliteDatabase::open(m_home.dataDir() + QStringLiteral("/library.db")));
-        QCOMPARE(pendingIds(*db, QStringLiteral("leads")), (QStringList{"lead-2", "lead-f"}));
-        QCOMPARE(pendingIds(*db, QStringLiteral("analytics_events")), QStringList());
+        const auto library = openLibraryAt(m_home.dataDir());
+        QCOMPARE(pendingLeadIds(*library), (QStringList{"lead-2", "lead-f"}));
+        QVERIFY(await(library->listUnsyncedEvents()).isEmpty());
     }
 
     // The refused lead is reported and stays pending; the leads after it
@@ -135,8 +135,7 @@ private slots:
         QCOMPARE(run.status, 0);
         QCOMPARE(QByteArray::fromStdString(parsed(run.written).dump()),
                  QByteArray(R"({"leadsSynced":2,"eventsSynced":0,"pendingAfter":1,"errors":["lead lead-2: phone or email required"]})"));
-        auto db = await(SqliteDatabase::open(m_home.dataDir() + QStringLiteral("/library.db")));
-        QCOMPARE(pendingIds(*db, QStringLiteral("leads")), QStringList{"lead-2"});
+        QCOMPARE(pendingLeadIds(*openLibraryAt(m_home.dataDir())), QStringList{"lead-2"});
     }
 
     // Two syncs of one library started together against an office slow

@@ -47,7 +47,7 @@ struct OfficeLibrary {
     // A sync that no other holds the library against.
     SyncResult sync() { return await(syncToOffice(library.platform, network)).value(); }
 
-    QStringList pendingLeads() { return pendingIds(*side, kLeads); }
+    QStringList pendingLeads() { return pendingLeadIds(*library.platform); }
     QStringList pendingEvents() { return pendingIds(*side, kEvents); }
 
     QList<RecordedRequest> leadRequests(const QString &projectId) const
