@@ -71,23 +71,6 @@ class DownloadCliTest : public QObject {
 private slots:
     void init() { QVERIFY(m_home.clear()); }
 
-    void everyCommandAnswersHelp_data()
-    {
-        QTest::addColumn<QString>("command");
-        QTest::newRow("link") << QStringLiteral("link");
-        QTest::newRow("download") << QStringLiteral("download");
-        QTest::newRow("check-update") << QStringLiteral("check-update");
-    }
-
-    void everyCommandAnswersHelp()
-    {
-        QFETCH(QString, command);
-        const CliRun run = kavira({command, QStringLiteral("--help")});
-        QCOMPARE(run.status, 0);
-        QVERIFY(run.out.startsWith(QStringLiteral("usage: kavira ") + command));
-        QVERIFY(!QFileInfo::exists(m_home.dataDir()));
-    }
-
     void link_data()
     {
         QTest::addColumn<QStringList>("args");

@@ -22,7 +22,8 @@ QByteArray tourPackage(qint64 version)
 } // namespace
 
 // kavira import, list and remove on the library the viewer would open: the
-// one under $XDG_DATA_HOME, here a temporary folder.
+// one under $XDG_DATA_HOME, here a temporary folder; and the help of every
+// command that works on that library, which touches none.
 class LibraryCliTest : public QObject {
     Q_OBJECT
 
@@ -39,6 +40,9 @@ private slots:
         QTest::newRow("import") << QStringLiteral("import");
         QTest::newRow("list") << QStringLiteral("list");
         QTest::newRow("remove") << QStringLiteral("remove");
+        QTest::newRow("link") << QStringLiteral("link");
+        QTest::newRow("download") << QStringLiteral("download");
+        QTest::newRow("check-update") << QStringLiteral("check-update");
     }
 
     void everyCommandAnswersHelp()
