@@ -200,9 +200,12 @@ QQuickItem *ViewerHarness::item(const QString &objectName) const
     return findItem(root(), objectName);
 }
 
-void ViewerHarness::click(const QQuickItem *item) const
+bool ViewerHarness::click(const QQuickItem *item) const
 {
+    if (!item)
+        return false;
     clickAt(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
+    return true;
 }
 
 void ViewerHarness::clickAt(QPointF scenePoint) const

@@ -63,8 +63,9 @@ struct ViewerHarness {
     QQuickWindow *window() const;
     QQuickItem *root() const;
     QQuickItem *item(const QString &objectName) const;
-    // a real click, through the window, at the middle of the item
-    void click(const QQuickItem *item) const;
+    // a real click, through the window, at the middle of the item; false,
+    // and no click, when there is no item
+    [[nodiscard]] bool click(const QQuickItem *item) const;
     void clickAt(QPointF scenePoint) const;
     // the frame as the window shows it
     QImage frame() const;

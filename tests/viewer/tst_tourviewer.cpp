@@ -345,7 +345,7 @@ void TestTourViewer::failedPanoramaLeavesTheOverlay()
     PanoramaView *view = harness.viewer->panoramaView();
     if (!atStart) {
         QVERIFY(harness.waitReady());
-        harness.click(harness.item(QStringLiteral("mapDot:broken")));
+        QVERIFY(harness.click(harness.item(QStringLiteral("mapDot:broken"))));
     }
     QTRY_VERIFY_WITH_TIMEOUT(harness.viewer->hasFailed(), kLongWaitMs);
     QTRY_VERIFY(!harness.viewer->isMoving());
@@ -363,7 +363,7 @@ void TestTourViewer::failedPanoramaLeavesTheOverlay()
     QVERIFY(panel->isVisible());
     QVERIFY(overlay->z() > harness.item(QStringLiteral("miniMap"))->z());
     // and nothing under it takes a click: the dot of the living room does not move
-    harness.click(harness.item(QStringLiteral("mapDot:living")));
+    QVERIFY(harness.click(harness.item(QStringLiteral("mapDot:living"))));
     QTest::qWait(100); // time for a move that must not start
     QVERIFY(!harness.viewer->isMoving());
 
@@ -392,7 +392,7 @@ void TestTourViewer::hotspotMarkerOpensItsHotspot()
     QVERIFY(!harness->viewer->isMoving());
 
     // a move closes it
-    harness->click(harness->item(QStringLiteral("mapDot:living")));
+    QVERIFY(harness->click(harness->item(QStringLiteral("mapDot:living"))));
     QVERIFY(!harness->viewer->isHotspotOpen());
     QTRY_VERIFY_WITH_TIMEOUT(!harness->viewer->isMoving(), kLongWaitMs);
 }
@@ -403,7 +403,7 @@ void TestTourViewer::currentPositionsDotDoesNothing()
     const auto harness = ready(files.tour);
     QVERIFY(harness);
     QSignalSpy moving(harness->viewer.get(), &TourViewer::movingChanged);
-    harness->click(harness->item(QStringLiteral("mapDot:hall")));
+    QVERIFY(harness->click(harness->item(QStringLiteral("mapDot:hall"))));
     QTest::qWait(100); // time for a move that must not start
     QCOMPARE(moving.size(), 0);
     QVERIFY(harness->log->isEmpty());
@@ -416,7 +416,7 @@ void TestTourViewer::closingDuringAMoveReportsNothing()
     const auto harness = ready(files.tour);
     QVERIFY(harness);
     QSignalSpy turns(harness->view(), &PanoramaView::cameraChanged);
-    harness->click(harness->item(QStringLiteral("mapDot:study")));
+    QVERIFY(harness->click(harness->item(QStringLiteral("mapDot:study"))));
     QVERIFY(turns.wait(kLongWaitMs));
     harness->viewer->close();
     QVERIFY(!harness->viewer->panoramaView());
@@ -476,7 +476,7 @@ void TestTourViewer::mapModesThroughTheirControls()
             }
         }
         QVERIFY2(button, qPrintable(control));
-        harness->click(button);
+        QVERIFY(harness->click(button));
     }
     QCOMPARE(harness->viewer->mapMode(), mode);
     const QQuickItem *panel = harness->item(QStringLiteral("miniMapPanel"));
@@ -548,7 +548,7 @@ void TestTourViewer::moveFromTheFullScreenMapLeavesItLarge()
     harness->viewer->setMapMode(MapMode::Fullscreen);
     const QQuickItem *fullscreen = harness->item(QStringLiteral("fullscreenMap"));
     QVERIFY(fullscreen->isVisible());
-    harness->click(findItem(const_cast<QQuickItem *>(fullscreen), QStringLiteral("mapDot:kitchen")));
+    QVERIFY(harness->click(findItem(const_cast<QQuickItem *>(fullscreen), QStringLiteral("mapDot:kitchen"))));
     QCOMPARE(harness->viewer->mapMode(), MapMode::Large);
     QTRY_VERIFY_WITH_TIMEOUT(!harness->viewer->isMoving(), kLongWaitMs);
     QCOMPARE(harness->viewer->currentPositionId(), QStringLiteral("kitchen"));
@@ -716,7 +716,7 @@ void TestTourViewer::floorTabShowsAnotherFloorWithoutMoving()
     QVERIFY(findItem(panel, QStringLiteral("floorTab:ground"))->isVisible());
     QVERIFY(!findItem(panel, QStringLiteral("floorTab:attic")));
     QVERIFY(!findItem(panel, QStringLiteral("floorName"))->isVisible());
-    harness->click(tab);
+    QVERIFY(harness->click(tab));
     QCOMPARE(harness->viewer->currentFloorId(), QStringLiteral("upper"));
     QCOMPARE(tab->property("shown").toBool(), true);
     QCOMPARE(findItem(panel, QStringLiteral("planImage"))->property("source").toString(),

@@ -30,16 +30,16 @@ void TestTourViewerUnavailable::mapStaysUsableWithoutRendering()
     const QQuickItem *message = harness.item(QStringLiteral("panoramaUnavailable"));
     QVERIFY(message && message->isVisible());
 
-    harness.click(harness.item(QStringLiteral("mapDot:living")));
+    QVERIFY(harness.click(harness.item(QStringLiteral("mapDot:living"))));
     QTest::qWait(200); // time for a move that must not start
     QCOMPARE(harness.viewer->currentPositionId(), QStringLiteral("hall"));
     QVERIFY(!harness.viewer->isMoving());
     QVERIFY(!harness.viewer->hasFailed());
     QVERIFY(!harness.item(QStringLiteral("errorOverlay"))->isVisible());
 
-    harness.click(harness.item(QStringLiteral("mapSizeButton")));
+    QVERIFY(harness.click(harness.item(QStringLiteral("mapSizeButton"))));
     QCOMPARE(harness.viewer->mapMode(), MiniMapModel::MapMode::Large);
-    harness.click(findItem(harness.item(QStringLiteral("miniMapPanel")), QStringLiteral("floorTab:upper")));
+    QVERIFY(harness.click(findItem(harness.item(QStringLiteral("miniMapPanel")), QStringLiteral("floorTab:upper"))));
     QCOMPARE(harness.viewer->miniMap()->shownFloorId(), QStringLiteral("upper"));
     QVERIFY(harness.log->isEmpty());
 }
