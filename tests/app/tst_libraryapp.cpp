@@ -636,9 +636,9 @@ private slots:
         events.removeIf([](const ViewEvent &stored) { return stored.eventType != QLatin1String("lead-submitted"); });
         QCOMPARE(events.size(), 1);
         QCOMPARE(events.first().sessionId, app.state().sessionId);
-        QCOMPARE(events.first().positionId, std::nullopt);
-        QCOMPARE(events.first().hotspotId, std::nullopt);
-        QCOMPARE(events.first().metadata, std::nullopt);
+        QCOMPARE(events.first().positionId, std::optional<QString>());
+        QCOMPARE(events.first().hotspotId, std::optional<QString>());
+        QCOMPARE(events.first().metadata, std::optional<QString>());
     }
 
     void storingFailures()
