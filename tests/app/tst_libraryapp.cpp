@@ -444,7 +444,7 @@ private slots:
         const QString banner = readable(app.bannerText());
         Recorder busy(&app, &LibraryApp::busyChanged, [&app] { return readable(app.busyLabel()); });
 
-        await(app.openProperty(app.state().properties.first()));
+        await(app.openProperty(app.filteredProperties().first()));
         QCOMPARE(busy.values, QStringList({QStringLiteral("Opening Harbour Loft…"), QString()}));
         QCOMPARE(app.screenName(), QStringLiteral("viewer"));
         QCOMPARE(app.viewedName(), QStringLiteral("Harbour Loft"));
@@ -474,7 +474,7 @@ private slots:
         QVERIFY(!app.isFullScreen());
         QCOMPARE(changes.size(), 0);
 
-        await(app.openProperty(app.state().properties.first()));
+        await(app.openProperty(app.filteredProperties().first()));
         QVERIFY(!app.isFullScreen());
         app.requestFullScreen(true);
         QVERIFY(app.isFullScreen());
@@ -486,7 +486,7 @@ private slots:
         QVERIFY(!app.isFullScreen());
         QCOMPARE(changes.size(), 2);
 
-        await(app.openProperty(app.state().properties.first()));
+        await(app.openProperty(app.filteredProperties().first()));
         QVERIFY(!app.isFullScreen());
         app.requestFullScreen(true);
         app.requestFullScreen(false);
@@ -501,7 +501,7 @@ private slots:
         fixture.start();
         LibraryApp &app = *fixture.app;
         await(app.importFile(packageBytes(), QStringLiteral("villa.kavira")));
-        const PropertyRecord record = app.state().properties.first();
+        const PropertyRecord record = app.filteredProperties().first();
         QVERIFY(QFile::remove(fixture.dataDir + QStringLiteral("/properties/") + record.dirName
                               + QStringLiteral("/project.json")));
         Recorder busy(&app, &LibraryApp::busyChanged, [&app] { return readable(app.busyLabel()); });
@@ -546,7 +546,7 @@ private slots:
         // the card stays, whole: it still opens
         await(app.refreshLibrary());
         QCOMPARE(app.cards()->rowCount(), 1);
-        await(app.openProperty(app.state().properties.first()));
+        await(app.openProperty(app.filteredProperties().first()));
         QCOMPARE(app.screenName(), QStringLiteral("viewer"));
         QCOMPARE(readable(app.bannerText()), banner);
         app.backClicked();
@@ -710,7 +710,7 @@ private slots:
         QCOMPARE(app.cards()->rowCount(), 1);
         QVERIFY(app.cards()->data(app.cards()->index(0), PropertyCards::CoverSourceRole).toString()
                     .startsWith(QStringLiteral("image://covers/")));
-        await(app.openProperty(app.state().properties.first()));
+        await(app.openProperty(app.filteredProperties().first()));
         QCOMPARE(app.screenName(), QStringLiteral("viewer"));
         app.backClicked();
         app.languageClicked();

@@ -58,7 +58,7 @@ const LibraryStrings &english()
 [[nodiscard]] bool submitFromTheForm(LibraryApp &app, const QString &name)
 {
     if (app.screenName() != QStringLiteral("viewer"))
-        await(app.openProperty(app.state().properties.first()));
+        await(app.openProperty(app.filteredProperties().first()));
     if (!app.viewer())
         return false;
     LeadFormModel form;
@@ -208,7 +208,7 @@ private slots:
         });
         fixture.start();
         QCOMPARE(installFromOffice(fixture, office), ImportOutcome::Status::Imported);
-        await(app.openProperty(app.state().properties.first()));
+        await(app.openProperty(app.filteredProperties().first()));
         // offline while the lead is kept, so that no sync starts before the
         // return online does
         QTRY_VERIFY(!app.sync()->isSyncing());
