@@ -17,9 +17,9 @@
 #include "viewer/DesktopExternalOpener.h"
 #include "viewer/LeadFormModel.h"
 #include "viewer/OverlayValues.h"
-#include "viewer/renderer/GraphicsSetup.h"
+#include "ui/GraphicsSetup.h"
 #include "viewer/renderer/PanoramaView.h"
-#include "viewer/renderer/QmlSupport.h"
+#include "ui/QmlSupport.h"
 #include "viewer/renderer/RendererQmlPlugin.h"
 
 #include <QCommandLineParser>
