@@ -22,7 +22,7 @@
 #include "viewer/MiniMapModel.h"
 #include "viewer/TourViewer.h"
 #include "viewer/ViewerQmlPlugin.h"
-#include "viewer/geometry/LoadTour.h"
+#include "viewer/tour/LoadTour.h"
 #include "ui/GraphicsSetup.h"
 #include "ui/IncubationSlices.h"
 #include "i18n/ViewerStrings.h"
