@@ -33,8 +33,8 @@
 #include "support/QmlItems.h"
 #include "viewer/TourViewer.h"
 #include "viewer/renderer/PanoramaView.h"
-#include "viewer/renderer/GraphicsSetup.h"
-#include "viewer/renderer/QmlSupport.h"
+#include "ui/GraphicsSetup.h"
+#include "ui/QmlSupport.h"
 
 #include <QApplication>
 #include <QBuffer>

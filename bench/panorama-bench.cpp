@@ -9,7 +9,7 @@
 #include "PanoramaStage.h"
 
 #include "core/Error.h"
-#include "viewer/renderer/GraphicsSetup.h"
+#include "ui/GraphicsSetup.h"
 #include "viewer/renderer/MarkerGlyphs.h"
 #include "viewer/renderer/PanoramaDecoder.h"
 #include "i18n/ViewerStrings.h"

@@ -22,12 +22,12 @@
 #include "viewer/MiniMapModel.h"
 #include "viewer/TourViewer.h"
 #include "viewer/ViewerQmlPlugin.h"
-#include "viewer/geometry/LoadTour.h"
-#include "viewer/renderer/GraphicsSetup.h"
-#include "viewer/renderer/IncubationSlices.h"
+#include "viewer/tour/LoadTour.h"
+#include "ui/GraphicsSetup.h"
+#include "ui/IncubationSlices.h"
 #include "i18n/ViewerStrings.h"
 #include "viewer/renderer/PanoramaView.h"
-#include "viewer/renderer/QmlSupport.h"
+#include "ui/QmlSupport.h"
 
 #include <QCoro/QCoroProcess>
 #include <QCoro/QCoroTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewer/WindowKeyWatch.h"
+#include "ui/WindowKeyWatch.h"
 
 #include <QObject>
 #include <QPointer>

@@ -9,7 +9,7 @@
 #include "i18n/LanguageChoice.h"
 #include "library/HostServices.h"
 #include "library/Stamps.h"
-#include "viewer/geometry/LoadTour.h"
+#include "viewer/tour/LoadTour.h"
 
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 #include "acquisition/ImportOutcome.h"
 #include "library/Platform.h"
 #include "library/PropertyRecord.h"
-#include "viewer/geometry/TourData.h"
+#include "viewer/tour/TourData.h"
 
 #include <QHash>
 #include <QList>

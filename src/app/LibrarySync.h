@@ -3,8 +3,8 @@
 #include "app/LibraryState.h"
 #include "library/HostServices.h"
 #include "sync/SyncRunner.h"
-#include "viewer/geometry/LeadSubmission.h"
-#include "viewer/geometry/TourEvent.h"
+#include "viewer/tour/LeadSubmission.h"
+#include "viewer/tour/TourEvent.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

@@ -5,8 +5,8 @@
 #include "core/Error.h"
 #include "library/ProductInfo.h"
 #include "viewer/DesktopExternalOpener.h"
-#include "viewer/renderer/IncubationSlices.h"
-#include "viewer/renderer/QmlSupport.h"
+#include "ui/IncubationSlices.h"
+#include "ui/QmlSupport.h"
 
 #include <QDropEvent>
 #include <QFileInfo>

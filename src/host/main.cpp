@@ -10,9 +10,9 @@
 #include "host/SingleInstance.h"
 #include "library/ProductInfo.h"
 #include "i18n/LanguageChoice.h"
-#include "viewer/renderer/GraphicsSetup.h"
-#include "viewer/renderer/ImageDecodingLimit.h"
-#include "viewer/renderer/QmlSupport.h"
+#include "ui/GraphicsSetup.h"
+#include "ui/ImageDecodingLimit.h"
+#include "ui/QmlSupport.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewer/geometry/LeadSubmission.h"
+#include "viewer/tour/LeadSubmission.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

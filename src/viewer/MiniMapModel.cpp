@@ -1,7 +1,7 @@
 #include "viewer/MiniMapModel.h"
 
 #include "viewer/TourViewer.h"
-#include "viewer/geometry/Degrees.h"
+#include "viewer/tour/Degrees.h"
 
 namespace kavira {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "package/ProjectDocument.h"
-#include "viewer/geometry/TourData.h"
+#include "viewer/tour/TourData.h"
 
 #include <QMetaType>
 #include <QVariant>

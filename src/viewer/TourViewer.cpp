@@ -2,8 +2,8 @@
 
 #include "viewer/OverlayValues.h"
 #include "viewer/ViewerMarkers.h"
-#include "viewer/geometry/Degrees.h"
-#include "viewer/geometry/TourGeometry.h"
+#include "viewer/tour/Degrees.h"
+#include "viewer/tour/TourGeometry.h"
 #include "viewer/renderer/Angles.h"
 #include "viewer/renderer/PanoramaView.h"
 

@@ -1,6 +1,6 @@
 #include "viewer/ViewerMarkers.h"
 
-#include "viewer/geometry/TourGeometry.h"
+#include "viewer/tour/TourGeometry.h"
 #include "viewer/renderer/MarkerGlyphs.h"
 
 namespace kavira {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "viewer/geometry/NavigationArrow.h"
-#include "viewer/geometry/TourData.h"
+#include "viewer/tour/NavigationArrow.h"
+#include "viewer/tour/TourData.h"
 #include "viewer/renderer/PanoramaMarker.h"
 
 #include <QList>

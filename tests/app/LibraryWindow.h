@@ -10,8 +10,8 @@
 #include "support/ReadableText.h"
 #include "support/SwitchableConnectivity.h"
 #include "support/TaskOutcome.h"
-#include "viewer/renderer/GraphicsSetup.h"
-#include "viewer/renderer/QmlSupport.h"
+#include "ui/GraphicsSetup.h"
+#include "ui/QmlSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -14,7 +14,7 @@
 #include "viewer/PlanImage.h"
 #include "viewer/TourViewer.h"
 #include "viewer/ViewerMarkers.h"
-#include "viewer/renderer/ImageDecodingLimit.h"
+#include "ui/ImageDecodingLimit.h"
 #include "viewer/renderer/PanoramaView.h"
 
 #include <QApplication>

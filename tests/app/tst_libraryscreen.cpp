@@ -16,7 +16,7 @@
 #include "support/ReadableText.h"
 #include "support/RecordingOffice.h"
 #include "support/TaskOutcome.h"
-#include "viewer/renderer/GraphicsSetup.h"
+#include "ui/GraphicsSetup.h"
 
 #include <QApplication>
 #include <QDropEvent>

@@ -13,8 +13,8 @@
 #include "support/ReadableText.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TaskOutcome.h"
-#include "viewer/renderer/GraphicsSetup.h"
-#include "viewer/renderer/QmlSupport.h"
+#include "ui/GraphicsSetup.h"
+#include "ui/QmlSupport.h"
 
 #include <QProcess>
 #include <QQmlEngine>

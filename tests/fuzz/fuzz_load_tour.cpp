@@ -12,11 +12,11 @@
 #include "library/BrowserDemoPlatform.h"
 #include "package/Json.h"
 #include "support/TaskOutcome.h"
-#include "viewer/geometry/Degrees.h"
-#include "viewer/geometry/LoadTour.h"
-#include "viewer/geometry/NavigationArrow.h"
-#include "viewer/geometry/RequestedLocators.h"
-#include "viewer/geometry/TourGeometry.h"
+#include "viewer/tour/Degrees.h"
+#include "viewer/tour/LoadTour.h"
+#include "viewer/tour/NavigationArrow.h"
+#include "viewer/tour/RequestedLocators.h"
+#include "viewer/tour/TourGeometry.h"
 
 #include <QCoreApplication>
 #include <QSet>

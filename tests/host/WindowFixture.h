@@ -1,8 +1,8 @@
 #pragma once
 
 #include "host/MainWindow.h"
-#include "viewer/renderer/GraphicsSetup.h"
-#include "viewer/renderer/QmlSupport.h"
+#include "ui/GraphicsSetup.h"
+#include "ui/QmlSupport.h"
 
 #include <QQmlEngine>
 

@@ -9,9 +9,9 @@
 #include "library/BrowserDemoPlatform.h"
 #include "library/DesktopPlatform.h"
 #include "package/Json.h"
-#include "viewer/geometry/LoadTour.h"
-#include "viewer/geometry/NavigationArrow.h"
-#include "viewer/geometry/TourGeometry.h"
+#include "viewer/tour/LoadTour.h"
+#include "viewer/tour/NavigationArrow.h"
+#include "viewer/tour/TourGeometry.h"
 
 #include <QCommandLineParser>
 #include <QCoro/QCoroFuture>

@@ -1,7 +1,7 @@
 #include "TourProblems.h"
 
-#include "viewer/geometry/NavigationArrow.h"
-#include "viewer/geometry/TourGeometry.h"
+#include "viewer/tour/NavigationArrow.h"
+#include "viewer/tour/TourGeometry.h"
 
 #include <QHash>
 #include <QQueue>

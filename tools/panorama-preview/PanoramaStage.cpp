@@ -1,9 +1,9 @@
 #include "PanoramaStage.h"
 
 #include "core/Error.h"
-#include "viewer/renderer/GraphicsSetup.h"
+#include "ui/GraphicsSetup.h"
 #include "viewer/renderer/PanoramaView.h"
-#include "viewer/renderer/QmlSupport.h"
+#include "ui/QmlSupport.h"
 #include "viewer/renderer/RendererQmlPlugin.h"
 
 #include <QQmlComponent>
@@ -16,6 +16,7 @@ namespace {
 // the view as a screen declares it, the window holding its full screen
 const QByteArray kStage = "import QtQuick\n"
                           "import Kavira.Renderer\n"
+                          "import Kavira.Ui\n"
                           "Window {\n"
                           "    id: stage\n"
                           "    readonly property PanoramaView view: panorama\n"

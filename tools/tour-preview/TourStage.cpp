@@ -3,8 +3,8 @@
 #include "core/Error.h"
 #include "viewer/TourViewer.h"
 #include "viewer/ViewerQmlPlugin.h"
-#include "viewer/renderer/GraphicsSetup.h"
-#include "viewer/renderer/QmlSupport.h"
+#include "ui/GraphicsSetup.h"
+#include "ui/QmlSupport.h"
 
 #include <QQmlComponent>
 #include <QQuickWindow>

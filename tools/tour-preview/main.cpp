@@ -12,7 +12,7 @@
 #include "library/LocalHostServices.h"
 #include "support/QmlItems.h"
 #include "viewer/TourViewer.h"
-#include "viewer/geometry/LoadTour.h"
+#include "viewer/tour/LoadTour.h"
 #include "viewer/renderer/Angles.h"
 #include "viewer/renderer/PanoramaView.h"
 

@@ -3,7 +3,6 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Kavira.App
 import Kavira.Ui
-import Kavira.Viewer
 
 // Names the collection of one property. The field starts with its current
 // collection and offers the library's collection names as the user types;

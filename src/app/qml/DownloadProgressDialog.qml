@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import Kavira.App
 import Kavira.Ui
-import Kavira.Viewer
 
 // Shows a running download: its label, a bar and the sizes. Cancel, the
 // backdrop and Escape all cancel it; the dialog stays until the download

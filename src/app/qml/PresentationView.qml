@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Kavira.App
 import Kavira.Ui
-import Kavira.Viewer
 
 // The listed properties one by one over the whole window, for showing them
 // to a client: counter and exit at the top, the cover between the previous

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Kavira.App
-import Kavira.Viewer
+import Kavira.Ui
 
 // Asks before a property's files leave this device. It closes once the
 // removal has succeeded and stays open when it fails.

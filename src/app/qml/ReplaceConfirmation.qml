@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Kavira.App
-import Kavira.Viewer
+import Kavira.Ui
 
 // Asks whether an import may replace the installed copy of its property.
 // Keeping the installed copy, the backdrop and Escape all write nothing.

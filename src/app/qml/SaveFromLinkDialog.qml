@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import Kavira.App
 import Kavira.Ui
-import Kavira.Viewer
 
 // The question an import link raises: nothing is downloaded until the user
 // chooses to download and save. Cancel, the backdrop and Escape drop the link.

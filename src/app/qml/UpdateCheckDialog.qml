@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import Kavira.App
 import Kavira.Ui
-import Kavira.Viewer
 
 // The answer of an update check: checking, up to date, or a newer version
 // with the published versions listed. Closing while it checks does not stop

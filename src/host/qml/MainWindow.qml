@@ -3,7 +3,6 @@ import QtQuick.Controls.Basic
 import Kavira.App
 import Kavira.Ui
 import Kavira.Viewer
-import Kavira.Renderer
 
 // The one main window; the library application fills it. Its title, sizes
 // and icon are set by MainWindow in C++.

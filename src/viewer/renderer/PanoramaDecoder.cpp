@@ -2,7 +2,7 @@
 
 #include "core/Error.h"
 #include "library/StoredFile.h"
-#include "viewer/renderer/ImageDecodingLimit.h"
+#include "ui/ImageDecodingLimit.h"
 
 #include <QBuffer>
 #include <QImageReader>

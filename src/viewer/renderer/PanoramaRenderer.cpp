@@ -1,6 +1,6 @@
 #include "viewer/renderer/PanoramaRenderer.h"
 
-#include "viewer/renderer/GraphicsSetup.h"
+#include "ui/GraphicsSetup.h"
 
 #include <QFile>
 #include <QOpenGLContext>

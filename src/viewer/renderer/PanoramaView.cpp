@@ -3,7 +3,7 @@
 #include "core/Error.h"
 #include "viewer/renderer/Angles.h"
 #include "viewer/renderer/DragGesture.h"
-#include "viewer/renderer/GraphicsSetup.h"
+#include "ui/GraphicsSetup.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>

@@ -2,8 +2,8 @@
 
 #include "core/Error.h"
 #include "support/QmlItems.h"
-#include "viewer/renderer/GraphicsSetup.h"
-#include "viewer/renderer/QmlSupport.h"
+#include "ui/GraphicsSetup.h"
+#include "ui/QmlSupport.h"
 
 #include <QKeyEvent>
 #include <QQmlComponent>

@@ -12,7 +12,7 @@
 #include "support/ReadableText.h"
 #include "viewer/DesktopExternalOpener.h"
 #include "viewer/OverlayValues.h"
-#include "viewer/renderer/QmlSupport.h"
+#include "ui/QmlSupport.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>

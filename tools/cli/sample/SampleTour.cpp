@@ -3,8 +3,8 @@
 #include "core/Error.h"
 #include "package/Json.h"
 #include "sample/MotionJpegMovie.h"
-#include "sample/PanoramaRenderer.h"
 #include "sample/SampleModel.h"
+#include "sample/SamplePanoramas.h"
 #include "sample/SamplePictures.h"
 
 #include <QThreadPool>

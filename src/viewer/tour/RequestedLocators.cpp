@@ -1,7 +1,7 @@
-#include "viewer/geometry/RequestedLocators.h"
+#include "viewer/tour/RequestedLocators.h"
 
-#include "viewer/geometry/NavigationArrow.h"
-#include "viewer/geometry/TourIndex.h"
+#include "viewer/tour/NavigationArrow.h"
+#include "viewer/tour/TourIndex.h"
 
 namespace kavira {
 

@@ -1,4 +1,4 @@
-#include "viewer/geometry/TourIndex.h"
+#include "viewer/tour/TourIndex.h"
 
 namespace kavira::detail {
 

@@ -1,4 +1,4 @@
-#include "sample/PanoramaRenderer.h"
+#include "sample/SamplePanoramas.h"
 
 #include "sample/BlockFont.h"
 

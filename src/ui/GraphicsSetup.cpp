@@ -1,4 +1,4 @@
-#include "viewer/renderer/GraphicsSetup.h"
+#include "ui/GraphicsSetup.h"
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>

@@ -2,7 +2,7 @@
 #include "library/PlatformTesting.h"
 #include "support/PackageBuilder.h"
 #include "support/TourFixtures.h"
-#include "viewer/geometry/LoadTour.h"
+#include "viewer/tour/LoadTour.h"
 
 #include <QTest>
 

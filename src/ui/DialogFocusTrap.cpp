@@ -1,4 +1,4 @@
-#include "viewer/DialogFocusTrap.h"
+#include "ui/DialogFocusTrap.h"
 
 #include <QKeyEvent>
 #include <QQuickWindow>

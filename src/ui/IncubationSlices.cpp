@@ -1,4 +1,4 @@
-#include "viewer/renderer/IncubationSlices.h"
+#include "ui/IncubationSlices.h"
 
 #include <QQmlEngine>
 

@@ -9,10 +9,10 @@ class QQmlEngine;
 
 namespace kavira {
 
-// The application's QML modules (Kavira.Renderer and the screens above it)
-// live in the resources under qrc:/qt/qml; an engine that loads them looks
-// there. Each executable also imports the modules' static plugins once
-// (Q_IMPORT_QML_PLUGIN, see RendererQmlPlugin.h and host/QmlPlugins.h).
+// The application's QML modules (Kavira.Ui and the screens above it) live
+// in the resources under qrc:/qt/qml; an engine that loads them looks there.
+// Each executable also imports the modules' static plugins once
+// (Q_IMPORT_QML_PLUGIN, see ui/UiQmlPlugin.h and host/QmlPlugins.h).
 void addQmlImportPath(QQmlEngine &engine);
 
 // Makes the object a QML file describes, with its required properties set;

@@ -1,4 +1,4 @@
-#include "viewer/renderer/ImageDecodingLimit.h"
+#include "ui/ImageDecodingLimit.h"
 
 #include <QImageReader>
 

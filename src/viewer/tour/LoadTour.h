@@ -2,7 +2,7 @@
 
 #include "library/Platform.h"
 #include "library/PropertyRecord.h"
-#include "viewer/geometry/TourData.h"
+#include "viewer/tour/TourData.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,4 +1,4 @@
-#include "viewer/renderer/QmlSupport.h"
+#include "ui/QmlSupport.h"
 
 #include "core/Error.h"
 

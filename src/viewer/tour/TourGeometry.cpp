@@ -1,7 +1,7 @@
-#include "viewer/geometry/TourGeometry.h"
+#include "viewer/tour/TourGeometry.h"
 
-#include "viewer/geometry/Degrees.h"
-#include "viewer/geometry/TourIndex.h"
+#include "viewer/tour/Degrees.h"
+#include "viewer/tour/TourIndex.h"
 
 #include <QSet>
 

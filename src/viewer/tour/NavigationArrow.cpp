@@ -1,7 +1,7 @@
-#include "viewer/geometry/NavigationArrow.h"
+#include "viewer/tour/NavigationArrow.h"
 
-#include "viewer/geometry/TourGeometry.h"
-#include "viewer/geometry/TourIndex.h"
+#include "viewer/tour/TourGeometry.h"
+#include "viewer/tour/TourIndex.h"
 
 namespace kavira {
 

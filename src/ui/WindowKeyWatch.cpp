@@ -1,4 +1,4 @@
-#include "viewer/WindowKeyWatch.h"
+#include "ui/WindowKeyWatch.h"
 
 #include <QKeyEvent>
 

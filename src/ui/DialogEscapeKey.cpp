@@ -1,4 +1,4 @@
-#include "viewer/DialogEscapeKey.h"
+#include "ui/DialogEscapeKey.h"
 
 #include <QKeyEvent>
 

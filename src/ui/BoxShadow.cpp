@@ -1,4 +1,4 @@
-#include "viewer/BoxShadow.h"
+#include "ui/BoxShadow.h"
 
 #include <QPainter>
 #include <QQuickWindow>

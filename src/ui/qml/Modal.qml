@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Kavira.Ui
-import Kavira.Viewer
 
 // The frame of every dialog, the library's and the viewer's: a tinted
 // backdrop over the whole of its parent and, at least 16 px from its edges,

@@ -1,7 +1,7 @@
-#include "viewer/geometry/Degrees.h"
-#include "viewer/geometry/NavigationArrow.h"
-#include "viewer/geometry/RequestedLocators.h"
-#include "viewer/geometry/TourGeometry.h"
+#include "viewer/tour/Degrees.h"
+#include "viewer/tour/NavigationArrow.h"
+#include "viewer/tour/RequestedLocators.h"
+#include "viewer/tour/TourGeometry.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "viewer/renderer/WindowFullScreen.h"
+#include "ui/WindowFullScreen.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "viewer/geometry/Degrees.h"
+#include "viewer/tour/Degrees.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "viewer/geometry/LoadTour.h"
+#include "viewer/tour/LoadTour.h"
 
 #include "core/Error.h"
 #include "package/FloorDocument.h"
