@@ -25,8 +25,17 @@ test: build
 	@$(XVFB) ctest --test-dir $(BUILD_DIR) --output-on-failure
 
 # build/kavira-viewer_<version>_<arch>.deb; `sudo apt install ./build/kavira-viewer_*.deb`
-package: build
-	@cmake --build $(BUILD_DIR) --target package
+# Built in a tree of its own with the distribution's hardening flags
+# (dpkg-buildflags), so the tree `make test` builds keeps its flags and cache;
+# the package is checked (contents, lintian, hardening, a start) before it is
+# copied next to the test build.
+PACKAGE_DIR ?= $(BUILD_DIR)-package
+package: deps
+	@cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVIRA_DISTRIBUTION_FLAGS=ON >/dev/null
+	@cmake --build $(PACKAGE_DIR) --target kavira kavira-viewer kavira_man_pages kavira_debian_changelog
+	@cmake --build $(PACKAGE_DIR) --target check-package
+	@cd $(PACKAGE_DIR) && cpack -G DEB >/dev/null
+	@cp $(PACKAGE_DIR)/kavira-viewer_*.deb $(BUILD_DIR)/
 
 bench: build
 	@$(XVFB) bench/run-all $(BUILD_DIR)

@@ -17,6 +17,32 @@ add_custom_command(
 add_custom_target(kavira_debian_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/debian/changelog.gz)
 install(FILES ${CMAKE_BINARY_DIR}/debian/changelog.gz DESTINATION ${KAVIRA_PACKAGE_DOCDIR})
 
+# Debian ships a manual page with every program. These are made at build time
+# from the programs' own --help and --version, so they never drift from them.
+find_program(KAVIRA_HELP2MAN help2man)
+if(NOT KAVIRA_HELP2MAN)
+  message(FATAL_ERROR "help2man is missing (it makes the manual pages): run scripts/install-deps")
+endif()
+set(KAVIRA_MAN_PAGES)
+foreach(program IN ITEMS kavira kavira-viewer)
+  if(program STREQUAL kavira)
+    set(summary "verify, pack and install Kavira tour packages and sync their leads")
+  else()
+    set(summary "offline viewer for real-estate 360-degree virtual tours")
+  endif()
+  set(page ${CMAKE_BINARY_DIR}/man/${program}.1)
+  add_custom_command(
+    OUTPUT ${page}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND ${KAVIRA_HELP2MAN} --no-info --section=1 --name=${summary} --output=${page} $<TARGET_FILE:${program}>
+    COMMAND gzip -9nf ${page}
+    DEPENDS ${program}
+    VERBATIM)
+  list(APPEND KAVIRA_MAN_PAGES ${page}.gz)
+endforeach()
+add_custom_target(kavira_man_pages ALL DEPENDS ${KAVIRA_MAN_PAGES})
+install(FILES ${KAVIRA_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kavira-viewer)
 set(CPACK_PACKAGE_VENDOR Kavira)
@@ -72,3 +98,11 @@ list(APPEND KAVIRA_RUNTIME_PACKAGES "qt6-declarative-abi (= ${Qt6_VERSION})")
 list(JOIN KAVIRA_RUNTIME_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 
 include(CPack)
+
+# What `make package` runs on its tree before it keeps the package: the checks
+# of the package test, hardening included.
+add_custom_target(check-package
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/packaging/check-package
+    ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION} $<TARGET_FILE:Qt6::qtpaths>
+  USES_TERMINAL
+  VERBATIM)

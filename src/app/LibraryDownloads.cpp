@@ -80,16 +80,33 @@ void LibraryDownloads::acceptImportLinks(const QStringList &texts)
 
 QCoro::Task<> LibraryDownloads::downloadAndImport(QString packageUrl, QString label, bool autoReplace)
 {
+    if (!state().platform)
+        co_return;
+    // A second download at once would run unseen and uncancellable under
+    // the one the dialog shows; it waits its turn instead.
+    if (m_downloadRunning) {
+        m_waitingDownloads.append(DownloadRequest{std::move(packageUrl), std::move(label), autoReplace});
+        co_return;
+    }
+    QCoro::Task<> running = runDownload(DownloadRequest{std::move(packageUrl), std::move(label), autoReplace}, false);
+    co_await std::move(running);
+}
+
+QCoro::Task<> LibraryDownloads::runDownload(DownloadRequest request, bool waited)
+{
     const std::shared_ptr<Platform> platform = state().platform;
     if (!platform)
         co_return;
+    const QString packageUrl = request.packageUrl;
+    const QString label = request.label;
+    const bool autoReplace = request.autoReplace;
     QPointer<LibraryDownloads> self(this);
+    m_downloadRunning = true;
     const auto controller = std::make_shared<Cancellation>();
-    // A later download takes the dialog over; an earlier one still running
-    // reports into it no more and leaves it open when it ends.
     state().download = DownloadState{label, 0, std::nullopt, controller};
     emit downloadChanged();
-    m_app.setBanner(std::nullopt);
+    if (!waited)
+        m_app.setBanner(std::nullopt);
 
     DownloadOptions options;
     options.cancellation = controller;
@@ -134,6 +151,9 @@ QCoro::Task<> LibraryDownloads::downloadAndImport(QString packageUrl, QString la
         m_app.setBanner(Banner{Banner::Kind::Error, failure->isEmpty() ? strings.text.downloadFailed : *failure});
     endDownload(controller);
     m_app.setBusyLabel(std::nullopt);
+    m_downloadRunning = false;
+    if (!m_waitingDownloads.isEmpty())
+        runDownload(m_waitingDownloads.takeFirst(), true);
 }
 
 QCoro::Task<> LibraryDownloads::checkForUpdate(PropertyRecord record)

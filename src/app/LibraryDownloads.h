@@ -54,7 +54,10 @@ public:
 
     // Downloads the package at packageUrl (requested and remembered as its
     // source exactly as given) under the progress dialog and imports it;
-    // every ending is shown in the banner.
+    // every ending is shown in the banner. One download runs at a time, the
+    // one the dialog shows and cancels: asked for while another runs, it
+    // waits for that one to end (imported, failed or cancelled) and then
+    // starts, and the task completes at once.
     QCoro::Task<> downloadAndImport(QString packageUrl, QString label, bool autoReplace);
     // Asks the office at the record's source whether a newer version is
     // published; the update dialog shows the answer, a failure the banner.
@@ -91,6 +94,15 @@ signals:
     void updateCheckChanged();
 
 private:
+    struct DownloadRequest {
+        QString packageUrl;
+        QString label;
+        bool autoReplace = false;
+    };
+    // The download and import itself. One that waited keeps the banner of
+    // the one before it until its own ending replaces it; when it ends, the
+    // next waiting one starts.
+    QCoro::Task<> runDownload(DownloadRequest request, bool waited);
     LibraryState &state() const;
     // The texts above follow the language.
     void retranslate();
@@ -100,6 +112,8 @@ private:
 
     LibraryApp &m_app;
     Unsubscribe m_unsubscribeLinks;
+    bool m_downloadRunning = false;
+    QList<DownloadRequest> m_waitingDownloads;
 };
 
 } // namespace kavira

@@ -66,23 +66,34 @@ QCoro::Task<> LibrarySync::startSchedule()
 
 QCoro::Task<> LibrarySync::syncNow()
 {
+    QCoro::Task<SyncStart> syncing = runSync();
+    co_await std::move(syncing);
+}
+
+QCoro::Task<LibrarySync::SyncStart> LibrarySync::runSync()
+{
     const std::shared_ptr<Platform> platform = state().platform;
     const std::shared_ptr<HostServices> &services = m_app.setup().services;
-    if (!platform || (services && !services->isOnline()) || state().syncing)
-        co_return;
+    if (!platform || state().syncing)
+        co_return SyncStart::NotReady;
+    if (services && !services->isOnline())
+        co_return SyncStart::Offline;
     QPointer<LibrarySync> self(this);
     setSyncing(true);
 
     std::optional<SyncResult> result;
+    bool ran = false;
     try {
         QCoro::Task<std::optional<SyncResult>> running = m_syncRunner.runIfIdle(platform);
         result = co_await std::move(running);
+        ran = result.has_value();
     } catch (const std::exception &) {
         // A sync that could not list what is pending shows nothing; the
         // next one tries again.
+        ran = true;
     }
     if (!self)
-        co_return;
+        co_return SyncStart::Ran;
     // The errors of single requests are not the visitor's business: their
     // items stay pending and travel with a later sync.
     if (result && result->leadsSynced + result->eventsSynced > 0)
@@ -91,6 +102,21 @@ QCoro::Task<> LibrarySync::syncNow()
     setSyncing(false);
     QCoro::Task<> counting = refreshPendingCount();
     co_await std::move(counting);
+    co_return ran ? SyncStart::Ran : SyncStart::HeldElsewhere;
+}
+
+QCoro::Task<> LibrarySync::syncFromBadge()
+{
+    QPointer<LibrarySync> self(this);
+    QCoro::Task<SyncStart> syncing = runSync();
+    const SyncStart start = co_await std::move(syncing);
+    if (!self)
+        co_return;
+    const LibraryTexts &texts = m_app.currentStrings().text;
+    if (start == SyncStart::Offline)
+        m_app.setBanner(Banner{Banner::Kind::Error, texts.syncOffline});
+    else if (start == SyncStart::HeldElsewhere)
+        m_app.setBanner(Banner{Banner::Kind::Error, texts.syncElsewhere});
 }
 
 QCoro::Task<> LibrarySync::refreshPendingCount()
@@ -184,7 +210,7 @@ void LibrarySync::syncClicked()
 {
     if (state().syncing)
         return;
-    syncNow();
+    syncFromBadge();
 }
 
 void LibrarySync::setSyncing(bool syncing)

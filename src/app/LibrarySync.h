@@ -57,7 +57,9 @@ public:
     bool isSyncing() const;
     QString syncBadgeText() const;
 
-    // The pending-sync badge; it is disabled while a sync runs.
+    // The pending-sync badge; it is disabled while a sync runs. A click that
+    // cannot sync (offline, or another process syncing the library) says
+    // why in the banner.
     Q_INVOKABLE void syncClicked();
 
 signals:
@@ -65,6 +67,17 @@ signals:
     void syncChanged();
 
 private:
+    // How a request for a sync ended.
+    enum class SyncStart {
+        Ran,            // it ran, whatever it achieved, or failed on the store
+        NotReady,       // no platform, or a sync of this application runs
+        Offline,        // the machine is offline
+        HeldElsewhere,  // another process syncs this library
+    };
+    // syncNow, telling why it did not run.
+    QCoro::Task<SyncStart> runSync();
+    // The badge's click: a sync, or a banner that says why none can run.
+    QCoro::Task<> syncFromBadge();
     LibraryState &state() const;
     void setSyncing(bool syncing);
 

@@ -49,7 +49,7 @@ MainWindow::MainWindow(QQmlEngine &engine, LibraryApp *app, DesktopExternalOpene
     // slice at a time instead of all at once.
     incubateBetweenTurns(engine, m_window.get());
     m_window->setTitle(kProductName);
-    m_window->setIcon(QIcon(QStringLiteral(":/kavira/kavira-mark.svg")));
+    m_window->setIcon(QIcon(QStringLiteral(":/kavira/app.kavira.viewer.svg")));
     m_window->resize(kInitialSize);
     m_window->setMinimumSize(kMinimumSize);
     // Window managers keep to the minimum; where none runs, the window does.

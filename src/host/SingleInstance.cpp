@@ -11,15 +11,13 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
+
 namespace kavira {
 namespace {
 
 constexpr int kConnectTimeoutMs = 500;
-// The running instance answers from its event loop, which never blocks for
-// long; this only guards against one that hangs.
-constexpr int kHandledTimeoutMs = 30000;
-// A primary that holds the lock may still be starting: try this long.
-constexpr int kClaimAttempts = 50;
+// A primary that holds the lock may still be starting: try again this often.
 constexpr int kClaimRetryMs = 100;
 const QByteArray kHandledReply = "handled\n";
 
@@ -57,9 +55,16 @@ QString SingleInstance::lockPath() const
 
 SingleInstance::Role SingleInstance::claim(const QString &workingDirectory, const QStringList &argumentsAfterProgram)
 {
-    for (int attempt = 0; attempt < kClaimAttempts; ++attempt) {
-        if (handOver(workingDirectory, argumentsAfterProgram))
+    const QDeadlineTimer deadline(kHandOverLimit);
+    do {
+        switch (handOver(workingDirectory, argumentsAfterProgram, deadline)) {
+        case HandOver::Handled:
             return Role::HandedOver;
+        case HandOver::NoAnswer:
+            return Role::NotAnswering;
+        case HandOver::NoInstance:
+            break;
+        }
         if (!m_lock) {
             QDir().mkpath(m_runtimeDir);
             m_lock = std::make_unique<QLockFile>(lockPath());
@@ -70,25 +75,40 @@ SingleInstance::Role SingleInstance::claim(const QString &workingDirectory, cons
         if (m_lock->tryLock(0))
             return listen() ? Role::Primary : Role::Failed;
         QThread::msleep(kClaimRetryMs);
-    }
-    return Role::Failed;
+    } while (!deadline.hasExpired());
+    // A live process holds the lock, and no instance took the command line.
+    return Role::NotAnswering;
 }
 
-bool SingleInstance::handOver(const QString &workingDirectory, const QStringList &argumentsAfterProgram)
+SingleInstance::HandOver SingleInstance::handOver(const QString &workingDirectory,
+                                                  const QStringList &argumentsAfterProgram,
+                                                  const QDeadlineTimer &deadline)
 {
     QLocalSocket socket;
     socket.connectToServer(socketPath());
-    if (!socket.waitForConnected(kConnectTimeoutMs))
-        return false;
+    if (!socket.waitForConnected(int(std::min<qint64>(kConnectTimeoutMs, std::max<qint64>(deadline.remainingTime(), 1)))))
+        return HandOver::NoInstance;
     const QJsonObject message{{QStringLiteral("cwd"), workingDirectory},
                               {QStringLiteral("args"), QJsonArray::fromStringList(argumentsAfterProgram)}};
     socket.write(QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n');
-    if (!socket.waitForBytesWritten(kConnectTimeoutMs))
-        return false;
+    // Connected: an instance listens. Whatever it does from here on, it has
+    // until the deadline to say it has handled the command line.
     QByteArray reply;
-    while (!reply.endsWith('\n') && socket.waitForReadyRead(kHandledTimeoutMs))
+    while (!reply.endsWith('\n')) {
+        if (deadline.hasExpired())
+            return HandOver::NoAnswer;
+        if (socket.state() != QLocalSocket::ConnectedState && socket.bytesAvailable() == 0)
+            return HandOver::NoInstance; // it ended meanwhile: the lock is free now, or soon
+        const int wait = int(std::max<qint64>(deadline.remainingTime(), 1));
+        if (socket.bytesToWrite() > 0)
+            socket.waitForBytesWritten(wait);
+        else
+            socket.waitForReadyRead(wait);
         reply += socket.readAll();
-    return reply == kHandledReply;
+    }
+    // Anything else is no instance of this program; handing over again
+    // could deliver the link twice.
+    return reply == kHandledReply ? HandOver::Handled : HandOver::NoAnswer;
 }
 
 bool SingleInstance::listen()

@@ -118,6 +118,9 @@ const LibraryStrings &english()
             .coverUnreadable = u"The cover cannot be read."_s,
             .connectionFailed = u"The server could not be reached — check the connection and try again. ({detail})"_s,
             .updateFailed = u"The update failed; the installed version is unchanged. {reason}"_s,
+            .syncOffline = u"This computer is offline. The leads and view events will be sent when the connection returns."_s,
+            .syncElsewhere = u"Another sync of this library is running, in another window or on the command line. Try again when it ends."_s,
+            .viewerNotAnswering = u"Kavira Viewer is already running but does not answer. Close it and try again."_s,
         },
     };
     return table;
@@ -228,6 +231,9 @@ const LibraryStrings &hebrew()
             .coverUnreadable = u"לא ניתן לקרוא את תמונת השער."_s,
             .connectionFailed = u"לא ניתן להתחבר לשרת — בדקו את החיבור ונסו שוב. ({detail})"_s,
             .updateFailed = u"העדכון נכשל; הגרסה המותקנת לא השתנתה. {reason}"_s,
+            .syncOffline = u"המחשב לא מחובר לרשת. הלידים ואירועי הצפייה יישלחו כשהחיבור יחזור."_s,
+            .syncElsewhere = u"סנכרון אחר של הספרייה הזו כבר פועל, בחלון אחר או בשורת הפקודה. נסו שוב כשיסתיים."_s,
+            .viewerNotAnswering = u"התוכנה \u2066Kavira Viewer\u2069 כבר פועלת אבל לא מגיבה. סגרו אותה ונסו שוב."_s,
         },
     };
     return table;

@@ -201,6 +201,15 @@ public:
     QString connectionFailed;
     // An update that failed: the installed copy stays as it was.
     QString updateFailed;
+    // Why a click on the pending-sync badge sends nothing: the machine is
+    // offline, or another process (a second viewer, `kavira sync`) is
+    // syncing the same library.
+    QString syncOffline;
+    QString syncElsewhere;
+    // A second start that could not hand its command line to the running
+    // viewer, which does not answer; printed on the error output, as that
+    // process has no window.
+    QString viewerNotAnswering;
 };
 
 // The library string table of one language.

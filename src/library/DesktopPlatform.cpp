@@ -51,8 +51,10 @@ const QString kMarkEventSynced = QStringLiteral("UPDATE analytics_events SET syn
 // Each one statement, so SQLite's write lock makes the test and the change
 // one step for every process that opens the library.
 const QString kTakeSyncClaim = QStringLiteral(
-    "INSERT INTO sync_claim (id, holder, expires_at) VALUES (1, $1, $2) "
-    "ON CONFLICT(id) DO UPDATE SET holder = $1, expires_at = $2 WHERE expires_at <= $3");
+    "INSERT INTO sync_claim (id, holder, expires_at, host, pid, started) VALUES (1, $1, $2, $4, $5, $6) "
+    "ON CONFLICT(id) DO UPDATE SET holder = $1, expires_at = $2, host = $4, pid = $5, started = $6 "
+    "WHERE expires_at <= $3 OR holder = $7");
+const QString kSyncClaimHolder = QStringLiteral("SELECT holder, host, pid, started FROM sync_claim WHERE id = 1");
 const QString kRenewSyncClaim = QStringLiteral(
     "UPDATE sync_claim SET expires_at = $2 WHERE id = 1 AND holder = $1 AND expires_at > $3");
 const QString kReleaseSyncClaim = QStringLiteral("DELETE FROM sync_claim WHERE holder = $1");
@@ -452,10 +454,21 @@ QCoro::Task<> DesktopPlatform::markEventsSynced(QStringList ids)
     co_await markSynced(kMarkEventSynced, std::move(ids));
 }
 
-QCoro::Task<bool> DesktopPlatform::takeSyncClaim(QString holder, QString until)
+QCoro::Task<bool> DesktopPlatform::takeSyncClaim(SyncClaimHolder holder, QString until, std::optional<QString> replacing)
 {
-    const QVariantList params{holder, until, currentTimestamp()};
+    const QVariantList params{holder.id,  until,         currentTimestamp(), holder.host,
+                              holder.pid, holder.started, nullable(replacing)};
     co_return co_await db().execute(kTakeSyncClaim, params) == 1;
+}
+
+QCoro::Task<std::optional<SyncClaimHolder>> DesktopPlatform::syncClaimHolder()
+{
+    const auto rows = co_await db().select(kSyncClaimHolder);
+    if (rows.isEmpty())
+        co_return std::nullopt;
+    const Database::Row &row = rows.first();
+    co_return SyncClaimHolder{row.value(QStringLiteral("holder")).toString(), row.value(QStringLiteral("host")).toString(),
+                              row.value(QStringLiteral("pid")).toLongLong(), row.value(QStringLiteral("started")).toString()};
 }
 
 QCoro::Task<bool> DesktopPlatform::renewSyncClaim(QString holder, QString until)

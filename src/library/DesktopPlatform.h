@@ -48,7 +48,8 @@ public:
     QCoro::Task<QList<ViewEvent>> listUnsyncedEventsOf(QStringList projectIds) override;
     QCoro::Task<> markLeadsSynced(QStringList ids) override;
     QCoro::Task<> markEventsSynced(QStringList ids) override;
-    QCoro::Task<bool> takeSyncClaim(QString holder, QString until) override;
+    QCoro::Task<bool> takeSyncClaim(SyncClaimHolder holder, QString until, std::optional<QString> replacing) override;
+    QCoro::Task<std::optional<SyncClaimHolder>> syncClaimHolder() override;
     QCoro::Task<bool> renewSyncClaim(QString holder, QString until) override;
     QCoro::Task<> releaseSyncClaim(QString holder) override;
 

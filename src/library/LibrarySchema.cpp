@@ -69,6 +69,16 @@ const QString kCreateSyncClaim = QStringLiteral(
     "holder TEXT NOT NULL, "
     "expires_at TEXT NOT NULL)");
 
+// Who holds the claim: the machine, the process id and the process's start
+// (SyncClaimHolder), so that a claim whose process has ended is free at
+// once. Added to libraries that had the claim without them; failing, like
+// the property migrations, on every library that has them.
+const QStringList kSyncClaimMigrations = {
+    QStringLiteral("ALTER TABLE sync_claim ADD COLUMN host TEXT"),
+    QStringLiteral("ALTER TABLE sync_claim ADD COLUMN pid INTEGER"),
+    QStringLiteral("ALTER TABLE sync_claim ADD COLUMN started TEXT"),
+};
+
 } // namespace
 
 QCoro::Task<> prepareLibraryDatabase(Database &db)
@@ -82,6 +92,8 @@ QCoro::Task<> prepareLibraryDatabase(Database &db)
     steps.append(Database::Step{kCreateLeads});
     steps.append(Database::Step{kCreateEvents});
     steps.append(Database::Step{kCreateSyncClaim});
+    for (const QString &migration : kSyncClaimMigrations)
+        steps.append(Database::Step{migration, true});
     QCoro::Task<> preparing = db.executeSteps(std::move(steps));
     co_await std::move(preparing);
 }

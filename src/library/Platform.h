@@ -3,6 +3,7 @@
 #include "library/HostServices.h"
 #include "library/LeadRecord.h"
 #include "library/PropertyRecord.h"
+#include "library/SyncClaimHolder.h"
 #include "library/ViewEvent.h"
 #include "package/PackageSource.h"
 
@@ -93,11 +94,20 @@ public:
     // holder id of its own until a time it names (a stored timestamp),
     // renews the claim while it runs and releases it at its end. A claim
     // nobody renews lapses at its time, so a holder that crashed holds up
-    // the others no longer than that. A store that only one process can
+    // the others no longer than that; one whose process is known to have
+    // ended (SyncClaimHolder) can be taken over at once. A store that only one process can
     // reach grants every claim.
     //
-    // Takes the claim when nobody holds it or its holder's time has passed.
-    virtual QCoro::Task<bool> takeSyncClaim(QString /*holder*/, QString /*until*/) { co_return true; }
+    // Takes the claim for `holder` when nobody holds it, its holder's time
+    // has passed, or its holder's id is `replacing` (a holder found gone).
+    virtual QCoro::Task<bool> takeSyncClaim(SyncClaimHolder /*holder*/, QString /*until*/,
+                                            std::optional<QString> /*replacing*/)
+    {
+        co_return true;
+    }
+    // Who holds the claim now, whether or not its time has passed; nothing
+    // when nobody does.
+    virtual QCoro::Task<std::optional<SyncClaimHolder>> syncClaimHolder() { co_return std::nullopt; }
     // Extends the claim to `until` when `holder` still holds it and its time
     // has not passed; false when the claim lapsed or went to another.
     virtual QCoro::Task<bool> renewSyncClaim(QString /*holder*/, QString /*until*/) { co_return true; }

@@ -40,8 +40,8 @@ PropertyRecord propertyFromRow(const Database::Row &row)
     record.projectId = text(row, QStringLiteral("project_id"));
     record.name = text(row, QStringLiteral("name"));
     record.address = optionalText(row, QStringLiteral("address"));
-    record.version = row.value(QStringLiteral("version")).toInt();
-    record.assetCount = row.value(QStringLiteral("asset_count")).toInt();
+    record.version = row.value(QStringLiteral("version")).toLongLong();
+    record.assetCount = row.value(QStringLiteral("asset_count")).toLongLong();
     record.totalSize = row.value(QStringLiteral("total_size")).toLongLong();
     record.floorsCount = row.value(QStringLiteral("floors_count")).toInt();
     record.positionsCount = row.value(QStringLiteral("positions_count")).toInt();

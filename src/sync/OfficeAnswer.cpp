@@ -75,6 +75,10 @@ private:
     qint64 m_read = 0;
 };
 
+struct DeleteLater {
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+
 // The office's rule for an answer that arrived whole.
 OfficeAnswer judgeOfficeAnswer(int httpStatus, const QByteArray &body)
 {
@@ -95,9 +99,14 @@ OfficeAnswer judgeOfficeAnswer(int httpStatus, const QByteArray &body)
 
 } // namespace
 
-QCoro::Task<OfficeAnswer> postToOffice(QNetworkAccessManager &network, QString url, QByteArray body)
+QCoro::Task<OfficeAnswer> postToOffice(QNetworkAccessManager &network, QString url, QByteArray body,
+                                       std::chrono::milliseconds stallTimeout)
 {
     QNetworkRequest request{QUrl(url)};
+    // The client's transfer timeout restarts with every byte sent or
+    // received, so it ends a stall, never a slow transfer; its abort makes
+    // the reply one without an answer.
+    request.setTransferTimeout(int(stallTimeout.count()));
     request.setRawHeader(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json"));
     request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
     request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
@@ -105,7 +114,10 @@ QCoro::Task<OfficeAnswer> postToOffice(QNetworkAccessManager &network, QString u
     // or turn the POST into a GET without its body.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     auto *upload = new OneShotBody(std::move(body));
-    const std::unique_ptr<QNetworkReply> reply(network.post(request, upload));
+    // Deleted later, not here: the client's timer that ends a stall
+    // finishes the reply from a slot of the reply itself, so this coroutine
+    // resumes inside it.
+    const std::unique_ptr<QNetworkReply, DeleteLater> reply(network.post(request, upload));
     upload->setParent(reply.get());
     QNetworkReply *answer = reply.get();
     co_await answer;

@@ -4,6 +4,8 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <chrono>
+
 class QNetworkAccessManager;
 
 namespace kavira {
@@ -13,7 +15,7 @@ struct OfficeAnswer {
     enum class Outcome {
         Accepted,    // status 2xx and a JSON body whose `ok` is true
         Refused,     // any other answer (4xx, 5xx, a redirect, a challenge); see failure
-        Unreachable, // no complete answer: no connection, a refused, dropped or cut one
+        Unreachable, // no complete answer: no connection, a refused, dropped, cut or stalled one
     };
     Outcome outcome = Outcome::Unreachable;
     // When refused: the body's `error` member when it has one that is not
@@ -22,11 +24,17 @@ struct OfficeAnswer {
     QString failure;
 };
 
+// How long a request to the office may go without a byte moving either way
+// before it counts as unanswered. A silent office would otherwise hold the
+// library's one sync for ever; a slow one that keeps sending is never cut.
+inline constexpr std::chrono::milliseconds kOfficeStallTimeout{30'000};
+
 // POSTs the JSON body to the URL with the one header Content-Type:
-// application/json, and waits for the whole answer, however long the HTTP
-// client lets it take. One request is one POST as the office sees it:
-// neither a dropped connection nor a redirect makes the client send it
-// again by itself.
-QCoro::Task<OfficeAnswer> postToOffice(QNetworkAccessManager &network, QString url, QByteArray body);
+// application/json, and waits for the whole answer for as long as bytes
+// keep moving; one that stalls for `stallTimeout` is Unreachable. One
+// request is one POST as the office sees it: neither a dropped connection
+// nor a redirect makes the client send it again by itself.
+QCoro::Task<OfficeAnswer> postToOffice(QNetworkAccessManager &network, QString url, QByteArray body,
+                                       std::chrono::milliseconds stallTimeout = kOfficeStallTimeout);
 
 } // namespace kavira

@@ -1,6 +1,7 @@
 #include "sync/SyncClaim.h"
 
 #include "library/Stamps.h"
+#include "sync/ClaimHolderProcess.h"
 #include "core/Error.h"
 
 #include <QDateTime>
@@ -66,8 +67,21 @@ QCoro::Task<std::unique_ptr<SyncClaim>> SyncClaim::take(std::shared_ptr<Platform
     auto state = std::make_shared<State>();
     state->platform = std::move(platform);
     const qint64 until = nowMs() + kLifetime.count();
-    QCoro::Task<bool> taking = state->platform->takeSyncClaim(state->holder, timestampAt(until));
-    if (!co_await std::move(taking))
+    const SyncClaimHolder holder = claimHolderOfThisProcess(state->holder);
+    QCoro::Task<bool> taking = state->platform->takeSyncClaim(holder, timestampAt(until), std::nullopt);
+    bool taken = co_await std::move(taking);
+    if (!taken) {
+        // A claim left by a process that was killed or crashed is free at
+        // once; taking it names its holder, so that of two syncs that find
+        // it so, one alone gets it.
+        QCoro::Task<std::optional<SyncClaimHolder>> asking = state->platform->syncClaimHolder();
+        const std::optional<SyncClaimHolder> current = co_await std::move(asking);
+        if (current && claimHolderHasEnded(*current)) {
+            QCoro::Task<bool> replacing = state->platform->takeSyncClaim(holder, timestampAt(until), current->id);
+            taken = co_await std::move(replacing);
+        }
+    }
+    if (!taken)
         co_return std::unique_ptr<SyncClaim>();
     state->validUntilMs = until;
     co_return std::unique_ptr<SyncClaim>(new SyncClaim(std::move(state)));

@@ -13,14 +13,15 @@ namespace kavira {
 // the viewer and `kavira sync`, or two `kavira sync` runs, never send the
 // same lead or event twice. The claim lasts one sync period at a time: a
 // beat renews it while the sync waits for the office, however long that
-// takes, and a holder that crashed blocks no sync for longer than that.
-// UI thread only.
+// takes. It names its process, so a holder that was killed or crashed on
+// this machine blocks no sync at all, and one elsewhere blocks none for
+// longer than a period. UI thread only.
 class SyncClaim {
 public:
     static constexpr std::chrono::milliseconds kLifetime{180'000};
 
-    // The claim, or nothing when another sync of the library holds it.
-    // Fails when the store cannot be written.
+    // The claim, or nothing when another sync of the library holds it
+    // whose process still runs. Fails when the store cannot be written.
     static QCoro::Task<std::unique_ptr<SyncClaim>> take(std::shared_ptr<Platform> platform);
 
     ~SyncClaim();

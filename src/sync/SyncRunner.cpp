@@ -8,6 +8,7 @@ namespace kavira {
 
 struct SyncRunner::State {
     QNetworkAccessManager network;
+    std::chrono::milliseconds stallTimeout;
     bool running = false;
 };
 
@@ -27,7 +28,10 @@ private:
 
 } // namespace
 
-SyncRunner::SyncRunner() : m_state(std::make_shared<State>()) {}
+SyncRunner::SyncRunner(std::chrono::milliseconds stallTimeout) : m_state(std::make_shared<State>())
+{
+    m_state->stallTimeout = stallTimeout;
+}
 
 SyncRunner::~SyncRunner() = default;
 
@@ -43,7 +47,7 @@ QCoro::Task<std::optional<SyncResult>> SyncRunner::runIfIdle(std::shared_ptr<Pla
     if (state->running)
         co_return std::nullopt;
     const RunningFlag flag(state->running);
-    QCoro::Task<std::optional<SyncResult>> syncing = syncToOffice(std::move(platform), state->network);
+    QCoro::Task<std::optional<SyncResult>> syncing = syncToOffice(std::move(platform), state->network, state->stallTimeout);
     std::optional<SyncResult> result = co_await std::move(syncing);
     co_return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/Platform.h"
+#include "sync/OfficeAnswer.h"
 #include "sync/SyncResult.h"
 
 #include <QCoro/QCoroTask>
@@ -18,7 +19,9 @@ namespace kavira {
 // UI thread only.
 class SyncRunner {
 public:
-    SyncRunner();
+    // A request to an office during which nothing moves for stallTimeout
+    // fails as one without an answer.
+    explicit SyncRunner(std::chrono::milliseconds stallTimeout = kOfficeStallTimeout);
     ~SyncRunner();
     SyncRunner(const SyncRunner &) = delete;
     SyncRunner &operator=(const SyncRunner &) = delete;

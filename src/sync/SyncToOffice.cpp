@@ -20,6 +20,7 @@ struct Run {
     Platform &platform;
     QNetworkAccessManager &network;
     SyncClaim &claim;
+    std::chrono::milliseconds stallTimeout;
     Bases bases;
     SyncResult result;
     bool claimLost = false;
@@ -78,7 +79,7 @@ QCoro::Task<> syncLeads(Run &run)
         if (!co_await std::move(asking))
             co_return;
         QCoro::Task<OfficeAnswer> posting =
-            postToOffice(run.network, *base + QStringLiteral("/lead"), leadRequestBody(lead));
+            postToOffice(run.network, *base + QStringLiteral("/lead"), leadRequestBody(lead), run.stallTimeout);
         const OfficeAnswer answer = co_await std::move(posting);
         if (answer.outcome == OfficeAnswer::Outcome::Refused) {
             run.result.errors.append(QStringLiteral("lead %1: %2").arg(lead.id, answer.failure));
@@ -111,7 +112,7 @@ QCoro::Task<> syncEvents(Run &run)
             if (!co_await std::move(asking))
                 co_return;
             QCoro::Task<OfficeAnswer> posting =
-                postToOffice(run.network, url, eventsRequestBody(batch.first().sessionId, batch));
+                postToOffice(run.network, url, eventsRequestBody(batch.first().sessionId, batch), run.stallTimeout);
             const OfficeAnswer answer = co_await std::move(posting);
             if (answer.outcome == OfficeAnswer::Outcome::Refused) {
                 run.result.errors.append(QStringLiteral("events: %1").arg(answer.failure));
@@ -134,11 +135,12 @@ QCoro::Task<> syncEvents(Run &run)
     }
 }
 
-QCoro::Task<SyncResult> syncClaimed(Platform &platform, QNetworkAccessManager &network, SyncClaim &claim)
+QCoro::Task<SyncResult> syncClaimed(Platform &platform, QNetworkAccessManager &network, SyncClaim &claim,
+                                    std::chrono::milliseconds stallTimeout)
 {
     QCoro::Task<Bases> finding = officeBases(platform);
     Bases bases = co_await std::move(finding);
-    Run run{platform, network, claim, std::move(bases), {}, false};
+    Run run{platform, network, claim, stallTimeout, std::move(bases), {}, false};
 
     QCoro::Task<> leads = syncLeads(run);
     co_await std::move(leads);
@@ -155,7 +157,8 @@ QCoro::Task<SyncResult> syncClaimed(Platform &platform, QNetworkAccessManager &n
 
 } // namespace
 
-QCoro::Task<std::optional<SyncResult>> syncToOffice(std::shared_ptr<Platform> platform, QNetworkAccessManager &network)
+QCoro::Task<std::optional<SyncResult>> syncToOffice(std::shared_ptr<Platform> platform, QNetworkAccessManager &network,
+                                                    std::chrono::milliseconds stallTimeout)
 {
     QCoro::Task<std::unique_ptr<SyncClaim>> claiming = SyncClaim::take(platform);
     const std::unique_ptr<SyncClaim> claim = co_await std::move(claiming);
@@ -164,7 +167,7 @@ QCoro::Task<std::optional<SyncResult>> syncToOffice(std::shared_ptr<Platform> pl
     std::optional<SyncResult> result;
     std::exception_ptr failure;
     try {
-        QCoro::Task<SyncResult> syncing = syncClaimed(*platform, network, *claim);
+        QCoro::Task<SyncResult> syncing = syncClaimed(*platform, network, *claim, stallTimeout);
         result = co_await std::move(syncing);
     } catch (...) {
         failure = std::current_exception();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/Platform.h"
+#include "sync/OfficeAnswer.h"
 #include "sync/SyncResult.h"
 
 #include <QCoro/QCoroTask>
@@ -35,9 +36,13 @@ inline const QString kClaimLostError = QStringLiteral("sync stopped: its claim o
 // slept for minutes), it stops before its next request with
 // kClaimLostError.
 //
+// A request during which nothing moves for `stallTimeout` counts as one
+// without an answer, so a silent office holds the library no longer.
+//
 // Fails with kavira::Error only when the claim cannot be taken or the
 // properties, leads or events cannot be listed. The network manager must
 // outlive the task.
-QCoro::Task<std::optional<SyncResult>> syncToOffice(std::shared_ptr<Platform> platform, QNetworkAccessManager &network);
+QCoro::Task<std::optional<SyncResult>> syncToOffice(std::shared_ptr<Platform> platform, QNetworkAccessManager &network,
+                                                    std::chrono::milliseconds stallTimeout = kOfficeStallTimeout);
 
 } // namespace kavira

@@ -68,25 +68,31 @@ private slots:
 
     void importReportsEachOutcome_data()
     {
-        QTest::addColumn<int>("installed"); // 0: nothing installed
-        QTest::addColumn<int>("incoming");  // 0: a file that is no package
+        QTest::addColumn<qint64>("installed"); // 0: nothing installed
+        QTest::addColumn<qint64>("incoming");  // 0: a file that is no package
         QTest::addColumn<bool>("replace");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("line");
-        QTest::newRow("imported") << 0 << 3 << false << 0 << "imported Harbour Loft v3";
-        QTest::newRow("same version asks") << 3 << 3 << false << 3
+        QTest::newRow("imported") << qint64(0) << qint64(3) << false << 0 << "imported Harbour Loft v3";
+        QTest::newRow("same version asks") << qint64(3) << qint64(3) << false << 3
                                            << "already installed: Harbour Loft v3 (the file has v3); use --replace";
-        QTest::newRow("newer asks") << 3 << 4 << false << 3
+        QTest::newRow("newer asks") << qint64(3) << qint64(4) << false << 3
                                     << "already installed: Harbour Loft v3 (the file has v4); use --replace";
-        QTest::newRow("replaced") << 3 << 2 << true << 0 << "updated Harbour Loft v3 → v2";
-        QTest::newRow("invalid") << 0 << 0 << false << 1
+        QTest::newRow("replaced") << qint64(3) << qint64(2) << true << 0 << "updated Harbour Loft v3 → v2";
+        QTest::newRow("invalid") << qint64(0) << qint64(0) << false << 1
                                  << "invalid: The file is not a valid .kavira package (broken archive)";
+        // versions are 64-bit integers all the way through the store
+        QTest::newRow("same version past 2^31 asks")
+            << qint64(3'000'000'000) << qint64(3'000'000'000) << false << 3
+            << "already installed: Harbour Loft v3000000000 (the file has v3000000000); use --replace";
+        QTest::newRow("past 2^32 replaced") << qint64(4'294'967'296) << qint64(4'294'967'297) << true << 0
+                                            << "updated Harbour Loft v4294967296 → v4294967297";
     }
 
     void importReportsEachOutcome()
     {
-        QFETCH(int, installed);
-        QFETCH(int, incoming);
+        QFETCH(qint64, installed);
+        QFETCH(qint64, incoming);
         QFETCH(bool, replace);
         QFETCH(int, status);
         QFETCH(QString, line);
@@ -102,9 +108,13 @@ private slots:
 
         QCOMPARE(run.status, status);
         QCOMPARE(run.out, line);
-        const int listed = status == 0 ? incoming : installed;
+        const qint64 listed = status == 0 ? incoming : installed;
         const auto record = await(openLibraryAt(m_home.dataDir())->getProperty(QStringLiteral("prj-1")));
-        QCOMPARE(record ? int(record->version) : 0, listed);
+        QCOMPARE(record ? record->version : 0, listed);
+        if (listed) {
+            const CliRun list = kavira({QStringLiteral("list"), QStringLiteral("--json")});
+            QVERIFY(Json::parse(list.out.toStdString())[0]["version"] == listed);
+        }
     }
 
     void anUnreadableFileIsAnError()

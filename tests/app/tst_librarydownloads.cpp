@@ -206,6 +206,62 @@ private slots:
         QCOMPARE(server.requests().size(), 1);
     }
 
+    void aSecondLinkWaitsForTheRunningDownload_data()
+    {
+        QTest::addColumn<bool>("cancelFirst");
+        QTest::newRow("the first ends") << false;
+        QTest::newRow("the user cancels the first") << true;
+    }
+
+    // One download at a time is shown and can be cancelled: a link saved
+    // while one runs waits for it to end, or for the user to cancel it, and
+    // only then asks the server.
+    void aSecondLinkWaitsForTheRunningDownload()
+    {
+        QFETCH(bool, cancelFirst);
+        const QByteArray first = packageOf(3);
+        const qsizetype cut = first.size() / 2;
+        PropertyFixture secondProperty;
+        secondProperty.projectId = QStringLiteral("prj-2");
+        secondProperty.name = QStringLiteral("Sea View");
+        const QString secondPath = QStringLiteral("/api/tour/prj-2/package");
+        ScriptedHttpServer server;
+        server.script(kPackagePath, {cancelFirst ? Answer::ok(first).cutAfter(cut, Answer::AfterPartial::Hold) : Answer::ok(first)});
+        server.script(secondPath, {Answer::ok(propertyPackage(secondProperty).build())});
+        AppFixture fixture;
+        fixture.start();
+        LibraryApp &app = *fixture.app;
+        Recorder labels(app.downloads(), &LibraryDownloads::downloadChanged, [&app] { return app.downloads()->downloadLabel(); });
+
+        QCoro::Task<> downloading = app.downloads()->downloadAndImport(server.url(kPackagePath), QStringLiteral("Loft"), false);
+        if (cancelFirst)
+            QTRY_VERIFY_WITH_TIMEOUT(app.downloads()->downloadReceived() >= cut, kWaitMs);
+        fixture.host->deliverLinks({linkTo(server.url(secondPath), QStringLiteral("Sea View"))});
+        app.downloads()->downloadAndSaveClicked();
+
+        // the dialog still shows the first, which its button still cancels
+        QVERIFY(!app.downloads()->isLinkPending());
+        QCOMPARE(app.downloads()->downloadLabel(), QStringLiteral("Loft"));
+        if (cancelFirst)
+            app.downloads()->cancelDownloadClicked();
+        await(std::move(downloading));
+        QTRY_VERIFY_WITH_TIMEOUT(app.state().properties.size() == (cancelFirst ? 1 : 2) && !app.downloads()->isDownloading()
+                                     && !app.isBusy(),
+                                 kWaitMs);
+
+        QCOMPARE(app.bannerText(), english().importedBanner(QStringLiteral("Sea View"), QStringLiteral("3")));
+        QCOMPARE(app.state().properties.first().projectId, QStringLiteral("prj-2"));
+        const auto requests = server.requests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests.at(0).target, kPackagePath.toUtf8());
+        QCOMPARE(requests.at(1).target, secondPath.toUtf8());
+        // the dialog showed one download, then the other, never both at once
+        labels.values.removeDuplicates();
+        QCOMPARE(labels.values, (QStringList{QStringLiteral("Loft"), QString(), QStringLiteral("Sea View")}));
+        // cancelling ended the first at once, not when the server let go
+        QCOMPARE(server.holdsEnded(), 0);
+    }
+
     void aFailedDownloadShowsItsMessage()
     {
         ScriptedHttpServer server;

@@ -10,8 +10,10 @@
 #include "support/Gate.h"
 #include "support/PropertyPackages.h"
 #include "support/RecordingOffice.h"
+#include "sync/ClaimHolderProcess.h"
 #include "viewer/LeadFormModel.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -276,6 +278,57 @@ private slots:
         QCOMPARE(syncing.value(0), QStringLiteral("on"));
         QVERIFY(!app.sync()->isSyncing());
         QCOMPARE(office.requests().size(), failure == u"refused" ? 2 : 0);
+    }
+
+    void aBadgeClickThatCannotSyncSaysWhy_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("banner");
+        const LibraryStrings &hebrew = libraryStrings(u"he");
+        QTest::newRow("offline") << QStringLiteral("offline") << QStringLiteral("en") << english().text.syncOffline;
+        QTest::newRow("offline, Hebrew") << QStringLiteral("offline") << QStringLiteral("he") << hebrew.text.syncOffline;
+        QTest::newRow("another process syncs") << QStringLiteral("elsewhere") << QStringLiteral("en")
+                                               << english().text.syncElsewhere;
+        QTest::newRow("another process syncs, Hebrew") << QStringLiteral("elsewhere") << QStringLiteral("he")
+                                                       << hebrew.text.syncElsewhere;
+    }
+
+    // The badge does nothing silently: a click that cannot sync says why,
+    // and the items stay pending for a later sync.
+    void aBadgeClickThatCannotSyncSaysWhy()
+    {
+        QFETCH(QString, obstacle);
+        QFETCH(QString, locale);
+        QFETCH(QString, banner);
+        RecordingOffice office;
+        AppFixture fixture;
+        LibraryApp &app = *fixture.app;
+        fixture.start();
+        installFromOffice(fixture, office);
+        if (app.locale() != locale)
+            app.languageClicked();
+        if (obstacle == u"offline") {
+            fixture.host->setOnline(false);
+        } else {
+            // a sync of another process, which runs: this test's own
+            const SyncClaimHolder other = claimHolderOfThisProcess(QStringLiteral("other"));
+            await(fixture.inspect()->execute(
+                QStringLiteral("INSERT INTO sync_claim (id, holder, expires_at, host, pid, started) VALUES (1, $1, $2, $3, $4, $5)"),
+                {other.id, QDateTime::currentDateTimeUtc().addSecs(170).toString(Qt::ISODateWithMs), other.host, other.pid,
+                 other.started}));
+        }
+        await(app.sync()->submitLead(QStringLiteral("prj-1"), LeadSubmission{QStringLiteral("Dana Levi"), {}, {}, {}}));
+        QCOMPARE(app.sync()->pendingSyncCount(), 2);
+        QVERIFY(!app.sync()->isSyncing());
+
+        app.sync()->syncClicked();
+
+        QTRY_COMPARE(app.bannerText(), banner);
+        QCOMPARE(app.bannerKind(), QStringLiteral("error"));
+        QVERIFY(!app.sync()->isSyncing());
+        QCOMPARE(app.sync()->pendingSyncCount(), 2);
+        QVERIFY(office.requests().isEmpty());
     }
 
     void theScheduleLivesAsLongAsTheApplication()

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 
 using namespace kavira;
@@ -333,6 +334,37 @@ private slots:
         QVERIFY(stored->address.has_value());
         QCOMPARE(*stored->address, QString());
         QVERIFY(!stored->coverFile.has_value());
+    }
+
+    // The INTEGER columns hold 64 bits; a version or a count beyond 32 comes
+    // back as it was stored, through both readings of a record.
+    void wideIntegersComeBackWhole_data()
+    {
+        QTest::addColumn<qint64>("version");
+        QTest::addColumn<qint64>("assetCount");
+        QTest::newRow("version past 2^31") << qint64(3'000'000'000) << qint64(12);
+        QTest::newRow("version past 2^32") << qint64(4'294'967'297) << qint64(12);
+        QTest::newRow("asset count past 2^31") << qint64(7) << qint64(2'147'483'648);
+        QTest::newRow("largest") << std::numeric_limits<qint64>::max() << std::numeric_limits<qint64>::max();
+    }
+
+    void wideIntegersComeBackWhole()
+    {
+        QFETCH(qint64, version);
+        QFETCH(qint64, assetCount);
+        DiskLibrary<> library;
+        await(library.platform->init());
+        PropertyRecord record = makeRecord(QStringLiteral("p1"));
+        record.version = version;
+        record.assetCount = assetCount;
+        await(library.platform->upsertProperty(record));
+
+        const auto stored = await(library.platform->getProperty(QStringLiteral("p1")));
+        QCOMPARE(stored->version, version);
+        QCOMPARE(stored->assetCount, assetCount);
+        const QList<PropertyRecord> listed = await(library.platform->listProperties());
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(listed.first(), *stored);
     }
 
     void listingIsNewestImportFirst()

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -118,6 +119,20 @@ OfficeReply OfficeReply::droppedConnection()
     return reply;
 }
 
+OfficeReply OfficeReply::silent(Silence where)
+{
+    OfficeReply reply = accepted();
+    reply.silence = where;
+    return reply;
+}
+
+OfficeReply OfficeReply::trickled(std::chrono::milliseconds pause)
+{
+    OfficeReply reply = accepted();
+    reply.trickle = pause;
+    return reply;
+}
+
 OfficeReply &OfficeReply::header(QByteArray name, QByteArray value)
 {
     headers.append({std::move(name), std::move(value)});
@@ -133,6 +148,18 @@ struct RecordingOffice::Impl {
     Script script = asTheOfficeDoes;
     QList<RecordedRequest> requests;
     std::chrono::nanoseconds handling{0};
+    std::condition_variable shuttingDown;
+    bool stopping = false;
+    int silencesTimedOut = 0;
+
+    // Keeps a handler's thread, and so its connection, until the office
+    // shuts down.
+    void holdSilence()
+    {
+        std::unique_lock lock(mutex);
+        if (!shuttingDown.wait_for(lock, std::chrono::seconds(20), [this] { return stopping; }))
+            ++silencesTimedOut;
+    }
 
     void handle(const httplib::Request &request, httplib::Response &response)
     {
@@ -149,7 +176,9 @@ struct RecordingOffice::Impl {
         lock.unlock();
 
         const OfficeReply reply = answering(recorded, index);
-        if (reply.dropped) {
+        if (reply.silence == OfficeReply::Silence::BeforeAnswer)
+            holdSilence();
+        if (reply.dropped || reply.silence == OfficeReply::Silence::BeforeAnswer) {
             dropConnection(request);
             return;
         }
@@ -162,6 +191,18 @@ struct RecordingOffice::Impl {
             response.set_content_provider(
                 size_t(std::max<qsizetype>(reply.body.size(), 1)), text(reply.contentType),
                 [](size_t, size_t, httplib::DataSink &) { return false; });
+        } else if (reply.silence == OfficeReply::Silence::AfterHeaders) {
+            response.set_content_provider(size_t(std::max<qsizetype>(reply.body.size(), 1)), text(reply.contentType),
+                                          [this](size_t, size_t, httplib::DataSink &) {
+                                              holdSilence();
+                                              return false;
+                                          });
+        } else if (reply.trickle.count() > 0) {
+            response.set_content_provider(size_t(reply.body.size()), text(reply.contentType),
+                                          [body = reply.body, pause = reply.trickle](size_t offset, size_t, httplib::DataSink &sink) {
+                                              std::this_thread::sleep_for(pause);
+                                              return sink.write(body.constData() + offset, 1);
+                                          });
         } else {
             response.set_content(text(reply.body), text(reply.contentType));
         }
@@ -259,8 +300,19 @@ double RecordingOffice::handlingMilliseconds() const
     return std::chrono::duration<double, std::milli>(d->handling).count();
 }
 
+int RecordingOffice::silencesTimedOut() const
+{
+    const std::lock_guard lock(d->mutex);
+    return d->silencesTimedOut;
+}
+
 void RecordingOffice::shutDown()
 {
+    {
+        const std::lock_guard lock(d->mutex);
+        d->stopping = true;
+    }
+    d->shuttingDown.notify_all();
     d->server.stop();
     if (d->listening.joinable())
         d->listening.join();

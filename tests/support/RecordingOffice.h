@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -36,11 +37,19 @@ struct OfficeReply {
     // Closes the connection once the request has arrived, before a single
     // byte of an answer: the office received it, the client hears nothing.
     bool dropped = false;
+    // Keeps the connection open and sends nothing more, before the answer
+    // or after its headers, until the office shuts down (20 s at most).
+    enum class Silence { None, BeforeAnswer, AfterHeaders };
+    Silence silence = Silence::None;
+    // Sends the body one byte at a time, pausing this long before each.
+    std::chrono::milliseconds trickle{0};
 
     static OfficeReply accepted(); // 200 {"ok":true}
     static OfficeReply answered(int status, QByteArray body, QByteArray contentType = "application/json");
     static OfficeReply cutOff();
     static OfficeReply droppedConnection();
+    static OfficeReply silent(Silence where);
+    static OfficeReply trickled(std::chrono::milliseconds pause); // accepted, slowly
 
     OfficeReply &header(QByteArray name, QByteArray value);
 };
@@ -83,6 +92,11 @@ public:
 
     // Stops listening and closes every connection; later requests are refused.
     void shutDown();
+    // Silences that ended because they reached their 20 s, not because the
+    // office shut down. A client that gives up on a silent office ends
+    // before that, so a test can tell "gave up" from "was let go" without
+    // a clock.
+    int silencesTimedOut() const;
 
 private:
     struct Impl;

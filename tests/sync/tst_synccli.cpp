@@ -4,9 +4,11 @@
 #include "support/CliProcess.h"
 #include "support/RecordingOffice.h"
 
+#include <QProcess>
 #include <QTest>
 
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 using namespace kavira;
@@ -201,6 +203,72 @@ private slots:
         QCOMPARE(eventsSynced, eventIds.size());
     }
 
+    void aSilentOfficeEndsTheSync_data()
+    {
+        QTest::addColumn<int>("silence");
+        QTest::newRow("before its answer") << int(OfficeReply::Silence::BeforeAnswer);
+        QTest::newRow("after its headers") << int(OfficeReply::Silence::AfterHeaders);
+    }
+
+    // An office that stops sending is given up on after the stall period:
+    // the sync ends, reports it as unreachable and keeps the lead pending,
+    // instead of holding the library's sync for ever.
+    void aSilentOfficeEndsTheSync()
+    {
+        QFETCH(int, silence);
+        RecordingOffice office;
+        office.answer([silence](const RecordedRequest &, int) { return OfficeReply::silent(OfficeReply::Silence(silence)); });
+        {
+            auto db = openLibrary();
+            addProperty(*db, QStringLiteral("p-a"), office.packageUrl(QStringLiteral("t-7")));
+            addLead(*db, PendingLead{QStringLiteral("lead-1"), QStringLiteral("p-a"), 1});
+        }
+
+        const test::CliRun run = kavira({QStringLiteral("sync"), QStringLiteral("--stall-timeout"), QStringLiteral("1")});
+
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, QStringLiteral("0 leads and 0 events sent, 1 pending\nnetwork error while syncing leads"));
+        QCOMPARE(run.err, QString());
+        QCOMPARE(office.requests().size(), 1);
+        QCOMPARE(office.silencesTimedOut(), 0); // it gave up by itself
+        auto db = await(SqliteDatabase::open(m_dataDir + QStringLiteral("/library.db")));
+        QCOMPARE(pendingIds(*db, QStringLiteral("leads")), QStringList{"lead-1"});
+    }
+
+    // A sync killed while it waits for the office leaves its claim behind;
+    // the next sync sees that its holder is gone and runs at once, without
+    // a word about another sync.
+    void aKilledSyncHoldsNothingBack()
+    {
+        RecordingOffice office;
+        office.answer([](const RecordedRequest &, int index) {
+            return index == 0 ? OfficeReply::silent(OfficeReply::Silence::BeforeAnswer) : OfficeReply::accepted();
+        });
+        {
+            auto db = openLibrary();
+            addProperty(*db, QStringLiteral("p-a"), office.packageUrl(QStringLiteral("t-7")));
+            addLead(*db, PendingLead{QStringLiteral("lead-1"), QStringLiteral("p-a"), 1});
+        }
+        QProcess killed;
+        killed.setProcessEnvironment(test::cliEnvironment(m_home.path()));
+        killed.start(QStringLiteral(KAVIRA_CLI_PATH), {QStringLiteral("sync")});
+        QTRY_COMPARE_WITH_TIMEOUT(office.requests().size(), 1, 20000);
+        ::kill(pid_t(killed.processId()), SIGKILL);
+        QVERIFY(killed.waitForFinished());
+        QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+        auto db = await(SqliteDatabase::open(m_dataDir + QStringLiteral("/library.db")));
+        QCOMPARE(await(db->select(QStringLiteral("SELECT holder FROM sync_claim"))).size(), 1);
+
+        const test::CliRun run = kavira({QStringLiteral("sync")});
+
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.out, QStringLiteral("1 leads and 0 events sent, 0 pending"));
+        QCOMPARE(office.requests().size(), 2);
+        QCOMPARE(pendingIds(*db, QStringLiteral("leads")), QStringList());
+        QVERIFY(await(db->select(QStringLiteral("SELECT holder FROM sync_claim"))).isEmpty());
+    }
+
     void aSyncThatCannotRunFailsWithItsReason()
     {
         // A folder where the database file should be: the library cannot open.
@@ -220,13 +288,19 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("out"); // first lines
         QTest::addColumn<QString>("err");
-        QTest::newRow("sync help") << QStringList{"sync", "--help"} << 0 << "usage: kavira sync [--json]" << "";
+        QTest::newRow("sync help") << QStringList{"sync", "--help"} << 0
+                                   << "usage: kavira sync [--json] [--stall-timeout SECONDS]" << "";
         QTest::newRow("leads help") << QStringList{"leads", "-h"} << 0
                                     << "usage: kavira leads [--csv | --json] [--project ID] [--pending]" << "";
         QTest::newRow("sync with an argument") << QStringList{"sync", "now"} << 2 << ""
                                                << "kavira sync: unexpected argument now";
         QTest::newRow("sync with an unknown option") << QStringList{"sync", "--csv"} << 2 << ""
                                                      << "kavira sync: Unknown option 'csv'.";
+        QTest::newRow("sync with no stall period") << QStringList{"sync", "--stall-timeout", "0"} << 2 << ""
+                                                   << "kavira sync: --stall-timeout takes a number of seconds from 0.001 to 86400, not 0";
+        QTest::newRow("sync with a stall period that is no number")
+            << QStringList{"sync", "--stall-timeout=soon"} << 2 << ""
+            << "kavira sync: --stall-timeout takes a number of seconds from 0.001 to 86400, not soon";
         QTest::newRow("leads in two formats") << QStringList{"leads", "--csv", "--json"} << 2 << ""
                                               << "kavira leads: give --csv or --json, not both";
         QTest::newRow("leads without a project id") << QStringList{"leads", "--project"} << 2 << ""

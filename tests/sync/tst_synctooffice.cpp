@@ -3,11 +3,15 @@
 #include "library/BrowserDemoPlatform.h"
 #include "package/Json.h"
 #include "support/RecordingOffice.h"
+#include "sync/ClaimHolderProcess.h"
 #include "sync/SyncClaim.h"
 #include "sync/SyncRunner.h"
 #include "sync/SyncToOffice.h"
 
+#include <QFile>
 #include <QNetworkAccessManager>
+#include <QProcess>
+#include <QSysInfo>
 #include <QTest>
 
 #include <algorithm>
@@ -22,6 +26,8 @@ using kavira::test::RecordedRequest;
 using kavira::test::RecordingOffice;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(OfficeReply)
+Q_DECLARE_METATYPE(SyncResult)
 
 namespace {
 
@@ -641,6 +647,131 @@ private slots:
         QVERIFY2(before <= expiry && expiry <= after, qPrintable(expiry));
         QCOMPARE(await(std::move(running)), std::optional(expectedResult(1, 0, 0)));
         QVERIFY(await(fixture.side->select(QStringLiteral("SELECT * FROM sync_claim"))).isEmpty());
+    }
+
+    // An office that goes silent, before its answer or in the middle of it,
+    // costs one stall period and counts as unreachable; one that keeps
+    // sending, however slowly, is waited for.
+    void aSilentOfficeCountsAsUnreachable_data()
+    {
+        QTest::addColumn<OfficeReply>("reply");
+        QTest::addColumn<SyncResult>("expected");
+        const SyncResult unreachable = expectedResult(0, 1, 2, {kLeadsNetworkError, kEventsNetworkError});
+        QTest::newRow("silent before answering") << OfficeReply::silent(OfficeReply::Silence::BeforeAnswer) << unreachable;
+        QTest::newRow("silent after the headers") << OfficeReply::silent(OfficeReply::Silence::AfterHeaders) << unreachable;
+        // 11 bytes, 150 ms apart: far longer in all than the stall period
+        QTest::newRow("slow but moving") << OfficeReply::trickled(std::chrono::milliseconds(150)) << expectedResult(1, 2, 0);
+    }
+
+    void aSilentOfficeCountsAsUnreachable()
+    {
+        QFETCH(OfficeReply, reply);
+        QFETCH(SyncResult, expected);
+        OfficeLibrary fixture;
+        fixture.addDownloaded(QStringLiteral("p-a"));
+        fixture.addDownloaded(QStringLiteral("p-b"));
+        addLead(*fixture.side, PendingLead{QStringLiteral("lead-1"), QStringLiteral("p-a"), 1});
+        addEvent(*fixture.side, PendingEvent{QStringLiteral("a1"), QStringLiteral("p-a"), QStringLiteral("s-1"), 2});
+        addEvent(*fixture.side, PendingEvent{QStringLiteral("b1"), QStringLiteral("p-b"), QStringLiteral("s-1"), 3});
+        // the office of p-a answers so; that of p-b at once
+        fixture.office.answer([reply](const RecordedRequest &request, int) {
+            return request.target.startsWith("/api/tour/p-a/") ? reply : OfficeReply::accepted();
+        });
+
+        const auto result = await(syncToOffice(fixture.library.platform, fixture.network, std::chrono::milliseconds(1000)));
+
+        QCOMPARE(result, std::optional(expected));
+        QCOMPARE(fixture.office.requests().size(), 3);
+        // it gave up by itself, not when the office let go
+        QCOMPARE(fixture.office.silencesTimedOut(), 0);
+    }
+
+    // A claim whose holder ran on this machine and no longer runs is free at
+    // once, however long it had left; one whose holder runs, or cannot be
+    // judged (another machine, a start this machine cannot tell), holds
+    // until its time.
+    void aClaimOfAProcessThatEndedIsFreeAtOnce_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("its process runs") << QStringLiteral("running") << false;
+        QTest::newRow("its process was killed") << QStringLiteral("killed") << true;
+        QTest::newRow("its process id names another process now") << QStringLiteral("id used again") << true;
+        QTest::newRow("the machine started again since") << QStringLiteral("rebooted") << true;
+        QTest::newRow("on another machine") << QStringLiteral("elsewhere") << false;
+        QTest::newRow("its start unknown") << QStringLiteral("start unknown") << false;
+    }
+
+    void aClaimOfAProcessThatEndedIsFreeAtOnce()
+    {
+        QFETCH(QString, holder);
+        QFETCH(bool, runs);
+        OfficeLibrary fixture;
+        fixture.addDownloaded(QStringLiteral("p-a"));
+        addLead(*fixture.side, PendingLead{QStringLiteral("lead-1"), QStringLiteral("p-a"), 1});
+        SyncClaimHolder other = claimHolderOfThisProcess(QStringLiteral("other"));
+        QVERIFY2(!other.started.isEmpty(), "this machine tells no process start");
+        const QString boot = other.started.section(QLatin1Char(' '), 0, 0);
+        if (holder == u"killed") {
+            QProcess sleeper;
+            sleeper.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+            QVERIFY(sleeper.waitForStarted());
+            other.pid = sleeper.processId();
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(other.pid));
+            QVERIFY(stat.open(QIODevice::ReadOnly));
+            const QByteArray line = stat.readAll();
+            other.started = boot + QLatin1Char(' ')
+                + QString::fromLatin1(line.mid(line.lastIndexOf(')') + 1).simplified().split(' ').at(22 - 3));
+            sleeper.kill();
+            QVERIFY(sleeper.waitForFinished());
+        } else if (holder == u"id used again") {
+            other.started = boot + QStringLiteral(" 1");
+        } else if (holder == u"rebooted") {
+            other.started = QStringLiteral("00000000-0000-4000-8000-000000000000 ") + other.started.section(QLatin1Char(' '), 1);
+        } else if (holder == u"elsewhere") {
+            other.host = QSysInfo::machineHostName() + QStringLiteral("-elsewhere");
+            other.pid = 999'999'999;
+        } else if (holder == u"start unknown") {
+            other.pid = 999'999'999;
+            other.started.clear();
+        }
+        const QString expiry = QDateTime::currentDateTimeUtc().addMSecs(170'000).toString(Qt::ISODateWithMs);
+        await(fixture.side->execute(QStringLiteral("INSERT INTO sync_claim (id, holder, expires_at, host, pid, started) "
+                                                   "VALUES (1, 'other', $1, $2, $3, $4)"),
+                                    {expiry, other.host, other.pid, other.started}));
+        SyncRunner runner;
+
+        const std::optional<SyncResult> result = await(runner.runIfIdle(fixture.library.platform));
+
+        QCOMPARE(result, runs ? std::optional(expectedResult(1, 0, 0)) : std::nullopt);
+        QCOMPARE(fixture.office.requests().size(), runs ? 1 : 0);
+        const auto claims = await(fixture.side->select(QStringLiteral("SELECT holder FROM sync_claim")));
+        QCOMPARE(claims.size(), runs ? 0 : 1);
+    }
+
+    // A running sync's claim names this process, so that another can judge it.
+    void aClaimNamesItsProcess()
+    {
+        OfficeLibrary fixture;
+        fixture.addDownloaded(QStringLiteral("p-a"));
+        addLead(*fixture.side, PendingLead{QStringLiteral("lead-1"), QStringLiteral("p-a"), 1});
+        std::promise<void> answer;
+        const std::shared_future<void> answered = answer.get_future().share();
+        fixture.office.answer([answered](const RecordedRequest &, int) {
+            answered.wait_for(std::chrono::seconds(20));
+            return OfficeReply::accepted();
+        });
+
+        QCoro::Task<std::optional<SyncResult>> running = syncToOffice(fixture.library.platform, fixture.network);
+        QTRY_COMPARE(fixture.office.requests().size(), 1);
+        const std::optional<SyncClaimHolder> holder = await(fixture.library.platform->syncClaimHolder());
+        answer.set_value();
+
+        QVERIFY(holder);
+        const SyncClaimHolder self = claimHolderOfThisProcess(holder->id);
+        QCOMPARE(*holder, self);
+        QVERIFY(!claimHolderHasEnded(*holder));
+        QCOMPARE(await(std::move(running)), std::optional(expectedResult(1, 0, 0)));
     }
 
     void aTriggerDuringARunningSyncStartsNothing()

@@ -1,4 +1,4 @@
-// kavira sync [--json]
+// kavira sync [--json] [--stall-timeout SECONDS]
 // One office sync of the viewer's whole library, now.
 
 #include "Commands.h"
@@ -17,7 +17,7 @@ namespace kavira::cli {
 namespace {
 
 const char kUsage[] =
-    "usage: kavira sync [--json]\n"
+    "usage: kavira sync [--json] [--stall-timeout SECONDS]\n"
     "\n"
     "Sends the pending leads and view events of the viewer's library to the\n"
     "offices of their properties, as the viewer does when it is online, and\n"
@@ -30,6 +30,10 @@ const char kUsage[] =
     "\n"
     "  --json   one JSON object instead: leadsSynced, eventsSynced,\n"
     "           pendingAfter and errors (a list of texts)\n"
+    "  --stall-timeout SECONDS\n"
+    "           a request to an office during which nothing arrives for this\n"
+    "           long fails as one without an answer (default 30); a slow\n"
+    "           answer that keeps arriving is never cut\n"
     "\n"
     "Exit status: 0 the sync ran (also when some requests failed), 2 wrong\n"
     "usage or the sync could not run (the message says why).";
@@ -56,19 +60,32 @@ QCoro::Task<int> syncCommand(QStringList args)
     const QString name = QStringLiteral("sync");
     QCommandLineParser parser;
     const QCommandLineOption jsonOption(QStringLiteral("json"));
+    const QCommandLineOption stallOption(QStringLiteral("stall-timeout"), QString(), QStringLiteral("seconds"));
     parser.addOption(jsonOption);
+    parser.addOption(stallOption);
     if (const auto done = parseArguments(parser, name, args, kUsage))
         co_return *done;
     if (!parser.positionalArguments().isEmpty())
         co_return usageError(name, QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first()));
+    std::chrono::milliseconds stallTimeout = kOfficeStallTimeout;
+    if (parser.isSet(stallOption)) {
+        bool isNumber = false;
+        const double seconds = parser.value(stallOption).toDouble(&isNumber);
+        // at least a millisecond: the HTTP client reads 0 as no limit at all
+        if (!isNumber || !(seconds >= 0.001 && seconds <= 86'400))
+            co_return usageError(name, QStringLiteral("--stall-timeout takes a number of seconds from 0.001 to 86400, not %1")
+                                           .arg(parser.value(stallOption)));
+        stallTimeout = std::chrono::milliseconds(qint64(seconds * 1000));
+    }
 
     QCoro::Task<ViewerLibrary> opening = openViewerLibrary();
     const ViewerLibrary library = co_await std::move(opening);
-    SyncRunner runner;
+    SyncRunner runner(stallTimeout);
     std::optional<SyncResult> result;
     // A fresh runner is idle: nothing comes back only while the viewer or
     // another `kavira sync` is syncing this library. Its claim ends with
-    // it, or lapses within one sync period if it crashed.
+    // it; one left by a process that was killed is free at once, and one
+    // of a process on another machine lapses within one sync period.
     for (bool told = false;; told = true) {
         QCoro::Task<std::optional<SyncResult>> syncing = runner.runIfIdle(library.platform);
         result = co_await std::move(syncing);
