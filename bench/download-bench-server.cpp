@@ -7,6 +7,9 @@
 // A path that starts with /held/ gets everything but the last byte, then
 // "held {bytes}" is printed and the connection stays open until the server
 // is killed: the client's memory can be read while it still downloads.
+// A path /zeros/{bytes}/… gets that many zero bytes instead of the file,
+// with their Content-Length, and is held before the last byte alike: a
+// stream as large as a test needs, without a file of that size.
 
 #include <httplib.h>
 
@@ -55,8 +58,24 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    static const std::string zeros(kPiece, '\0');
     httplib::Server server;
     server.Get(".*", [&](const httplib::Request &request, httplib::Response &response) {
+        if (request.path.rfind("/zeros/", 0) == 0) {
+            const size_t length = std::stoull(request.path.substr(7));
+            response.set_content_provider(length, "application/octet-stream",
+                                          [=](size_t offset, size_t, httplib::DataSink &sink) {
+                for (size_t at = offset; at < length - 1; at += kPiece) {
+                    if (!sink.write(zeros.data(), std::min(kPiece, length - 1 - at)))
+                        return false;
+                }
+                printLine("held " + std::to_string(length - 1));
+                for (;;)
+                    std::this_thread::sleep_for(std::chrono::hours(1));
+                return false;
+            });
+            return;
+        }
         const bool held = request.path.rfind("/held/", 0) == 0;
         const std::string agent = request.get_header_value("User-Agent");
         const auto started = std::chrono::steady_clock::now();

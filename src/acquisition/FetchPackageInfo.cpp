@@ -1,6 +1,8 @@
 #include "acquisition/FetchPackageInfo.h"
 
+#include "acquisition/Redirects.h"
 #include "acquisition/ReplyFinished.h"
+#include "acquisition/StallWatch.h"
 #include "acquisition/TransportError.h"
 #include "core/Error.h"
 
@@ -69,26 +71,53 @@ QString tourNotAvailableMessage(int status)
     return QStringLiteral("The tour is not available (%1)").arg(status);
 }
 
-QCoro::Task<PackageInfo> fetchPackageInfo(QString url)
+QCoro::Task<PackageInfo> fetchPackageInfo(QString url, std::chrono::milliseconds stallLimit)
 {
     QNetworkAccessManager network;
-    network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-    const std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(url))));
-    QCoro::Task<> finishing = replyFinished(*reply);
-    co_await std::move(finishing);
+    // Followed here, so that each refusal can be named.
+    network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    QUrl target = requestUrl(url);
+    for (int hop = 1;; ++hop) {
+        const std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(target)));
+        const StallWatch stallWatch(*reply, stallLimit);
+        bool certificateRefused = false;
+        QObject::connect(reply.get(), &QNetworkReply::sslErrors, reply.get(),
+                         [&certificateRefused] { certificateRefused = true; });
+        // An answer is a few kilobytes; a server that sends without end
+        // must not fill the memory.
+        bool oversized = false;
+        QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&oversized, r = reply.get()] {
+            if (oversized)
+                dropAvailable(*r);
+            if (r->bytesAvailable() > kMaxPackageInfoSize) {
+                oversized = true;
+                stopReading(*r);
+            }
+        });
+        QCoro::Task<> finishing = replyFinished(*reply);
+        co_await std::move(finishing);
 
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || reply->error() == QNetworkReply::InsecureRedirectError ||
-        reply->error() == QNetworkReply::TooManyRedirectsError)
-        throw TransportError(reply->errorString());
-    const std::optional<Json> body = parseBody(reply->readAll());
-    const int code = status.toInt();
-    if (code < 200 || code > 299 || !body || !body->is_object() || !isTrue(*body, "ok"))
-        throw refusal(body, code);
-    const auto data = body->find("data");
-    if (data == body->end() || data->is_null())
-        throw Error(kNoPackageInfoMessage);
-    co_return packageInfoFromJson(*data);
+        if (stallWatch.fired())
+            throw silentPeer(stallLimit);
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!status.isValid())
+            throw transportFailure(*reply, certificateRefused);
+        if (const std::optional<QUrl> redirect = redirectLocation(*reply)) {
+            checkRedirect(target, *redirect, hop);
+            target = *redirect;
+            continue;
+        }
+        if (reply->error() != QNetworkReply::NoError && !oversized && reply->error() < QNetworkReply::ContentAccessDenied)
+            throw transportFailure(*reply, certificateRefused);
+        const std::optional<Json> body = oversized ? std::nullopt : parseBody(reply->readAll());
+        const int code = status.toInt();
+        if (code < 200 || code > 299 || !body || !body->is_object() || !isTrue(*body, "ok"))
+            throw refusal(body, code);
+        const auto data = body->find("data");
+        if (data == body->end() || data->is_null())
+            throw Error(kNoPackageInfoMessage);
+        co_return packageInfoFromJson(*data);
+    }
 }
 
 } // namespace kavira

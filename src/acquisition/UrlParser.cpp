@@ -76,8 +76,19 @@ QString resolvePath(QStringView path, bool special)
     return QLatin1Char('/') + segments.join(u'/');
 }
 
-// host[:port] of an authority: nothing when either is invalid.
-std::optional<QString> parseHostAndPort(QStringView hostPort, bool special)
+int defaultPort(const QString &scheme)
+{
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("ws"))
+        return 80;
+    if (scheme == QLatin1String("https") || scheme == QLatin1String("wss"))
+        return 443;
+    if (scheme == QLatin1String("ftp"))
+        return 21;
+    return -1;
+}
+
+// host[:port] of an authority into the URL: false when either is invalid.
+bool parseHostAndPort(QStringView hostPort, bool special, ParsedUrl &url)
 {
     qsizetype colon = -1;
     bool insideBrackets = false;
@@ -91,21 +102,41 @@ std::optional<QString> parseHostAndPort(QStringView hostPort, bool special)
     }
     const QStringView host = colon < 0 ? hostPort : hostPort.left(colon);
     if (host.isEmpty() && (special || colon >= 0))
-        return std::nullopt;
+        return false;
     if (colon >= 0) {
         const QStringView port = hostPort.mid(colon + 1);
         if (port.size() > 0) {
             int value = 0;
             for (const QChar c : port) {
                 if (!isAsciiDigit(c))
-                    return std::nullopt;
+                    return false;
                 value = std::min(value * 10 + (c.unicode() - '0'), 65536);
             }
             if (value > 65535)
-                return std::nullopt;
+                return false;
+            if (value != defaultPort(url.scheme))
+                url.port = value;
         }
     }
-    return parseUrlHost(host, special);
+    url.host = parseUrlHost(host, special);
+    return url.host.has_value();
+}
+
+// Percent-encodes what the standard's encode set holds (C0 controls, the
+// characters `extra` names, and everything beyond ASCII, as UTF-8); every
+// other character, '%' included, stays as written.
+QString percentEncoded(QStringView text, QStringView extra)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const char byte : text.toUtf8()) {
+        const auto c = uchar(byte);
+        if (c < 0x20 || c >= 0x7F || extra.contains(QLatin1Char(char(c))))
+            out += QLatin1Char('%') + QString::number(c, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        else
+            out += QLatin1Char(char(c));
+    }
+    return out;
 }
 
 } // namespace
@@ -170,9 +201,10 @@ std::optional<ParsedUrl> parseAbsoluteUrl(QStringView input)
         const QStringView hostPort = at < 0 ? authority : authority.mid(at + 1);
         if (at >= 0 && hostPort.isEmpty())
             return std::nullopt;
-        url.host = parseHostAndPort(hostPort, special);
-        if (!url.host)
+        if (!parseHostAndPort(hostPort, special, url))
             return std::nullopt;
+        if (at >= 0)
+            url.userInfo = authority.left(at).toString();
         p = end;
         const qsizetype pathEnd = queryFrom(p);
         QStringView path = rest.mid(p, pathEnd - p);
@@ -195,6 +227,32 @@ bool isAbsoluteHttpUrl(QStringView text)
 {
     const std::optional<ParsedUrl> url = parseAbsoluteUrl(text);
     return url && (url->scheme == QLatin1String("http") || url->scheme == QLatin1String("https"));
+}
+
+QString serializeUrl(const ParsedUrl &url)
+{
+    QString out = url.scheme + QLatin1Char(':');
+    if (url.host) {
+        out += QStringLiteral("//");
+        if (!url.userInfo.isEmpty()) {
+            // user name and password, each encoded, at the first colon
+            static const QString kUserInfoSet = QStringLiteral(" \"#<>?`{}/:;=@[\\]^|");
+            const qsizetype colon = url.userInfo.indexOf(QLatin1Char(':'));
+            out += percentEncoded(QStringView(url.userInfo).left(colon < 0 ? url.userInfo.size() : colon), kUserInfoSet);
+            if (colon >= 0)
+                out += QLatin1Char(':') + percentEncoded(QStringView(url.userInfo).mid(colon + 1), kUserInfoSet);
+            out += QLatin1Char('@');
+        }
+        out += *url.host;
+        if (url.port)
+            out += QLatin1Char(':') + QString::number(*url.port);
+    }
+    out += percentEncoded(url.path, u" \"#<>?`{}");
+    if (url.query) {
+        const bool special = defaultPort(url.scheme) >= 0 || url.scheme == QLatin1String("file");
+        out += QLatin1Char('?') + percentEncoded(*url.query, special ? u" \"#<>'" : u" \"#<>");
+    }
+    return out;
 }
 
 } // namespace kavira

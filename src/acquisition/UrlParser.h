@@ -15,6 +15,8 @@ namespace kavira {
 struct ParsedUrl {
     QString scheme;              // in lower case
     std::optional<QString> host; // none: the URL has no authority; may be empty for non-special schemes
+    QString userInfo;            // before the '@' of the authority, as written; empty without one
+    std::optional<int> port;     // none when absent, empty, or the scheme's default
     QString path;                // "/a/b" after dot segments are resolved; an opaque path as written
     std::optional<QString> query; // after '?' and before '#'
 };
@@ -33,5 +35,13 @@ QString urlParserInput(QStringView input);
 
 // Whether the text parses as an absolute URL whose scheme is http or https.
 bool isAbsoluteHttpUrl(QStringView text);
+
+// The URL written out again as the standard serialises it: what a link's
+// package URL asks for, in the one form an HTTP client can request
+// ("http:host\\p" becomes "http://host/p"). Escapes that were written stay
+// exactly as they were; only characters the standard encodes (spaces,
+// quotes, angle brackets, characters beyond ASCII) are percent-encoded.
+// The fragment, which no request carries, is left out.
+QString serializeUrl(const ParsedUrl &url);
 
 } // namespace kavira

@@ -121,14 +121,20 @@ QCoro::Task<> LibraryDownloads::runDownload(DownloadRequest request, bool waited
     bool cancelled = false;
     std::optional<QString> failure;
     try {
-        QCoro::Task<QByteArray> downloading = downloadPackage(packageUrl, std::move(options));
-        QByteArray bytes = co_await std::move(downloading);
+        // The package goes to a file of the library's staging folder, never
+        // whole into memory; it is removed once nothing reads it any more.
+        QCoro::Task<std::shared_ptr<const DownloadFolder>> making = DownloadFolder::create(m_app.setup().services);
+        std::shared_ptr<const DownloadFolder> folder = co_await std::move(making);
+        if (!self)
+            co_return;
+        QCoro::Task<PackageSource> downloading = downloadPackage(packageUrl, std::move(folder), std::move(options));
+        PackageSource package = co_await std::move(downloading);
         if (!self)
             co_return;
         endDownload(controller);
         m_app.setBusyLabel(m_app.currentStrings().importing(label));
         QCoro::Task<ImportOutcome> importing =
-            importPackage(platform, std::move(bytes), ImportOptions{packageUrl, autoReplace});
+            importPackage(platform, std::move(package), ImportOptions{packageUrl, autoReplace});
         ImportOutcome outcome = co_await std::move(importing);
         if (!self)
             co_return;

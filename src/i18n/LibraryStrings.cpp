@@ -117,6 +117,13 @@ const LibraryStrings &english()
             .unnamedProperty = u"property"_s,
             .coverUnreadable = u"The cover cannot be read."_s,
             .connectionFailed = u"The server could not be reached — check the connection and try again. ({detail})"_s,
+            .connectionInterrupted = u"The connection broke off before the whole package arrived — try again. ({detail})"_s,
+            .serverSilent = u"The server stopped answering — try again later. ({detail})"_s,
+            .tooManyRedirects = u"The server redirected the download too many times. ({detail})"_s,
+            .untrustedCertificate = u"The security certificate of {host} is not trusted, so nothing was downloaded from it. ({detail})"_s,
+            .redirectRefused = u"The server redirected the download to a {scheme} address, which is not followed. ({detail})"_s,
+            .noRoomForDownload = u"There is not enough free disk space for this download: it needs {size}, {available} are free."_s,
+            .downloadTooLong = u"The server sent more than the {size} it announced, so the download was stopped."_s,
             .updateFailed = u"The update failed; the installed version is unchanged. {reason}"_s,
             .syncOffline = u"This computer is offline. The leads and view events will be sent when the connection returns."_s,
             .syncElsewhere = u"Another sync of this library is running, in another window or on the command line. Try again when it ends."_s,
@@ -230,6 +237,13 @@ const LibraryStrings &hebrew()
             .unnamedProperty = u"property"_s,
             .coverUnreadable = u"לא ניתן לקרוא את תמונת השער."_s,
             .connectionFailed = u"לא ניתן להתחבר לשרת — בדקו את החיבור ונסו שוב. ({detail})"_s,
+            .connectionInterrupted = u"החיבור נקטע לפני שהחבילה התקבלה במלואה — נסו שוב. ({detail})"_s,
+            .serverSilent = u"השרת הפסיק להגיב — נסו שוב מאוחר יותר. ({detail})"_s,
+            .tooManyRedirects = u"השרת הפנה את ההורדה יותר מדי פעמים. ({detail})"_s,
+            .untrustedCertificate = u"תעודת האבטחה של {host} אינה מהימנה, ולכן לא הורד ממנו דבר. ({detail})"_s,
+            .redirectRefused = u"השרת הפנה את ההורדה לכתובת מסוג {scheme}, והפניה כזאת אינה מתקבלת. ({detail})"_s,
+            .noRoomForDownload = u"אין בדיסק די מקום פנוי להורדה הזאת: נדרשים {size}, ופנויים {available}."_s,
+            .downloadTooLong = u"השרת שלח יותר מ־{size}, הגודל שעליו הודיע, ולכן ההורדה הופסקה."_s,
             .updateFailed = u"העדכון נכשל; הגרסה המותקנת לא השתנתה. {reason}"_s,
             .syncOffline = u"המחשב לא מחובר לרשת. הלידים ואירועי הצפייה יישלחו כשהחיבור יחזור."_s,
             .syncElsewhere = u"סנכרון אחר של הספרייה הזו כבר פועל, בחלון אחר או בשורת הפקודה. נסו שוב כשיסתיים."_s,
@@ -392,6 +406,41 @@ QString LibraryStrings::downloadSizes(qint64 received, qint64 total) const
 QString LibraryStrings::connectionFailed(const QString &detail) const
 {
     return fillArguments(text.connectionFailed, {{u"detail", detail}});
+}
+
+QString LibraryStrings::connectionInterrupted(const QString &detail) const
+{
+    return fillArguments(text.connectionInterrupted, {{u"detail", detail}});
+}
+
+QString LibraryStrings::serverSilent(const QString &detail) const
+{
+    return fillArguments(text.serverSilent, {{u"detail", detail}});
+}
+
+QString LibraryStrings::tooManyRedirects(const QString &detail) const
+{
+    return fillArguments(text.tooManyRedirects, {{u"detail", detail}});
+}
+
+QString LibraryStrings::untrustedCertificate(const QString &host, const QString &detail) const
+{
+    return fillArguments(text.untrustedCertificate, {{u"host", host}, {u"detail", detail}});
+}
+
+QString LibraryStrings::redirectRefused(const QString &scheme, const QString &detail) const
+{
+    return fillArguments(text.redirectRefused, {{u"scheme", scheme}, {u"detail", detail}});
+}
+
+QString LibraryStrings::noRoomForDownload(qint64 size, qint64 available) const
+{
+    return fillArguments(text.noRoomForDownload, {{u"size", formatSize(size)}, {u"available", formatSize(available)}});
+}
+
+QString LibraryStrings::downloadTooLong(qint64 size) const
+{
+    return fillArguments(text.downloadTooLong, {{u"size", formatSize(size)}});
 }
 
 QString LibraryStrings::updateFailed(const QString &reason) const

@@ -196,9 +196,23 @@ public:
     QString unnamedProperty;
     // Why a card shows the house where its cover should be.
     QString coverUnreadable;
-    // A connection that failed (refused, closed, timed out, no such host,
-    // TLS), in the application's words; {detail} is the HTTP client's text.
+    // A request that got no usable answer, by its cause, in the
+    // application's words; {detail} is the English text of the failure.
+    // The server could not be reached (refused, no such host, TLS).
     QString connectionFailed;
+    // The connection broke off, or the body ended before its announced length.
+    QString connectionInterrupted;
+    // Nothing arrived for the stall limit.
+    QString serverSilent;
+    QString tooManyRedirects;
+    // {host}: whose certificate was refused.
+    QString untrustedCertificate;
+    // {scheme}: of the address the server redirected to.
+    QString redirectRefused;
+    // A download whose announced {size} is more than the disk's {available}.
+    QString noRoomForDownload;
+    // A server that sent more than the {size} it announced.
+    QString downloadTooLong;
     // An update that failed: the installed copy stays as it was.
     QString updateFailed;
     // Why a click on the pending-sync badge sends nothing: the machine is
@@ -250,6 +264,14 @@ struct LibraryStrings {
     // or the received size and "…" while the total is unknown (0 or less).
     QString downloadSizes(qint64 received, qint64 total) const;
     QString connectionFailed(const QString &detail) const;
+    QString connectionInterrupted(const QString &detail) const;
+    QString serverSilent(const QString &detail) const;
+    QString tooManyRedirects(const QString &detail) const;
+    QString untrustedCertificate(const QString &host, const QString &detail) const;
+    QString redirectRefused(const QString &scheme, const QString &detail) const;
+    // Sizes in bytes, shown with formatSize.
+    QString noRoomForDownload(qint64 size, qint64 available) const;
+    QString downloadTooLong(qint64 size) const;
     QString updateFailed(const QString &reason) const;
     // floorsLabel and positionsLabel of this same language, joined.
     QString presentationCaption(qint64 floors, qint64 positions) const;

@@ -15,10 +15,11 @@ constexpr QChar kEllipsis(0x2026);
 
 ArgumentDirection argumentDirection(QStringView name)
 {
-    // versions, sizes, counts, numbers and dates
-    static constexpr std::array<QStringView, 18> kLeftToRight{
+    // versions, sizes, counts, numbers, dates, and the parts of addresses
+    static constexpr std::array<QStringView, 20> kLeftToRight{
         u"size", u"n", u"version", u"from", u"to", u"installed", u"incoming", u"available", u"leads",
         u"events", u"index", u"count", u"page", u"area", u"date", u"received", u"total", u"percent",
+        u"host", u"scheme",
     };
     for (QStringView ltr : kLeftToRight) {
         if (ltr == name)

@@ -52,6 +52,7 @@ QString changedMessage(const QString &path)
 } // namespace
 
 struct PackageSource::File {
+    std::shared_ptr<const void> owner; // first: it goes after the handle is closed
     QString path;
     std::unique_ptr<QFile> handle; // kept open: the file that was verified
     Stamp stamp;
@@ -61,7 +62,13 @@ PackageSource::PackageSource(QByteArray bytes) : m_bytes(std::move(bytes)) {}
 
 PackageSource PackageSource::openFile(const QString &path)
 {
+    return openFile(path, nullptr);
+}
+
+PackageSource PackageSource::openFile(const QString &path, std::shared_ptr<const void> owner)
+{
     auto file = std::make_shared<File>();
+    file->owner = std::move(owner);
     file->path = path;
     file->handle = std::make_unique<QFile>(path);
     if (!file->handle->open(QIODevice::ReadOnly))

@@ -28,6 +28,10 @@ public:
     // Opens the file at `path`; fails with kavira::Error "Could not read
     // {path}: {reason}".
     static PackageSource openFile(const QString &path);
+    // The same, holding `owner` for as long as any copy of the source lives
+    // and letting go of it after the file is closed: the owner of a file
+    // made only to be imported (a download's) removes it when it goes.
+    static PackageSource openFile(const QString &path, std::shared_ptr<const void> owner);
 
     qint64 size() const;
     bool isEmpty() const { return size() == 0; }

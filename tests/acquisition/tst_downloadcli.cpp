@@ -335,6 +335,43 @@ private slots:
         QCOMPARE(server.requests().first().target, kInfoPath.toUtf8());
     }
 
+    // A server that accepts and never answers ends both commands after the
+    // stall limit (shortened here), with the cause named, and a download
+    // leaves nothing behind.
+    void silentServersEndTheWait_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("download") << "download";
+        QTest::newRow("check-update") << "check-update";
+    }
+
+    void silentServersEndTheWait()
+    {
+        QFETCH(QString, command);
+        ScriptedHttpServer server;
+        server.script(kPackagePath, {Answer::silence()});
+        server.script(kInfoPath, {Answer::silence()});
+        QStringList args{command};
+        if (command == QLatin1String("download")) {
+            args << server.url(kPackagePath);
+        } else {
+            PropertyRecord record = makeRecord(QStringLiteral("prj-1"), 3);
+            record.sourceUrl = server.url(kPackagePath);
+            await(openLibrary()->upsertProperty(record));
+            args << QStringLiteral("prj-1");
+        }
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("KAVIRA_STALL_LIMIT_MS"), QStringLiteral("300"));
+
+        const CliRun run = test::runCli(QStringLiteral(KAVIRA_CLI_PATH), env, args);
+
+        QCOMPARE(run.status, 2);
+        QCOMPARE(run.err.split(QLatin1Char('\n')).last(), QStringLiteral("error: The server sent nothing for 0.3 s"));
+        QCOMPARE(server.holdsEnded(), 0);
+        if (command == QLatin1String("download"))
+            QVERIFY(!QFileInfo::exists(m_dataDir));
+    }
+
     void checkUpdateNeedsAnInstalledDownload_data()
     {
         QTest::addColumn<bool>("installed");

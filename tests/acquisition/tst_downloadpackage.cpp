@@ -1,9 +1,18 @@
 #include "acquisition/DownloadPackage.h"
 #include "acquisition/DownloadTotal.h"
+#include "acquisition/Redirects.h"
+#include "acquisition/TransportError.h"
+#include "library/LocalHostServices.h"
 #include "support/ScriptedHttpServer.h"
+#include "support/SelfSignedTlsServer.h"
 #include "support/TaskOutcome.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -43,28 +52,67 @@ QByteArray bytesOf(quint32 seed, qsizetype size = kSize)
 struct Run {
     std::optional<QByteArray> bytes;
     QString error;
+    // how a failure without an answer was named: the cause's number, -1 for none
+    int cause = -1;
+    QString subject; // the host or scheme it names
+    bool refused = false; // ended at once as a DownloadRefused
     bool cancelled = false;
     QList<DownloadProgress> reports;
     QList<int> attempts;
+    // the files under the data folder once the package was let go of
+    QStringList leftBehind;
+    // the bytes in files under the data folder at each progress report
+    QList<qint64> onDisk;
 };
 
+// Every file below `folder`, as paths relative to it.
+QStringList filesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    return files;
+}
+
+// Downloads into the staging area of a library of its own, as the viewer
+// and the command-line tool do, and reads the package's bytes back from
+// the file the download delivers.
 Run runDownload(const QString &url, DownloadOptions options)
 {
     Run run;
+    QTemporaryDir data;
+    const auto host = std::make_shared<LocalHostServices>(data.path());
     const auto onProgress = options.onProgress;
-    options.onProgress = [&run, onProgress](const DownloadProgress &progress) {
+    options.onProgress = [&run, &data, onProgress](const DownloadProgress &progress) {
         run.reports.append(progress);
+        qint64 bytes = 0;
+        for (const QString &file : filesUnder(data.path())) {
+            if (file.endsWith(QLatin1String(".kavira")))
+                bytes += QFileInfo(data.filePath(file)).size();
+        }
+        run.onDisk.append(bytes);
         if (onProgress)
             onProgress(progress);
     };
     options.onAttempt = [&run](int attempt) { run.attempts.append(attempt); };
     try {
-        run.bytes = test::await(downloadPackage(url, std::move(options)));
+        const PackageSource package =
+            test::await(downloadPackage(url, test::await(DownloadFolder::create(host)), std::move(options)));
+        run.bytes = package.reopen()->readAll();
     } catch (const DownloadCancelled &) {
         run.cancelled = true;
+    } catch (const TransportError &error) {
+        run.error = error.message();
+        run.cause = int(error.cause());
+        run.subject = error.subject();
+    } catch (const DownloadRefused &error) {
+        run.error = error.message();
+        run.refused = true;
     } catch (const Error &error) {
         run.error = error.message();
     }
+    run.leftBehind = filesUnder(data.path());
     return run;
 }
 
@@ -210,9 +258,9 @@ private slots:
         QTest::newRow("Content-Range without a total")
             << QList<Answer>{Answer::ok(package).header("Content-Range", "bytes 0-999999/*")} << package << QString()
             << QStringList{"-"} << QList<qint64>{-1};
-        QTest::newRow("a body longer than the total")
-            << QList<Answer>{Answer::ok(package).header("Content-Range", "bytes 0-499999/500000")} << package
-            << QString() << QStringList{"-"} << QList<qint64>{500'000};
+        QTest::newRow("a body longer than the total stops there")
+            << QList<Answer>{Answer::ok(package).header("Content-Range", "bytes 0-499999/500000")} << QByteArray()
+            << tooLongMessage(500'000) << QStringList{"-"} << QList<qint64>{500'000};
         QTest::newRow("an empty 2xx answer") << QList<Answer>{Answer::withStatus(204)} << QByteArray() << QString()
                                              << QStringList{"-"} << QList<qint64>{};
     }
@@ -248,6 +296,8 @@ private slots:
         QCOMPARE(totalsReported(run), totals);
         if (error.isEmpty() && !bytes.isEmpty())
             QCOMPARE(run.reports.last().received, bytes.size());
+        // Whatever the ending, the package file goes with the package.
+        QCOMPARE(run.leftBehind, QStringList());
     }
 
     void progressComesChunkByChunk()
@@ -263,6 +313,140 @@ private slots:
         for (qsizetype i = 1; i < run.reports.size(); ++i)
             QVERIFY(run.reports[i].received > run.reports[i - 1].received);
         QCOMPARE(run.reports.last(), (DownloadProgress{package.size(), package.size()}));
+        // The body goes to the package file as it arrives, never held whole.
+        for (qsizetype i = 0; i < run.reports.size(); ++i)
+            QCOMPARE(run.onDisk[i], run.reports[i].received);
+        QCOMPARE(run.leftBehind, QStringList());
+    }
+
+    // Servers and networks that misbehave: each ending names its cause, and
+    // none waits longer than the stall limit for a peer that says nothing.
+    void hostileAnswers_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QList<Answer>>("script");
+        QTest::addColumn<int>("cause"); // a TransportError::Cause; -1: refused at once (DownloadRefused)
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("error"); // the message, or its start
+        QTest::addColumn<int>("attempts");
+
+        using Cause = TransportError::Cause;
+        const QByteArray package = bytesOf(7);
+        QTest::newRow("accepts and never answers")
+            << kPath << QList<Answer>{Answer::silence()} << int(Cause::Silent) << QString()
+            << "The server sent nothing for 1 s" << 3;
+        QTest::newRow("stops sending partway")
+            << kPath << QList<Answer>{Answer::ok(package).cutAfter(kCut, AfterPartial::Hold)} << int(Cause::Silent)
+            << QString() << "The server sent nothing for 1 s" << 3;
+        QTest::newRow("a body shorter than its Content-Length")
+            << kPath << QList<Answer>{Answer::ok(package).cutAfter(kCut)} << int(Cause::Interrupted) << QString()
+            << "" << 3;
+        QTest::newRow("a redirect loop")
+            << kPath << QList<Answer>{Answer::redirect(kPath.toUtf8())} << int(Cause::TooManyRedirects) << QString()
+            << "Too many redirects (more than 20)" << 3;
+        QTest::newRow("a redirect to a file")
+            << kPath << QList<Answer>{Answer::redirect("file:///etc/passwd")} << int(Cause::RedirectRefused)
+            << "file" << "Refused a redirect to a file address" << 3;
+        QTest::newRow("a redirect to ftp")
+            << kPath << QList<Answer>{Answer::redirect("ftp://127.0.0.1/package", 307)} << int(Cause::RedirectRefused)
+            << "ftp" << "Refused a redirect to a ftp address" << 3;
+        QTest::newRow("a self-signed certificate")
+            << "{tls}" << QList<Answer>{} << int(Cause::UntrustedCertificate) << "127.0.0.1"
+            << "The certificate of 127.0.0.1 is not trusted" << 3;
+        QTest::newRow("a redirect to a self-signed host")
+            << kPath << QList<Answer>{Answer::redirect("{tls}")} << int(Cause::UntrustedCertificate) << "127.0.0.1"
+            << "The certificate of 127.0.0.1 is not trusted" << 3;
+        QTest::newRow("10 TB announced")
+            << kPath << QList<Answer>{Answer::ok(QByteArray(1000, '\0')).announcing(10'000'000'000'000)} << -1
+            << QString() << "Not enough free disk space for the package: 10000000000000 bytes announced" << 1;
+    }
+
+    void hostileAnswers()
+    {
+        QFETCH(QString, path);
+        QFETCH(QList<Answer>, script);
+        QFETCH(int, cause);
+        QFETCH(QString, subject);
+        QFETCH(QString, error);
+        QFETCH(int, attempts);
+        ScriptedHttpServer server;
+        // "{tls}" stands for the self-signed host's address.
+        test::SelfSignedTlsServer tls;
+        for (Answer &answer : script) {
+            for (auto &[name, value] : answer.headers)
+                value.replace("{tls}", tls.url(kPath).toUtf8());
+        }
+        server.script(kPath, script);
+        DownloadOptions options = withPause(kShortPause);
+        options.stallLimit = 1s; // beyond the server's own delay before it drops a connection
+
+        const Run run = runDownload(path == QLatin1String("{tls}") ? tls.url(kPath) : server.url(path),
+                                    std::move(options));
+
+        QVERIFY(!run.bytes && !run.cancelled);
+        QCOMPARE(run.cause, cause);
+        QCOMPARE(run.refused, cause == -1);
+        QCOMPARE(run.subject, subject);
+        QVERIFY2(run.error.startsWith(error), qPrintable(run.error));
+        QCOMPARE(run.attempts.size(), attempts);
+        // A redirect is asked for by one request per hop, and no more.
+        QVERIFY(server.requests().size() <= attempts * (kMaxRedirects + 1));
+        if (cause == -1)
+            QCOMPARE(run.reports.size(), 0); // refused before a byte was kept
+        // The client gave up, not the server.
+        QCOMPARE(server.holdsEnded(), 0);
+        QCOMPARE(run.leftBehind, QStringList());
+        if (cause == int(TransportError::Cause::UntrustedCertificate))
+            QVERIFY(tls.connections() > 0); // the host was reached, and refused
+    }
+
+    // The forms of a URL the link reader accepts ask for what it reads in
+    // them.
+    void linkFormsAreRequested_data()
+    {
+        QTest::addColumn<QString>("form"); // %1: host and port
+        QTest::addColumn<QByteArray>("target");
+        QTest::newRow("no slashes") << "http:%1/api/tour/t1/package" << QByteArray("/api/tour/t1/package");
+        QTest::newRow("backslashes") << "http:\\\\%1\\api\\tour\\t1\\package?v=2"
+                                     << QByteArray("/api/tour/t1/package?v=2");
+        QTest::newRow("scheme in capitals, dot segments") << "HTTP://%1/api/x/../tour/t1/package"
+                                                          << QByteArray("/api/tour/t1/package");
+        QTest::newRow("a space in the query") << "http://%1/api/tour/t1/package?name=a b"
+                                              << QByteArray("/api/tour/t1/package?name=a%20b");
+    }
+
+    void linkFormsAreRequested()
+    {
+        QFETCH(QString, form);
+        QFETCH(QByteArray, target);
+        ScriptedHttpServer server;
+        server.script(kPath, {Answer::ok("x")});
+        const QString hostAndPort = server.url(QString()).mid(QStringLiteral("http://").size());
+
+        const Run run = runDownload(form.arg(hostAndPort), withPause(kShortPause));
+
+        QVERIFY2(run.bytes, qPrintable(run.error));
+        QCOMPARE(server.requests().first().target, target);
+    }
+
+    // Qt warns when a reply is told of an error twice; a refused answer
+    // must end its reply once.
+    void aRefusedAnswerEndsItsReplyQuietly()
+    {
+        ScriptedHttpServer server;
+        server.script(kPath, {Answer::withStatus(404, "no such tour")});
+        static QStringList warnings;
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type != QtDebugMsg && type != QtInfoMsg)
+                warnings << text;
+        });
+
+        const Run run = runDownload(server.url(kPath), withPause(kShortPause));
+
+        qInstallMessageHandler(previous);
+        QCOMPARE(run.error, downloadFailedMessage(404));
+        QCOMPARE(warnings, QStringList());
     }
 
     void attemptsWaitTheDefaultPause()

@@ -1,4 +1,5 @@
 #include "acquisition/FetchPackageInfo.h"
+#include "acquisition/TransportError.h"
 #include "acquisition/UpdateCheck.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TaskOutcome.h"
@@ -8,8 +9,10 @@
 using namespace kavira;
 using kavira::test::ScriptedHttpServer;
 using Answer = ScriptedHttpServer::Answer;
+using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(PackageInfo)
+Q_DECLARE_METATYPE(Answer)
 
 namespace {
 
@@ -141,6 +144,62 @@ private slots:
         const QString message = test::failureOf(fetchPackageInfo(url));
         QVERIFY(!message.isEmpty());
         QVERIFY2(!message.startsWith(QStringLiteral("The tour")), qPrintable(message));
+    }
+
+    // Offices and networks that misbehave: each ending names its cause, and
+    // a peer that says nothing is not waited for beyond the stall limit.
+    void hostileAnswers_data()
+    {
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<int>("cause"); // a TransportError::Cause; -1: an answer, refused
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("error"); // the message, or its start
+
+        using Cause = TransportError::Cause;
+        const QByteArray okJson = R"({"ok":true,"data":{"latestVersion":2}})";
+        QTest::newRow("accepts and never answers") << Answer::silence() << int(Cause::Silent) << QString()
+                                                   << "The server sent nothing for 1 s";
+        QTest::newRow("stops sending partway")
+            << Answer::ok(okJson).typed("application/json").cutAfter(10, Answer::AfterPartial::Hold)
+            << int(Cause::Silent) << QString() << "The server sent nothing for 1 s";
+        QTest::newRow("a body shorter than its Content-Length")
+            << Answer::ok(okJson).typed("application/json").cutAfter(10) << int(Cause::Interrupted) << QString()
+            << "The connection was interrupted";
+        QTest::newRow("a redirect loop") << Answer::redirect(kInfoPath.toUtf8()) << int(Cause::TooManyRedirects)
+                                         << QString() << "Too many redirects";
+        QTest::newRow("a redirect to a file") << Answer::redirect("file:///etc/passwd") << int(Cause::RedirectRefused)
+                                              << "file" << "Refused a redirect to a file address";
+        QTest::newRow("an answer larger than any list of versions")
+            << Answer::ok(QByteArray(kMaxPackageInfoSize + 1000, ' ') + okJson).typed("application/json") << -1
+            << QString() << "The tour is not available (200)";
+    }
+
+    void hostileAnswers()
+    {
+        QFETCH(Answer, answer);
+        QFETCH(int, cause);
+        QFETCH(QString, subject);
+        QFETCH(QString, error);
+        ScriptedHttpServer server;
+        server.script(kInfoPath, {answer});
+
+        int caught = -1;
+        QString caughtSubject;
+        QString message;
+        try {
+            test::await(fetchPackageInfo(server.url(kInfoPath), 1s));
+        } catch (const TransportError &failure) {
+            caught = int(failure.cause());
+            caughtSubject = failure.subject();
+            message = failure.message();
+        } catch (const Error &failure) {
+            message = failure.message();
+        }
+
+        QVERIFY2(message.startsWith(error), qPrintable(message));
+        QCOMPARE(caught, cause);
+        QCOMPARE(caughtSubject, subject);
+        QCOMPARE(server.holdsEnded(), 0);
     }
 
     void comparison_data()

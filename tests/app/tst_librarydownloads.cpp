@@ -3,6 +3,7 @@
 
 #include "TestHost.h"
 
+#include "i18n/FormatSize.h"
 #include "support/PropertyPackages.h"
 #include "support/ReadableText.h"
 #include "support/Recorder.h"
@@ -70,6 +71,12 @@ std::optional<PropertyRecord> installed(LibraryApp &app)
 class LibraryDownloadsTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        // A server that says nothing fails an attempt after a second, not 30.
+        qputenv("KAVIRA_STALL_LIMIT_MS", "1000");
+    }
+
     void linksAtStartAndLaterWaitForTheUser()
     {
         AppFixture fixture;
@@ -322,6 +329,65 @@ private slots:
         QCOMPARE(app.filteredProperties().size(), update ? 1 : 0);
         if (update)
             QCOMPARE(installed(app)->version, 3);
+    }
+
+    void failuresAreToldByTheirCause_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<QString>("said"); // the banner up to the detail in parentheses
+
+        // The text of a cause, up to where its detail begins.
+        const auto opening = [](const QString &text) { return readable(text).section(QStringLiteral("(~"), 0, 0); };
+        for (const char *locale : {"en", "he"}) {
+            const LibraryStrings &s = libraryStrings(QString::fromLatin1(locale));
+            const QByteArray package = packageOf(3);
+            const auto row = [locale](const char *name) {
+                return &QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(locale), QLatin1String(name))));
+            };
+            *row("a body shorter than its Content-Length")
+                << locale << Answer::ok(package).cutAfter(package.size() / 2) << opening(s.connectionInterrupted(QStringLiteral("~")));
+            *row("a server that never answers")
+                << locale << Answer::silence() << opening(s.serverSilent(QStringLiteral("~")));
+            *row("a redirect loop")
+                << locale << Answer::redirect(kPackagePath.toUtf8()) << opening(s.tooManyRedirects(QStringLiteral("~")));
+            *row("a redirect to a file")
+                << locale << Answer::redirect("file:///etc/passwd") << opening(s.redirectRefused(QStringLiteral("file"), QStringLiteral("~")));
+            *row("a size beyond the free space")
+                << locale << Answer::ok(package).announcing(10'000'000'000'000) << QString();
+        }
+    }
+
+    // What went wrong is named, in the screen's language: the server was
+    // reached in all of these, so none blames the connection.
+    void failuresAreToldByTheirCause()
+    {
+        QFETCH(QString, locale);
+        QFETCH(Answer, answer);
+        QFETCH(QString, said);
+        ScriptedHttpServer server;
+        server.script(kPackagePath, {answer});
+        AppFixture fixture;
+        fixture.start();
+        LibraryApp &app = *fixture.app;
+        if (app.locale() != locale)
+            app.languageClicked();
+
+        await(app.downloads()->downloadAndImport(server.url(kPackagePath), QStringLiteral("Loft"), false));
+
+        QCOMPARE(app.bannerKind(), QStringLiteral("error"));
+        const QString banner = readable(app.bannerText());
+        if (said.isEmpty()) {
+            // Refused before a byte, and at once: the size as the screen
+            // writes it (the free room changes as the test runs).
+            const QString noRoom = readable(libraryStrings(locale).noRoomForDownload(10'000'000'000'000, 0));
+            QVERIFY2(banner.startsWith(noRoom.left(noRoom.indexOf(formatSize(0)))), qPrintable(banner));
+            QCOMPARE(server.requests().size(), 1);
+        } else {
+            QVERIFY2(banner.startsWith(said) && banner.endsWith(u')'), qPrintable(banner));
+        }
+        QVERIFY(app.state().properties.isEmpty());
+        QCOMPARE(server.holdsEnded(), 0);
     }
 
     void checkingForAnUpdate_data()

@@ -453,6 +453,24 @@ void TestStringTables::filledTexts_data()
                                          << QStringLiteral("The server could not be reached — check the connection and try again. (Connection closed)");
     QTest::newRow("he connectionFailed") << he.connectionFailed("Connection closed")
                                          << QStringLiteral("לא ניתן להתחבר לשרת — בדקו את החיבור ונסו שוב. (Connection closed)");
+    QTest::newRow("en untrustedCertificate")
+        << en.untrustedCertificate("office.example", "The certificate is self-signed")
+        << QStringLiteral("The security certificate of office.example is not trusted, so nothing was "
+                          "downloaded from it. (The certificate is self-signed)");
+    QTest::newRow("he untrustedCertificate")
+        << he.untrustedCertificate("office.example", "The certificate is self-signed")
+        << QStringLiteral("תעודת האבטחה של office.example אינה מהימנה, ולכן לא הורד ממנו דבר. "
+                          "(The certificate is self-signed)");
+    QTest::newRow("he redirectRefused") << he.redirectRefused("file", "Refused")
+                                        << QStringLiteral("השרת הפנה את ההורדה לכתובת מסוג file, והפניה "
+                                                          "כזאת אינה מתקבלת. (Refused)");
+    QTest::newRow("en noRoomForDownload")
+        << en.noRoomForDownload(10737418240, 524288)
+        << QStringLiteral("There is not enough free disk space for this download: it needs 10240.0 MB, "
+                          "512 KB are free.");
+    QTest::newRow("he downloadTooLong") << he.downloadTooLong(1048576)
+                                        << QStringLiteral("השרת שלח יותר מ־1.0 MB, הגודל שעליו הודיע, ולכן "
+                                                          "ההורדה הופסקה.");
     QTest::newRow("en updateFailed") << en.updateFailed("Download failed")
                                      << "The update failed; the installed version is unchanged. Download failed";
     QTest::newRow("he updateFailed") << he.updateFailed(QStringLiteral("ההורדה נכשלה"))

@@ -88,17 +88,23 @@ struct ScriptedHttpServer::State {
         // sent exactly as scripted.
         const_cast<httplib::Request &>(request).ranges.clear();
         const Answer answer = nextAnswer(request);
+        if (answer.silent) {
+            std::unique_lock lock(mutex);
+            stopping.wait_for(lock, kLongestHold, [this] { return stopped; });
+            ++holdsEnded;
+            return;
+        }
         response.status = answer.status;
         for (const auto &[name, value] : answer.headers)
             response.set_header(name.toStdString(), value.toStdString());
         const qsizetype end = answer.partial ? std::min(*answer.partial, answer.body.size()) : answer.body.size();
-        const bool complete = !answer.partial;
+        const bool complete = !answer.partial && answer.announcedLength.value_or(end) == end;
         const std::string type = answer.contentType.toStdString();
         switch (answer.framing) {
         case Answer::Framing::ContentLength:
             if (complete && answer.body.isEmpty())
                 return; // an empty body goes out as Content-Length: 0
-            response.set_content_provider(size_t(answer.body.size()), type,
+            response.set_content_provider(size_t(answer.announcedLength.value_or(answer.body.size())), type,
                                           [this, answer, end, complete](size_t, size_t, httplib::DataSink &sink) {
                                               if (!send(sink, answer.body, 0, end))
                                                   return false;

@@ -38,8 +38,25 @@ public:
         std::optional<qsizetype> partial;
         AfterPartial afterPartial = AfterPartial::Drop;
         QByteArray contentType = "application/octet-stream";
+        // The Content-Length sent instead of the body's size (ContentLength
+        // framing); a body shorter than it is a partial one.
+        std::optional<qint64> announcedLength;
+        // Accepts the request and sends nothing at all, not even a status
+        // line, until the server is destroyed (20 s at most).
+        bool silent = false;
 
         static Answer ok(QByteArray body) { return withStatus(200, std::move(body)); }
+        static Answer silence()
+        {
+            Answer answer;
+            answer.silent = true;
+            return answer;
+        }
+        // A redirect to `location`, with the given status.
+        static Answer redirect(QByteArray location, int status = 302)
+        {
+            return withStatus(status).header("Location", std::move(location));
+        }
         static Answer withStatus(int status, QByteArray body = {})
         {
             Answer answer;
@@ -56,6 +73,11 @@ public:
         {
             partial = bytes;
             afterPartial = then;
+            return *this;
+        }
+        Answer &announcing(qint64 length)
+        {
+            announcedLength = length;
             return *this;
         }
         Answer &framed(Framing how)

@@ -3,12 +3,15 @@
 
 #include "CancelOnSignals.h"
 #include "Commands.h"
+#include "LibraryHost.h"
 #include "ProgressBar.h"
 
 #include "acquisition/DownloadPackage.h"
 #include "acquisition/ImportPackage.h"
 #include "acquisition/UrlParser.h"
 #include "library/DesktopPlatform.h"
+#include "library/LocalHostServices.h"
+#include "library/ProductInfo.h"
 
 #include <QCommandLineParser>
 
@@ -134,12 +137,18 @@ QCoro::Task<int> downloadCommand(QStringList args)
     };
     const CancelOnSignals cancelOnSignals(options.cancellation);
 
-    QByteArray bytes;
+    // The package goes to a file in the library's staging folder, which
+    // goes again when the import is over, or at once when the download
+    // fails; folders made only for it go with it.
+    PackageSource package;
     bool cancelled = false;
     std::optional<Error> failure;
     try {
-        QCoro::Task<QByteArray> downloading = downloadPackage(url, options);
-        bytes = co_await std::move(downloading);
+        QCoro::Task<std::shared_ptr<const DownloadFolder>> making =
+            DownloadFolder::create(libraryHostServices(perUserDataDirectory()));
+        std::shared_ptr<const DownloadFolder> folder = co_await std::move(making);
+        QCoro::Task<PackageSource> downloading = downloadPackage(url, std::move(folder), options);
+        package = co_await std::move(downloading);
     } catch (const DownloadCancelled &) {
         cancelled = true;
     } catch (const Error &error) {
@@ -164,7 +173,7 @@ QCoro::Task<int> downloadCommand(QStringList args)
         ImportOptions importOptions;
         importOptions.sourceUrl = url;
         importOptions.autoReplace = parser.isSet(replaceOption);
-        QCoro::Task<ImportOutcome> importing = importPackage(library.platform, std::move(bytes), importOptions);
+        QCoro::Task<ImportOutcome> importing = importPackage(library.platform, std::move(package), importOptions);
         const ImportOutcome outcome = co_await std::move(importing);
         co_return reportOutcome(json, outcome, transfer);
     } catch (const Error &error) {
