@@ -59,7 +59,7 @@ ResidentAhead::ResidentAhead(char *data, qint64 size) : m_state(std::make_shared
     // Only whole pages of the buffer itself: its first and last page are
     // shared with other allocations.
     advise(data, data + size, MADV_HUGEPAGE, false);
-    std::thread([state = m_state] {
+    m_thread = std::thread([state = m_state] {
         qint64 done = 0;
         while (done < state->size) {
             {
@@ -74,7 +74,7 @@ ResidentAhead::ResidentAhead(char *data, qint64 size) : m_state(std::make_shared
             advise(state->data + done, state->data + next, MADV_POPULATE_WRITE, true);
             done = next;
         }
-    }).detach();
+    });
 #else
     Q_UNUSED(data);
     Q_UNUSED(size);
@@ -88,6 +88,8 @@ ResidentAhead::~ResidentAhead()
         m_state->stopped = true;
     }
     m_state->changed.notify_one();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void ResidentAhead::filled(qint64 bytes)

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <thread>
 
 namespace kavira {
 
@@ -17,9 +18,8 @@ namespace kavira {
 class ResidentAhead {
 public:
     ResidentAhead(char *data, qint64 size);
-    // Stops the work without waiting for it. A stretch the thread is still
-    // on may outlive the buffer, which is harmless: making memory resident
-    // never changes what it holds.
+    // Stops the work and waits for its thread, which at most finishes the
+    // one stretch it is on: the buffer may be freed as soon as this returns.
     ~ResidentAhead();
     ResidentAhead(const ResidentAhead &) = delete;
     ResidentAhead &operator=(const ResidentAhead &) = delete;
@@ -30,6 +30,7 @@ public:
 private:
     struct State;
     std::shared_ptr<State> m_state;
+    std::thread m_thread;
 };
 
 } // namespace kavira
