@@ -338,6 +338,11 @@ QString LibraryApp::bannerText() const
     return m_state.banner ? m_state.banner->text : QString();
 }
 
+Qt::LayoutDirection LibraryApp::bannerDirection() const
+{
+    return m_state.banner ? m_state.banner->direction : Qt::LeftToRight;
+}
+
 QString LibraryApp::screenName() const
 {
     return m_state.screen.kind == Screen::Kind::Viewer ? QStringLiteral("viewer") : QStringLiteral("library");
@@ -433,6 +438,10 @@ void LibraryApp::setBusyLabel(std::optional<QString> label)
 
 void LibraryApp::setBanner(std::optional<Banner> banner)
 {
+    // Every banner's text is composed in the current language just before
+    // it is set, never across a wait.
+    if (banner)
+        banner->direction = currentStrings().direction;
     if (banner == m_state.banner)
         return;
     m_state.banner = std::move(banner);
