@@ -5,7 +5,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 XVFB := xvfb-run -a -s '-screen 0 1600x1000x24'
 SAMPLE := $(BUILD_DIR)/sample.kavira
 
-.PHONY: all deps configure build run test package bench fuzz clean
+.PHONY: all deps configure build run test package bench fuzz asan clean
 
 all: build
 
@@ -49,6 +49,19 @@ fuzz: deps
 	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=all" >/dev/null
 	@cmake --build $(BUILD_DIR)-fuzz --target fuzz-$(FUZZ_TARGET)
 	@tests/fuzz/run $(BUILD_DIR)-fuzz $(FUZZ_TARGET)
+
+# AddressSanitizer and UndefinedBehaviorSanitizer in a build of their own,
+# running the tests of what outlives what: work that ends after its owner,
+# threads that outlive their objects. ASAN_TESTS picks the tests and
+# ASAN_FOLDERS the code that is checked (all of it, or e.g. "src/app;tests").
+ASAN_TESTS ?= tst_applifetime tst_ownertie tst_residentahead
+ASAN_FOLDERS ?= all
+asan: deps
+	@cmake -S . -B $(BUILD_DIR)-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVIRA_SANITIZE="$(ASAN_FOLDERS)" >/dev/null
+	@cmake --build $(BUILD_DIR)-asan --target $(ASAN_TESTS)
+	@for test in $(ASAN_TESTS); do \
+	  $(XVFB) ctest --test-dir $(BUILD_DIR)-asan -R "^$$test\$$" --output-on-failure || exit 1; \
+	done
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -5,6 +5,7 @@
 #include "app/DroppedFiles.h"
 #include "app/FailureText.h"
 #include "app/LibraryView.h"
+#include "core/OwnerTie.h"
 #include "i18n/FormatSize.h"
 #include "i18n/LanguageChoice.h"
 #include "library/HostServices.h"
@@ -13,7 +14,6 @@
 
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
-#include <QPointer>
 
 namespace kavira {
 
@@ -82,19 +82,16 @@ QCoro::Task<> LibraryApp::start()
 {
     // Links wait for the user's answer, so they need no Platform to arrive.
     m_downloads.setUpLinkDelivery();
-    QPointer<LibraryApp> self(this);
     // Held by this frame too, so a window closed during start-up leaves the
     // provider's own work something to finish on.
     const std::shared_ptr<PlatformProvider> provider = m_platforms;
     std::shared_ptr<Platform> platform;
     try {
         QCoro::Task<std::shared_ptr<Platform>> obtaining = provider->platform();
-        platform = co_await std::move(obtaining);
+        platform = co_await tiedTo(this, std::move(obtaining));
     } catch (const std::exception &) {
         co_return;
     }
-    if (!self)
-        co_return;
     m_state.platform = platform;
     emit subtitleChanged();
     QCoro::Task<> firstSync = m_sync.startSchedule();
@@ -102,31 +99,30 @@ QCoro::Task<> LibraryApp::start()
     bool listed = false;
     try {
         QCoro::Task<> listing = refreshLibrary();
-        co_await std::move(listing);
+        co_await tiedTo(this, std::move(listing));
         listed = true;
     } catch (const std::exception &) {
         // no drop subscription, and nothing shown
     }
-    if (!self)
-        co_return;
     if (listed)
         m_unsubscribeDrops = platform->onFileDrop([this](const QStringList &paths) { handleDrop(paths); });
-    co_await std::move(firstSync);
+    co_await tiedTo(this, std::move(firstSync));
 }
 
 QCoro::Task<> LibraryApp::handleDrop(QStringList paths)
 {
     const std::shared_ptr<Platform> platform = m_state.platform;
-    QPointer<LibraryApp> self(this);
-    FileReader read = [platform](QString path) { return platform->readAbsoluteFile(std::move(path)); };
-    FileImporter import = [self](PackageSource package, QString name) -> QCoro::Task<> {
-        if (self) {
-            QCoro::Task<> importing = self->importFile(std::move(package), std::move(name));
-            co_await std::move(importing);
-        }
+    // Reading is tied to the application as importing is, so no further
+    // file is read or imported once it is gone.
+    FileReader read = [this, platform](QString path) -> QCoro::Task<PackageSource> {
+        QCoro::Task<PackageSource> reading = platform->readAbsoluteFile(std::move(path));
+        co_return co_await tiedTo(this, std::move(reading));
+    };
+    FileImporter import = [this](PackageSource package, QString name) {
+        return importFile(std::move(package), std::move(name));
     };
     QCoro::Task<> handling = importFilesInTurn(std::move(paths), std::move(read), std::move(import));
-    co_await std::move(handling);
+    co_await tiedTo(this, std::move(handling));
 }
 
 QCoro::Task<> LibraryApp::refreshLibrary()
@@ -134,11 +130,8 @@ QCoro::Task<> LibraryApp::refreshLibrary()
     const std::shared_ptr<Platform> platform = m_state.platform;
     if (!platform)
         co_return;
-    QPointer<LibraryApp> self(this);
     QCoro::Task<QList<PropertyRecord>> listing = platform->listProperties();
-    const QList<PropertyRecord> properties = co_await std::move(listing);
-    if (!self)
-        co_return;
+    const QList<PropertyRecord> properties = co_await tiedTo(this, std::move(listing));
     setProperties(properties);
 
     QHash<QString, QString> covers;
@@ -148,22 +141,19 @@ QCoro::Task<> LibraryApp::refreshLibrary()
         // A store that answers at once would otherwise keep the UI thread
         // for a thousand covers in a row; the cards are drawn in between.
         if (slice.elapsed() >= kCoverSliceMs) {
-            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-            if (!self)
-                co_return;
+            QCoro::Task<> drawing = QCoro::sleepFor(std::chrono::milliseconds(0));
+            co_await tiedTo(this, std::move(drawing));
             slice.restart();
         }
         if (!record.coverFile)
             continue;
         try {
             QCoro::Task<QString> locating = platform->fileUrl(record.dirName, *record.coverFile);
-            const QString locator = co_await std::move(locating);
+            const QString locator = co_await tiedTo(this, std::move(locating));
             covers.insert(record.projectId, locator);
         } catch (const std::exception &) {
             // the card shows the house instead
         }
-        if (!self)
-            co_return;
     }
     m_state.covers = covers;
     m_cards.setCovers(covers);
@@ -190,7 +180,7 @@ QCoro::Task<> LibraryApp::showImportOutcome(ImportOutcome outcome)
         break;
     }
     QCoro::Task<> listing = refreshLibrary();
-    co_await std::move(listing);
+    co_await tiedTo(this, std::move(listing));
 }
 
 QCoro::Task<> LibraryApp::importFile(PackageSource package, QString name)
@@ -198,23 +188,18 @@ QCoro::Task<> LibraryApp::importFile(PackageSource package, QString name)
     const std::shared_ptr<Platform> platform = m_state.platform;
     if (!platform)
         co_return;
-    QPointer<LibraryApp> self(this);
     setBusyLabel(currentStrings().importing(name));
     setBanner(std::nullopt);
 
     std::optional<QString> failure;
     try {
         QCoro::Task<ImportOutcome> importing = importPackage(platform, std::move(package));
-        ImportOutcome outcome = co_await std::move(importing);
-        if (!self)
-            co_return;
+        ImportOutcome outcome = co_await tiedTo(this, std::move(importing));
         QCoro::Task<> showing = showImportOutcome(std::move(outcome));
-        co_await std::move(showing);
+        co_await tiedTo(this, std::move(showing));
     } catch (const std::exception &error) {
         failure = failureText(error, currentStrings());
     }
-    if (!self)
-        co_return;
     if (failure)
         setBanner(Banner{Banner::Kind::Error, failure->isEmpty() ? currentStrings().text.importFailed : *failure});
     setBusyLabel(std::nullopt);
@@ -225,19 +210,18 @@ QCoro::Task<> LibraryApp::importFromDialog()
     const std::shared_ptr<Platform> platform = m_state.platform;
     if (!platform)
         co_return;
-    QPointer<LibraryApp> self(this);
     std::optional<PickedFile> picked;
     try {
         QCoro::Task<std::optional<PickedFile>> picking = platform->pickPackageFile();
-        picked = co_await std::move(picking);
+        picked = co_await tiedTo(this, std::move(picking));
     } catch (const std::exception &) {
         // a chosen file that cannot be read shows nothing
         co_return;
     }
-    if (!self || !picked)
+    if (!picked)
         co_return;
     QCoro::Task<> importing = importFile(std::move(picked->data), std::move(picked->name));
-    co_await std::move(importing);
+    co_await tiedTo(this, std::move(importing));
 }
 
 QCoro::Task<> LibraryApp::demoImport(PackageSource package, QString name)
@@ -245,7 +229,7 @@ QCoro::Task<> LibraryApp::demoImport(PackageSource package, QString name)
     if (!m_state.platform || m_state.platform->kind() != kDemoKind)
         co_return;
     QCoro::Task<> importing = importFile(std::move(package), std::move(name));
-    co_await std::move(importing);
+    co_await tiedTo(this, std::move(importing));
 }
 
 QCoro::Task<> LibraryApp::openProperty(PropertyRecord record)
@@ -253,7 +237,6 @@ QCoro::Task<> LibraryApp::openProperty(PropertyRecord record)
     const std::shared_ptr<Platform> platform = m_state.platform;
     if (!platform || m_opening.contains(record.projectId))
         co_return;
-    QPointer<LibraryApp> self(this);
     m_opening.insert(record.projectId);
     setBusyLabel(currentStrings().opening(record.name));
 
@@ -261,12 +244,10 @@ QCoro::Task<> LibraryApp::openProperty(PropertyRecord record)
     QString failure;
     try {
         QCoro::Task<TourData> loading = loadTour(platform, record);
-        data = co_await std::move(loading);
+        data = co_await tiedTo(this, std::move(loading));
     } catch (const std::exception &error) {
         failure = failureText(error, currentStrings());
     }
-    if (!self)
-        co_return;
     m_opening.remove(record.projectId);
     if (data) {
         setScreen(Screen{Screen::Kind::Viewer, record, std::move(data)});
@@ -279,7 +260,7 @@ QCoro::Task<> LibraryApp::openProperty(PropertyRecord record)
     setBusyLabel(std::nullopt);
     QCoro::Task<> logging = m_log.append(QStringLiteral("could not open \"%1\" (project %2, folder %3): %4")
                                              .arg(record.name, record.projectId, record.dirName, failure));
-    co_await std::move(logging);
+    co_await tiedTo(this, std::move(logging));
 }
 
 QVariantMap LibraryApp::strings() const
@@ -355,6 +336,11 @@ QString LibraryApp::bannerKind() const
 QString LibraryApp::bannerText() const
 {
     return m_state.banner ? m_state.banner->text : QString();
+}
+
+Qt::LayoutDirection LibraryApp::bannerDirection() const
+{
+    return m_state.banner ? m_state.banner->direction : Qt::LeftToRight;
 }
 
 QString LibraryApp::screenName() const
@@ -452,6 +438,10 @@ void LibraryApp::setBusyLabel(std::optional<QString> label)
 
 void LibraryApp::setBanner(std::optional<Banner> banner)
 {
+    // Every banner's text is composed in the current language just before
+    // it is set, never across a wait.
+    if (banner)
+        banner->direction = currentStrings().direction;
     if (banner == m_state.banner)
         return;
     m_state.banner = std::move(banner);

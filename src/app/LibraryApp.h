@@ -63,6 +63,8 @@ class LibraryApp : public QObject {
     Q_PROPERTY(QString busyLabel READ busyLabel NOTIFY busyChanged)
     Q_PROPERTY(QString bannerKind READ bannerKind NOTIFY bannerChanged) // "", "ok" or "error"
     Q_PROPERTY(QString bannerText READ bannerText NOTIFY bannerChanged)
+    // the direction of the banner's own language, whatever the screen's
+    Q_PROPERTY(Qt::LayoutDirection bannerDirection READ bannerDirection NOTIFY bannerChanged)
 
     Q_PROPERTY(QString screen READ screenName NOTIFY screenChanged) // "library" or "viewer"
     Q_PROPERTY(QString viewedName READ viewedName NOTIFY screenChanged)
@@ -143,6 +145,7 @@ public:
     QString busyLabel() const { return m_state.busyLabel.value_or(QString()); }
     QString bannerKind() const;
     QString bannerText() const;
+    Qt::LayoutDirection bannerDirection() const;
     QString screenName() const;
     QString viewedName() const;
     TourViewer *viewer() const { return m_viewer.get(); }

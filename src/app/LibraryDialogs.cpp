@@ -2,8 +2,7 @@
 
 #include "app/FailureText.h"
 #include "app/LibraryApp.h"
-
-#include <QPointer>
+#include "core/OwnerTie.h"
 
 namespace kavira {
 
@@ -130,22 +129,17 @@ QCoro::Task<> LibraryDialogs::replaceInstalled()
     emit dialogsChanged();
     if (!proceed)
         co_return;
-    QPointer<LibraryDialogs> self(this);
     m_app.setBusyLabel(m_app.currentStrings().text.replacing);
 
     std::optional<QString> failure;
     try {
         QCoro::Task<ImportOutcome> replacing = proceed();
-        ImportOutcome outcome = co_await std::move(replacing);
-        if (!self)
-            co_return;
+        ImportOutcome outcome = co_await tiedTo(this, std::move(replacing));
         QCoro::Task<> showing = m_app.showImportOutcome(std::move(outcome));
-        co_await std::move(showing);
+        co_await tiedTo(this, std::move(showing));
     } catch (const std::exception &error) {
         failure = failureText(error, m_app.currentStrings());
     }
-    if (!self)
-        co_return;
     if (failure)
         m_app.setBanner(
             Banner{Banner::Kind::Error, failure->isEmpty() ? m_app.currentStrings().text.importFailed : *failure});
@@ -170,19 +164,16 @@ QCoro::Task<> LibraryDialogs::saveCollection(QString typed)
     const std::shared_ptr<Platform> platform = state().platform;
     if (!platform || !state().collectionTarget)
         co_return;
-    QPointer<LibraryDialogs> self(this);
     const PropertyRecord target = *state().collectionTarget;
     const QString trimmed = typed.trimmed();
     const std::optional<QString> value = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
     try {
         QCoro::Task<> storing = platform->setCollection(target.projectId, value);
-        co_await std::move(storing);
+        co_await tiedTo(this, std::move(storing));
     } catch (const std::exception &) {
         // the editor stays open with the text as typed; nothing is shown
         co_return;
     }
-    if (!self)
-        co_return;
     // another property's editor may have been opened meanwhile
     if (state().collectionTarget && state().collectionTarget->projectId == target.projectId) {
         state().collectionTarget.reset();
@@ -190,7 +181,7 @@ QCoro::Task<> LibraryDialogs::saveCollection(QString typed)
     }
     try {
         QCoro::Task<> listing = m_app.refreshLibrary();
-        co_await std::move(listing);
+        co_await tiedTo(this, std::move(listing));
     } catch (const std::exception &) {
         // the list stays as it was; the name itself was stored
     }
@@ -214,32 +205,27 @@ QCoro::Task<> LibraryDialogs::removeProperty()
     const std::shared_ptr<Platform> platform = state().platform;
     if (!platform || !state().removeTarget)
         co_return;
-    QPointer<LibraryDialogs> self(this);
     const PropertyRecord target = *state().removeTarget;
     m_app.setBusyLabel(m_app.currentStrings().removing(target.name));
 
     bool removed = false;
     try {
         QCoro::Task<> removing = platform->removeProperty(target);
-        co_await std::move(removing);
+        co_await tiedTo(this, std::move(removing));
         removed = true;
     } catch (const std::exception &) {
         // the confirmation stays open; nothing is shown
     }
-    if (!self)
-        co_return;
     if (removed) {
         state().removeTarget.reset();
         emit dialogsChanged();
         m_app.setBanner(Banner{Banner::Kind::Ok, m_app.currentStrings().removedFromDevice(target.name)});
         try {
             QCoro::Task<> listing = m_app.refreshLibrary();
-            co_await std::move(listing);
+            co_await tiedTo(this, std::move(listing));
         } catch (const std::exception &) {
             // the list stays as it was; the removal itself succeeded
         }
-        if (!self)
-            co_return;
     }
     m_app.setBusyLabel(std::nullopt);
 }

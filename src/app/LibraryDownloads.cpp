@@ -7,6 +7,7 @@
 #include "acquisition/UpdateCheck.h"
 #include "app/FailureText.h"
 #include "app/LibraryApp.h"
+#include "core/OwnerTie.h"
 #include "i18n/FormatSize.h"
 #include "i18n/ShownText.h"
 #include "library/HostServices.h"
@@ -124,29 +125,21 @@ QCoro::Task<> LibraryDownloads::runDownload(DownloadRequest request, bool waited
         // The package goes to a file of the library's staging folder, never
         // whole into memory; it is removed once nothing reads it any more.
         QCoro::Task<std::shared_ptr<const DownloadFolder>> making = DownloadFolder::create(m_app.setup().services);
-        std::shared_ptr<const DownloadFolder> folder = co_await std::move(making);
-        if (!self)
-            co_return;
+        std::shared_ptr<const DownloadFolder> folder = co_await tiedTo(this, std::move(making));
         QCoro::Task<PackageSource> downloading = downloadPackage(packageUrl, std::move(folder), std::move(options));
-        PackageSource package = co_await std::move(downloading);
-        if (!self)
-            co_return;
+        PackageSource package = co_await tiedTo(this, std::move(downloading));
         endDownload(controller);
         m_app.setBusyLabel(m_app.currentStrings().importing(label));
         QCoro::Task<ImportOutcome> importing =
             importPackage(platform, std::move(package), ImportOptions{packageUrl, autoReplace});
-        ImportOutcome outcome = co_await std::move(importing);
-        if (!self)
-            co_return;
+        ImportOutcome outcome = co_await tiedTo(this, std::move(importing));
         QCoro::Task<> showing = m_app.showImportOutcome(std::move(outcome));
-        co_await std::move(showing);
+        co_await tiedTo(this, std::move(showing));
     } catch (const DownloadCancelled &) {
         cancelled = true;
     } catch (const std::exception &error) {
         failure = failureText(error, m_app.currentStrings());
     }
-    if (!self)
-        co_return;
     const LibraryStrings &strings = m_app.currentStrings();
     if (cancelled)
         m_app.setBanner(Banner{Banner::Kind::Ok, strings.text.downloadCancelled});
@@ -166,19 +159,16 @@ QCoro::Task<> LibraryDownloads::checkForUpdate(PropertyRecord record)
 {
     if (!state().platform || !record.sourceUrl)
         co_return;
-    QPointer<LibraryDownloads> self(this);
     setUpdateCheck(UpdateCheckState{UpdateCheckState::State::Checking, record, nullptr});
 
     std::optional<PackageInfo> info;
     QString failure;
     try {
         QCoro::Task<PackageInfo> fetching = fetchPackageInfo(packageInfoUrl(*record.sourceUrl));
-        info = co_await std::move(fetching);
+        info = co_await tiedTo(this, std::move(fetching));
     } catch (const std::exception &error) {
         failure = failureText(error, m_app.currentStrings());
     }
-    if (!self)
-        co_return;
     // The answer is shown even when the dialog was closed while it was
     // awaited, or another check has started since: the user asked for it.
     if (!info) {

@@ -24,6 +24,9 @@ struct Banner {
     enum class Kind { Ok, Error };
     Kind kind = Kind::Ok;
     QString text;
+    // The direction of the language the text was composed in: a banner kept
+    // across a language switch still reads in its own.
+    Qt::LayoutDirection direction = Qt::LeftToRight;
 
     friend bool operator==(const Banner &, const Banner &) = default;
 };

@@ -2,6 +2,7 @@
 
 #include "app/LibraryApp.h"
 #include "core/Error.h"
+#include "core/OwnerTie.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -57,11 +58,9 @@ QCoro::Task<> LibrarySync::startSchedule()
     }
 
     QCoro::Task<> counting = refreshPendingCount();
-    co_await std::move(counting);
-    if (!self)
-        co_return;
+    co_await tiedTo(this, std::move(counting));
     QCoro::Task<> syncing = syncNow();
-    co_await std::move(syncing);
+    co_await tiedTo(this, std::move(syncing));
 }
 
 QCoro::Task<> LibrarySync::syncNow()
@@ -78,22 +77,19 @@ QCoro::Task<LibrarySync::SyncStart> LibrarySync::runSync()
         co_return SyncStart::NotReady;
     if (services && !services->isOnline())
         co_return SyncStart::Offline;
-    QPointer<LibrarySync> self(this);
     setSyncing(true);
 
     std::optional<SyncResult> result;
     bool ran = false;
     try {
         QCoro::Task<std::optional<SyncResult>> running = m_syncRunner.runIfIdle(platform);
-        result = co_await std::move(running);
+        result = co_await tiedTo(this, std::move(running));
         ran = result.has_value();
     } catch (const std::exception &) {
         // A sync that could not list what is pending shows nothing; the
         // next one tries again.
         ran = true;
     }
-    if (!self)
-        co_return SyncStart::Ran;
     // The errors of single requests are not the visitor's business: their
     // items stay pending and travel with a later sync.
     if (result && result->leadsSynced + result->eventsSynced > 0)
@@ -101,17 +97,14 @@ QCoro::Task<LibrarySync::SyncStart> LibrarySync::runSync()
                                m_app.currentStrings().syncedToOffice(result->leadsSynced, result->eventsSynced)});
     setSyncing(false);
     QCoro::Task<> counting = refreshPendingCount();
-    co_await std::move(counting);
+    co_await tiedTo(this, std::move(counting));
     co_return ran ? SyncStart::Ran : SyncStart::HeldElsewhere;
 }
 
 QCoro::Task<> LibrarySync::syncFromBadge()
 {
-    QPointer<LibrarySync> self(this);
     QCoro::Task<SyncStart> syncing = runSync();
-    const SyncStart start = co_await std::move(syncing);
-    if (!self)
-        co_return;
+    const SyncStart start = co_await tiedTo(this, std::move(syncing));
     const LibraryTexts &texts = m_app.currentStrings().text;
     if (start == SyncStart::Offline)
         m_app.setBanner(Banner{Banner::Kind::Error, texts.syncOffline});
@@ -124,18 +117,17 @@ QCoro::Task<> LibrarySync::refreshPendingCount()
     const std::shared_ptr<Platform> platform = state().platform;
     if (!platform)
         co_return;
-    QPointer<LibrarySync> self(this);
     qint64 pending = 0;
     try {
         QCoro::Task<QList<LeadRecord>> listingLeads = platform->listUnsyncedLeads();
-        const QList<LeadRecord> leads = co_await std::move(listingLeads);
+        const QList<LeadRecord> leads = co_await tiedTo(this, std::move(listingLeads));
         QCoro::Task<QList<ViewEvent>> listingEvents = platform->listUnsyncedEvents();
-        const QList<ViewEvent> events = co_await std::move(listingEvents);
+        const QList<ViewEvent> events = co_await tiedTo(this, std::move(listingEvents));
         pending = leads.size() + events.size();
     } catch (const std::exception &) {
         co_return;
     }
-    if (!self || pending == state().pendingSyncCount)
+    if (pending == state().pendingSyncCount)
         co_return;
     state().pendingSyncCount = pending;
     emit syncChanged();
@@ -146,20 +138,17 @@ QCoro::Task<> LibrarySync::recordEvent(QString projectId, TourEvent event)
     const std::shared_ptr<Platform> platform = state().platform;
     if (!platform)
         co_return;
-    QPointer<LibrarySync> self(this);
     NewViewEvent stored{projectId,       state().sessionId, event.type, event.positionId,
                         event.hotspotId, metadataText(event)};
     try {
         QCoro::Task<> saving = platform->saveEvent(std::move(stored));
-        co_await std::move(saving);
+        co_await tiedTo(this, std::move(saving));
     } catch (const std::exception &) {
         // a lost view event is not worth troubling the visitor with
         co_return;
     }
-    if (!self)
-        co_return;
     QCoro::Task<> counting = refreshPendingCount();
-    co_await std::move(counting);
+    co_await tiedTo(this, std::move(counting));
 }
 
 QCoro::Task<> LibrarySync::submitLead(QString projectId, LeadSubmission lead)
@@ -167,27 +156,22 @@ QCoro::Task<> LibrarySync::submitLead(QString projectId, LeadSubmission lead)
     const std::shared_ptr<Platform> platform = state().platform;
     if (!platform)
         throw Error(QStringLiteral("The library is not open."));
-    QPointer<LibrarySync> self(this);
     const QString sessionId = state().sessionId;
     QCoro::Task<> savingLead =
         platform->saveLead(NewLead{projectId, lead.name, lead.phone, lead.email, lead.message});
-    co_await std::move(savingLead);
+    co_await tiedTo(this, std::move(savingLead));
     QCoro::Task<> savingEvent = platform->saveEvent(
         NewViewEvent{projectId, sessionId, kLeadSubmitted, std::nullopt, std::nullopt, std::nullopt});
-    co_await std::move(savingEvent);
-    if (!self)
-        co_return;
+    co_await tiedTo(this, std::move(savingEvent));
     QCoro::Task<> counting = refreshPendingCount();
-    co_await std::move(counting);
+    co_await tiedTo(this, std::move(counting));
 }
 
 QCoro::Task<> LibrarySync::submitLeadAndSync(QString projectId, LeadSubmission lead)
 {
-    QPointer<LibrarySync> self(this);
     QCoro::Task<> submitting = submitLead(std::move(projectId), std::move(lead));
-    co_await std::move(submitting);
-    if (self)
-        self->syncNow();
+    co_await tiedTo(this, std::move(submitting));
+    syncNow();
 }
 
 int LibrarySync::pendingSyncCount() const

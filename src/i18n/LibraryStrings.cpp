@@ -20,6 +20,7 @@ const LibraryStrings &english()
 {
     static const LibraryStrings table{
         .dir = u"ltr"_s,
+        .direction = Qt::LeftToRight,
         .text = {
             // library screen
             .tagline = u"Offline property library"_s,
@@ -140,6 +141,7 @@ const LibraryStrings &hebrew()
 {
     static const LibraryStrings table{
         .dir = u"rtl"_s,
+        .direction = Qt::RightToLeft,
         .text = {
             // library screen
             .tagline = u"ספריית נכסים אופליין"_s,

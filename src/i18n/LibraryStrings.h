@@ -229,6 +229,8 @@ public:
 // The library string table of one language.
 struct LibraryStrings {
     QString dir; // "ltr" or "rtl"
+    // the same, for C++ to keep with a text composed in this language
+    Qt::LayoutDirection direction = Qt::LeftToRight;
     LibraryTexts text;
 
     // The texts built from arguments. Counts are written as plain digits.

@@ -7,10 +7,13 @@
 #include "package/ZipArchive.h"
 
 #include <QCoro/QCoroFuture>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -63,6 +66,9 @@ constexpr unsigned kMaxHashingThreads = 4;
 // Hashes every job's entry, on this thread and on helpers with archives of
 // their own over the same package, each taking the next job in list order.
 // A job that fails keeps its failure; the caller decides what it means.
+// The helpers are the shared pool's threads, taken only where one is idle
+// now: this thread is usually one of the pool's itself, and never waits for
+// a helper that has not started.
 void hashAll(const ZipArchive &archive, std::vector<Hashing> &jobs)
 {
     std::atomic<size_t> next{0};
@@ -80,20 +86,34 @@ void hashAll(const ZipArchive &archive, std::vector<Hashing> &jobs)
     };
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const size_t helpers = std::min<size_t>(std::min(cores, kMaxHashingThreads) - 1, jobs.size() / 2);
-    std::vector<std::thread> threads;
+    std::mutex mutex;
+    std::condition_variable helperEnded;
+    size_t running = 0;
     for (size_t i = 0; i < helpers; ++i) {
-        threads.emplace_back([&] {
+        {
+            std::lock_guard lock(mutex);
+            ++running;
+        }
+        const bool started = QThreadPool::globalInstance()->tryStart([&] {
             try {
                 // Only helps: whatever it cannot do, this thread does.
                 if (const std::unique_ptr<ZipArchive> own = ZipArchive::open(archive.source()))
                     work(*own);
             } catch (...) {
             }
+            std::lock_guard lock(mutex);
+            --running;
+            helperEnded.notify_all();
         });
+        if (!started) {
+            std::lock_guard lock(mutex);
+            --running;
+            break;
+        }
     }
     work(archive);
-    for (std::thread &thread : threads)
-        thread.join();
+    std::unique_lock lock(mutex);
+    helperEnded.wait(lock, [&] { return running == 0; });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "viewer/LeadFormModel.h"
 
+#include "core/OwnerTie.h"
 #include "i18n/OverlayTexts.h"
 #include "viewer/EmailAddress.h"
 
@@ -14,14 +15,13 @@ QCoro::Task<> runSubmission(QPointer<LeadFormModel> form, LeadSubmitter::Handler
     bool kept = false;
     try {
         QCoro::Task<> saving = handler(std::move(lead));
-        co_await std::move(saving);
+        co_await tiedTo(form, std::move(saving));
         kept = true;
-    } catch (...) {
+    } catch (const std::exception &) {
         // a lead that was not kept shows the form's own alert; the failure
         // itself is the library's to report
     }
-    if (form)
-        form->setState(kept ? u"done"_s : u"error"_s);
+    form->setState(kept ? u"done"_s : u"error"_s);
 }
 
 LeadFormModel::LeadFormModel(QObject *parent) : QObject(parent) {}

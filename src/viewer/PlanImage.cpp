@@ -1,13 +1,13 @@
 #include "viewer/PlanImage.h"
 
 #include "core/Error.h"
+#include "core/OwnerTie.h"
 #include "library/StoredFile.h"
 
 #include <QBuffer>
 #include <QCoro/QCoroFuture>
 #include <QImageReader>
 #include <QPainter>
-#include <QPointer>
 #include <QQuickWindow>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -71,16 +71,16 @@ void PlanImage::setSource(const QString &source)
 
 QCoro::Task<> PlanImage::load(QString source, quint64 generation)
 {
-    const QPointer<PlanImage> self(this);
     LoadedPlan plan;
     bool loaded = true;
     try {
-        plan = co_await QtConcurrent::run(loadPlan, source);
+        QFuture<LoadedPlan> loading = QtConcurrent::run(loadPlan, source);
+        plan = co_await tiedTo(this, std::move(loading));
     } catch (const Error &) {
         // not reported: the alternative text stands in its place
         loaded = false;
     }
-    if (!self || generation != m_generation)
+    if (generation != m_generation)
         co_return;
     if (!loaded) {
         setStatus(Status::Error);

@@ -1,5 +1,7 @@
 #include "viewer/TourViewer.h"
 
+#include "core/OwnerTie.h"
+
 #include "viewer/OverlayValues.h"
 #include "viewer/ViewerMarkers.h"
 #include "viewer/tour/Degrees.h"
@@ -158,7 +160,6 @@ QCoro::Task<> TourViewer::goToPosition(TourPosition position)
         setMapMode(MapMode::Large);
     m_view->clearMarkers();
 
-    const QPointer<TourViewer> self(this);
     // copied out: the tour outlives no viewer, and this one may close during the move
     const QString locator = panorama->url;
     const QString thumbnail = panorama->thumbnailUrl.value_or(QString());
@@ -167,9 +168,7 @@ QCoro::Task<> TourViewer::goToPosition(TourPosition position)
     try {
         QCoro::Task<PanoramaView::SwitchResult> switching = m_view->switchPanorama(locator, position.name, yaw, pitch,
                                                                                         thumbnail);
-        const PanoramaView::SwitchResult result = co_await std::move(switching);
-        if (!self)
-            co_return;
+        const PanoramaView::SwitchResult result = co_await tiedTo(this, std::move(switching));
         // A later move took over: its own markers and reports follow. A
         // closed viewer reports nothing more.
         if (result == PanoramaView::SwitchResult::Displayed && !m_closed) {
@@ -181,10 +180,8 @@ QCoro::Task<> TourViewer::goToPosition(TourPosition position)
                 m_options.onEvent(TourEvent{QStringLiteral("position-enter"), position.id, {}, {}});
             preloadNeighbours(position);
         }
-    } catch (...) {
+    } catch (const std::exception &) {
         // a failed switch, or a callback that failed after it
-        if (!self)
-            co_return;
         if (!m_closed)
             fail();
     }

@@ -291,7 +291,7 @@ private slots:
         QCOMPARE(ringShown(screen), byKeyboard);
         // as the window leaving full screen does: the rows move, the card stays in view
         screen.window->resize(1500, 800);
-        QTRY_COMPARE(screen.item(QStringLiteral("cardGrid"))->width(), 1500.0);
+        QTRY_COMPARE(screen.item(QStringLiteral("libraryScreen"))->width(), 1500.0);
         QTRY_VERIFY2(focusInView(screen), qPrintable(focusedCard(screen) + QLatin1Char('/') + focusedName(screen)));
         QTest::keyClick(screen.window, Qt::Key_Tab);
         QCOMPARE(focusedCard(screen), names.at(card));

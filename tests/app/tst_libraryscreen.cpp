@@ -236,6 +236,101 @@ private slots:
         QCOMPARE(name->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
     }
 
+    void theColumnStaysInTheMiddleAtEveryWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("language");
+        // the column is narrower than the window below 1,200 px and at its
+        // widest above; from 1,560 px the window holds one more cell than
+        // the column has
+        for (const int width : {1000, 1559, 1560, 1920}) {
+            for (const QString language : {QStringLiteral("en"), QStringLiteral("he")})
+                QTest::addRow("%d px, %s", width, qPrintable(language)) << width << language;
+        }
+    }
+
+    void theColumnStaysInTheMiddleAtEveryWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, language);
+        LibraryWindow screen;
+        for (int i = 0; i < 4; ++i)
+            screen.install(propertyFixture(QStringLiteral("p%1").arg(i), QStringLiteral("Loft %1").arg(i)));
+        if (language != screen.app->locale())
+            screen.click(screen.item(QStringLiteral("languageButton")));
+        QTRY_COMPARE(screen.app->locale(), language);
+        screen.window->resize(width, 900);
+        QTRY_COMPARE(screen.window->width(), width);
+        QVERIFY(QQuickTest::qWaitForPolish(screen.window));
+
+        const qreal column = std::min(1152, width - 48);
+        const qreal side = (width - column) / 2;
+        const int columns = int((column + 16) / (280 + 16));
+        QQuickItem *header = screen.item(QStringLiteral("libraryHeader"));
+        QTRY_COMPARE(header->mapToScene({}).x(), side);
+        QCOMPARE(header->mapToScene(QPointF(header->width(), 0)).x(), width - side);
+        QQuickItem *banner = screen.item(QStringLiteral("banner"));
+        QCOMPARE(banner->mapToScene({}).x(), side);
+        QCOMPARE(banner->mapToScene(QPointF(banner->width(), 0)).x(), width - side);
+
+        const QList<QQuickItem *> cards = screen.items(QStringLiteral("propertyCard"));
+        QCOMPARE(cards.size(), 4);
+        QSet<qreal> lefts;
+        qreal least = width;
+        qreal most = 0;
+        for (QQuickItem *card : cards) {
+            const qreal left = card->mapToScene({}).x();
+            const qreal right = card->mapToScene(QPointF(card->width(), 0)).x();
+            QVERIFY2(left >= side - 0.5 && right <= width - side + 0.5,
+                     qPrintable(QStringLiteral("a card at %1…%2").arg(left).arg(right)));
+            lefts.insert(std::round(left));
+            least = std::min(least, left);
+            most = std::max(most, right);
+        }
+        // as many cards side by side as the column has room for, from its start
+        QCOMPARE(lefts.size(), std::min(columns, 4));
+        if (language == QLatin1String("he"))
+            QCOMPARE(most, width - side);
+        else
+            QCOMPARE(least, side);
+    }
+
+    void aBannerReadsInTheDirectionOfItsOwnLanguage_data()
+    {
+        QTest::addColumn<QString>("madeIn");
+        QTest::addColumn<QString>("shownIn");
+        QTest::newRow("English on the English screen") << QStringLiteral("en") << QStringLiteral("en");
+        QTest::newRow("English kept on the Hebrew screen") << QStringLiteral("en") << QStringLiteral("he");
+        QTest::newRow("Hebrew on the Hebrew screen") << QStringLiteral("he") << QStringLiteral("he");
+        QTest::newRow("Hebrew kept on the English screen") << QStringLiteral("he") << QStringLiteral("en");
+    }
+
+    void aBannerReadsInTheDirectionOfItsOwnLanguage()
+    {
+        QFETCH(QString, madeIn);
+        QFETCH(QString, shownIn);
+        LibraryWindow screen;
+        if (madeIn != screen.app->locale())
+            screen.click(screen.item(QStringLiteral("languageButton")));
+        QTRY_COMPARE(screen.app->locale(), madeIn);
+        screen.install(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
+        const bool rightToLeft = madeIn == QLatin1String("he");
+        QCOMPARE(readable(screen.text(QStringLiteral("bannerText"))),
+                 readable(libraryStrings(madeIn).importedBanner(QStringLiteral("Harbour Loft"), QStringLiteral("3"))));
+        if (shownIn != madeIn)
+            screen.click(screen.item(QStringLiteral("languageButton")));
+        QTRY_COMPARE(screen.app->locale(), shownIn);
+
+        QQuickItem *message = screen.item(QStringLiteral("bannerText"));
+        const QString shown = message->property("text").toString();
+        QVERIFY(!shown.isEmpty());
+        // the paragraph's own direction mark, then the text as composed
+        QCOMPARE(shown.front(), rightToLeft ? QChar(0x200F) : QChar(0x200E));
+        // from its own language's side of the banner
+        QCOMPARE(message->property("effectiveHorizontalAlignment").toInt(),
+                 int(rightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+    }
+
     void comingBackFromATourFindsTheLibraryAsItWas()
     {
         LibraryWindow screen;

@@ -10,6 +10,9 @@ Rectangle {
     required property LibraryApp app
 
     readonly property bool isError: banner.app.bannerKind === "error"
+    // The text keeps the language it was composed in, and reads in that
+    // language's direction wherever it is shown (kept across a switch).
+    readonly property bool rightToLeft: banner.app.bannerDirection === Qt.RightToLeft
     readonly property color errorFill: Theme.errorFill
     readonly property color errorText: Theme.errorText
     readonly property color errorBorder: Theme.errorBorder
@@ -19,6 +22,8 @@ Rectangle {
     readonly property int maximumLines: 3
 
     objectName: "banner"
+    LayoutMirroring.enabled: banner.rightToLeft
+    LayoutMirroring.childrenInherit: true
     visible: banner.app.bannerKind !== ""
     implicitHeight: message.implicitHeight + 20
     radius: Theme.controlRadius
@@ -37,7 +42,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         anchors.leftMargin: 14
         anchors.rightMargin: 14
-        text: TextRule.line(banner.app.bannerText, LayoutMirroring.enabled)
+        text: TextRule.line(banner.app.bannerText, banner.rightToLeft)
         wrapMode: Text.Wrap
         // a long name must not push the cards out of sight
         maximumLineCount: banner.maximumLines

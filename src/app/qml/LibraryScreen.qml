@@ -40,9 +40,9 @@ Rectangle {
     // always when the window leaves full screen as it shows again: its header
     // and cards would stay where the old width put them until the next
     // resize. It never scrolls sideways, so its content is put back at its
-    // left margin whenever that or the width may have moved.
+    // left edge whenever that or the width may have moved.
     function alignGrid() {
-        grid.contentX = grid.originX - grid.leftMargin;
+        grid.contentX = grid.originX;
     }
     onVisibleChanged: {
         screen.alignGrid();
@@ -91,15 +91,22 @@ Rectangle {
         property bool atTop: true
 
         objectName: "cardGrid"
-        anchors.fill: parent
+        // Exactly as wide as a row of cells, at the column's place in both
+        // directions (x is never mirrored): the view counts its columns from
+        // its own width, margins left out, so a view as wide as the window
+        // would lay out a cell more than the column has once the window
+        // holds one (1,560 px) and, right to left, start every row there.
+        // The cells hold a card and the gap after it, on its right in both
+        // directions, so the last gap lies beyond the column. (The view's
+        // width divided by the cell's is the column count exactly, for every
+        // window width, without rounding down.)
+        x: screen.side
+        width: screen.columnWidth + screen.cardGap
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: screen.app.cards
-        // The cells hold a card and the gap after it, on its right in both
-        // directions: left to right the last gap lies in the right margin,
-        // right to left the grid starts its first cell in that margin.
-        leftMargin: screen.side
-        rightMargin: screen.side - screen.cardGap
         topMargin: screen.verticalPadding
         bottomMargin: screen.verticalPadding - screen.cardGap
         cellWidth: (screen.columnWidth + screen.cardGap) / screen.columns
@@ -110,19 +117,23 @@ Rectangle {
         reuseItems: true
         onContentYChanged: grid.atTop = grid.contentY <= grid.originY - grid.topMargin + 0.5
         onOriginXChanged: screen.alignGrid()
-        onLeftMarginChanged: screen.alignGrid()
         onOriginYChanged: {
             if (grid.atTop)
                 grid.contentY = grid.originY - grid.topMargin;
         }
+        // at the window's edge, beside the column
         ScrollBar.vertical: ScrollBar {
             objectName: "gridScrollBar"
+            parent: screen
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.right: parent.right
         }
 
-        // as wide as a row of cells, the column on the left of it (x is
-        // never mirrored) wherever the grid puts it
+        // as wide as the view, the column on the left of it (x is never
+        // mirrored) wherever the grid puts it
         header: Item {
-            width: screen.columnWidth + screen.cardGap
+            width: grid.width
             height: blocks.height
             Column {
                 id: blocks

@@ -1,10 +1,10 @@
 #include "viewer/renderer/RenderBridge.h"
 
 #include "core/Error.h"
+#include "core/OwnerTie.h"
 #include "viewer/renderer/RendererHost.h"
 
 #include <QCoro/QCoroFuture>
-#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -164,16 +164,13 @@ void RenderBridge::finishFade()
 
 QCoro::Task<> RenderBridge::sharpen(quint64 id, QFuture<DecodedPanorama> sharper)
 {
-    const QPointer<RenderBridge> self(this);
     DecodedPanorama decoded;
     try {
-        decoded = co_await sharper;
+        decoded = co_await tiedTo(this, std::move(sharper));
     } catch (const Error &) {
         // the first picture of the same panorama stays on screen
         co_return;
     }
-    if (!self)
-        co_return;
     for (PanoramaLayer &layer : m_frame.layers) {
         if (layer.id == id && !layer.isEmpty()) {
             layer.sharper = std::move(decoded);
