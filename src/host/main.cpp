@@ -80,6 +80,8 @@ int run(int argc, char **argv)
                          window.bringToFront();
                      });
 
+    // Its document windows close with it; nothing else keeps the run going.
+    QObject::connect(&window, &kavira::MainWindow::closed, &application, &QCoreApplication::quit);
     window.show();
     // Runs on by itself; it reports through the user interface, not here.
     startLibrary(&libraryApp, services.get(), options);
