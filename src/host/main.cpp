@@ -12,6 +12,7 @@
 #include "i18n/LanguageChoice.h"
 #include "viewer/renderer/GraphicsSetup.h"
 #include "viewer/renderer/ImageDecodingLimit.h"
+#include "viewer/renderer/MemoryFileAccess.h"
 #include "viewer/renderer/QmlSupport.h"
 
 #include <QApplication>
@@ -63,6 +64,8 @@ int run(int argc, char **argv)
     kavira::limitImageDecoding();
     QQmlEngine engine;
     kavira::addQmlImportPath(engine);
+    // demo mode's pictures live in memory
+    kavira::serveMemoryFiles(engine);
     kavira::DesktopExternalOpener opener(engine);
     kavira::LibraryApp libraryApp({services, options.demoMode,
                                    std::shared_ptr<QSettings>(kavira::userPreferences(kavira::kApplicationId)),

@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "support/QmlItems.h"
 #include "viewer/renderer/GraphicsSetup.h"
+#include "viewer/renderer/MemoryFileAccess.h"
 #include "viewer/renderer/QmlSupport.h"
 
 #include <QKeyEvent>
@@ -30,6 +31,7 @@ OverlayScene::OverlayScene()
 {
     chooseGraphicsApi();
     addQmlImportPath(m_engine);
+    serveMemoryFiles(m_engine);
     QQmlComponent component(&m_engine);
     component.setData(kScene, QUrl(QStringLiteral("overlayScene.qml")));
     m_window.reset(qobject_cast<QQuickWindow *>(component.create()));
