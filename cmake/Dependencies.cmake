@@ -1,6 +1,6 @@
 # Every external library, found once for the whole tree.
 find_package(Qt6 6.4 REQUIRED COMPONENTS
-  Core Gui Widgets OpenGL Network Qml Quick Pdf Concurrent Test QuickTest)
+  Core Gui Widgets OpenGL Network Qml Quick Pdf Multimedia Concurrent Test QuickTest)
 find_package(QCoro6 REQUIRED COMPONENTS Core Network)
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 find_package(nlohmann_json 3 REQUIRED)

@@ -48,6 +48,17 @@ QString chosenLanguage(const LibraryApp::Setup &setup)
     return languageOfSystemTag(setup.systemLanguageTag);
 }
 
+// A listing nobody waits for: one that fails leaves the cards as they were
+// until the next change lists them again.
+QCoro::Task<> listQuietly(LibraryApp *app)
+{
+    try {
+        QCoro::Task<> listing = app->refreshLibrary();
+        co_await std::move(listing);
+    } catch (const std::exception &) {
+    }
+}
+
 } // namespace
 
 LibraryApp::LibraryApp(Setup setup, QObject *parent)
@@ -65,6 +76,8 @@ LibraryApp::~LibraryApp()
 {
     if (m_unsubscribeDrops)
         m_unsubscribeDrops();
+    if (m_unsubscribeOutsideChanges)
+        m_unsubscribeOutsideChanges();
 }
 
 const LibraryStrings &LibraryApp::currentStrings() const
@@ -94,6 +107,8 @@ QCoro::Task<> LibraryApp::start()
     }
     m_state.platform = platform;
     emit subtitleChanged();
+    // Before the first listing, so a change made while it runs is not missed.
+    m_unsubscribeOutsideChanges = platform->onOutsideChange([this] { followOutsideChange(); });
     QCoro::Task<> firstSync = m_sync.startSchedule();
 
     bool listed = false;
@@ -157,6 +172,15 @@ QCoro::Task<> LibraryApp::refreshLibrary()
     }
     m_state.covers = covers;
     m_cards.setCovers(covers);
+}
+
+void LibraryApp::followOutsideChange()
+{
+    // The cards show what the library holds now, where they were, under the
+    // same search and filter. A tour that is open stays open: it has its
+    // data, and a card that vanished can no longer be opened.
+    listQuietly(this);
+    m_sync.refreshPendingCount();
 }
 
 QCoro::Task<> LibraryApp::showImportOutcome(ImportOutcome outcome)
@@ -419,12 +443,16 @@ void LibraryApp::setProperties(QList<PropertyRecord> properties)
     emit subtitleChanged();
     if (wasEmpty != m_state.properties.isEmpty())
         emit emptyTextChanged();
-    updateShown();
+    updateShown(true);
 }
 
-void LibraryApp::updateShown()
+void LibraryApp::updateShown(bool keepPlace)
 {
-    m_cards.setRecords(filterProperties(m_state.properties, m_state.searchText, m_state.collectionFilter));
+    QList<PropertyRecord> shown = filterProperties(m_state.properties, m_state.searchText, m_state.collectionFilter);
+    if (keepPlace)
+        m_cards.updateRecords(shown);
+    else
+        m_cards.setRecords(std::move(shown));
     emit cardsChanged();
 }
 

@@ -192,7 +192,12 @@ private:
     friend class LibrarySync;
 
     void setProperties(QList<PropertyRecord> properties);
-    void updateShown();
+    // The cards as the filter shows the properties: a new list when the
+    // search or the filter changed, the same cards where they were when
+    // only the library did.
+    void updateShown(bool keepPlace = false);
+    // Another process (the command-line tool) changed the library.
+    void followOutsideChange();
     void setScreen(Screen screen);
     QCoro::Task<> handleDrop(QStringList paths);
 
@@ -201,6 +206,7 @@ private:
     DiagnosticLog m_log;
     LibraryState m_state;
     Unsubscribe m_unsubscribeDrops;
+    Unsubscribe m_unsubscribeOutsideChanges;
     // The table the cover decoders name a failure in; they run on other threads.
     std::shared_ptr<std::atomic<const LibraryStrings *>> m_coverStrings;
 

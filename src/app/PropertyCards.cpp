@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 
@@ -87,6 +88,50 @@ void PropertyCards::setRecords(QList<PropertyRecord> records)
     m_records = std::move(records);
     endResetModel();
     if (countChanges)
+        emit countChanged();
+}
+
+void PropertyCards::updateRecords(const QList<PropertyRecord> &records)
+{
+    const qsizetype before = m_records.size();
+    QSet<QString> kept;
+    for (const PropertyRecord &record : records)
+        kept.insert(record.projectId);
+    for (int row = int(m_records.size()) - 1; row >= 0; --row) {
+        if (kept.contains(m_records.at(row).projectId))
+            continue;
+        beginRemoveRows({}, row, row);
+        m_records.removeAt(row);
+        endRemoveRows();
+    }
+    // Rows before `row` already stand as in `records`; the card wanted at
+    // `row` is further down, or new.
+    for (int row = 0; row < records.size(); ++row) {
+        const PropertyRecord &wanted = records.at(row);
+        int found = -1;
+        for (int at = row; at < m_records.size(); ++at) {
+            if (m_records.at(at).projectId == wanted.projectId) {
+                found = at;
+                break;
+            }
+        }
+        if (found < 0) {
+            beginInsertRows({}, row, row);
+            m_records.insert(row, wanted);
+            endInsertRows();
+            continue;
+        }
+        if (found != row) {
+            beginMoveRows({}, found, found, {}, row);
+            m_records.move(found, row);
+            endMoveRows();
+        }
+        if (!(m_records.at(row) == wanted)) {
+            m_records[row] = wanted;
+            emit dataChanged(index(row), index(row));
+        }
+    }
+    if (m_records.size() != before)
         emit countChanged();
 }
 

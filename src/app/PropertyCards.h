@@ -47,6 +47,10 @@ public:
 
     // A new list of cards: the view starts again from the top.
     void setRecords(QList<PropertyRecord> records);
+    // The same list as stored anew: cards of properties that stay keep
+    // their place, their focus and their delegates; only the cards that
+    // went, came, moved or changed are told to the view.
+    void updateRecords(const QList<PropertyRecord> &records);
     // Only the covers change: the cards stay where they are.
     void setCovers(QHash<QString, QString> covers);
     // Only the texts change: the cards stay where they are.

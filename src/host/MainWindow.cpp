@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMimeData>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickWindow>
 
@@ -63,9 +64,23 @@ MainWindow::MainWindow(QQmlEngine &engine, LibraryApp *app, DesktopExternalOpene
     // Drops are taken for the whole window before any item sees them, so
     // every screen accepts packages alike.
     m_window->installEventFilter(this);
+    // The run ends with this window. A document window left open would keep
+    // the process alive without it, and a second start would then hand its
+    // command line to an instance that shows nothing.
+    connect(m_window.get(), &QWindow::visibleChanged, this, [this, opener = QPointer(opener)](bool visible) {
+        if (visible)
+            return;
+        if (opener)
+            opener->documents()->closeAll();
+        emit closed();
+    });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // Going away is not the user closing the window.
+    m_window->disconnect(this);
+}
 
 void MainWindow::show()
 {

@@ -28,7 +28,7 @@ public:
 
     // Throws kavira::Error when the window cannot be made. `app` may be
     // null, which leaves the window empty; the opener's documents open in
-    // windows beside this one.
+    // windows beside this one and close with it.
     MainWindow(QQmlEngine &engine, LibraryApp *app, DesktopExternalOpener *opener = nullptr);
     ~MainWindow() override;
 
@@ -41,6 +41,8 @@ public:
 
 signals:
     void dropEventOccurred(const kavira::DropEvent &event);
+    // The window was closed, which ends the run.
+    void closed();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -14,6 +14,7 @@
 #include "ui/GraphicsSetup.h"
 #include "ui/ImageDecodingLimit.h"
 #include "ui/QmlSupport.h"
+#include "viewer/renderer/MemoryFileAccess.h"
 
 #include <QApplication>
 #include <QDir>
@@ -116,6 +117,8 @@ int run(int argc, char **argv)
     kavira::limitImageDecoding();
     QQmlEngine engine;
     kavira::addQmlImportPath(engine);
+    // demo mode's pictures live in memory
+    kavira::serveMemoryFiles(engine);
     kavira::DesktopExternalOpener opener(engine);
     kavira::LibraryApp libraryApp({services, options.demoMode,
                                    std::shared_ptr<QSettings>(kavira::userPreferences(kavira::kApplicationId)),
@@ -133,6 +136,8 @@ int run(int argc, char **argv)
                          window.bringToFront();
                      });
 
+    // Its document windows close with it; nothing else keeps the run going.
+    QObject::connect(&window, &kavira::MainWindow::closed, &application, &QCoreApplication::quit);
     window.show();
     // Runs on by itself; it reports through the user interface, not here.
     startLibrary(&libraryApp, services.get(), options);

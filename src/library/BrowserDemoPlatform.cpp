@@ -168,7 +168,9 @@ QCoro::Task<QString> BrowserDemoPlatform::fileUrl(QString dirName, QString relat
     const auto file = m_files.constFind(key);
     if (file == m_files.constEnd())
         throw missingFile(relativePath);
-    const QString locator = MemoryLocators::make(*file);
+    // The file's name goes with it: the document window and the system tell
+    // a PDF from a picture by it, as they do on the desktop.
+    const QString locator = MemoryLocators::make(*file, relativePath.section(QLatin1Char('/'), -1));
     m_urls.insert(key, locator);
     co_return locator;
 }

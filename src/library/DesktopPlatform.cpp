@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "library/LibrarySchema.h"
+#include "library/OutsideChanges.h"
 #include "library/RecordRows.h"
 #include "library/Stamps.h"
 #include "package/EntryPath.h"
@@ -351,6 +352,13 @@ QCoro::Task<std::optional<PickedFile>> DesktopPlatform::pickPackageFile()
         name = kFallbackPackageName;
     PackageSource data = co_await m_host->openFile(*path);
     co_return PickedFile{name, std::move(data)};
+}
+
+Unsubscribe DesktopPlatform::onOutsideChange(std::function<void()> callback)
+{
+    if (!m_db)
+        return [] {};
+    return watchOutsideChanges(m_db, kOutsideChangeInterval, std::move(callback));
 }
 
 Unsubscribe DesktopPlatform::onFileDrop(std::function<void(const QStringList &)> callback)

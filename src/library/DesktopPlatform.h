@@ -37,6 +37,8 @@ public:
     QCoro::Task<std::optional<PickedFile>> pickPackageFile() override;
     Unsubscribe onFileDrop(std::function<void(const QStringList &)> callback) override;
     QCoro::Task<PackageSource> readAbsoluteFile(QString path) override;
+    // Watches library.db for commits of other connections; nothing before init.
+    Unsubscribe onOutsideChange(std::function<void()> callback) override;
 
     QCoro::Task<> saveLead(NewLead lead) override;
     QCoro::Task<QList<LeadRecord>> listLeads() override;

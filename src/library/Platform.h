@@ -74,6 +74,12 @@ public:
     // A dropped file, opened to be read where it lies, never held whole.
     virtual QCoro::Task<PackageSource> readAbsoluteFile(QString path) = 0;
 
+    // Calls back on the UI thread soon after another process (the
+    // command-line tool) changed the stored library, so the screen can show
+    // what is there now. This store's own writes do not count: their caller
+    // knows of them. A store no other process can reach never calls back.
+    virtual Unsubscribe onOutsideChange(std::function<void()> /*callback*/) { return [] {}; }
+
     virtual QCoro::Task<> saveLead(NewLead lead) = 0;
     virtual QCoro::Task<QList<LeadRecord>> listLeads() = 0; // newest first
     // A null collection takes the property out of its collection.

@@ -3,6 +3,10 @@
 #include "viewer/ExternalOpener.h"
 #include "viewer/OpenDocuments.h"
 
+#include <QTemporaryDir>
+
+#include <memory>
+
 class QQmlEngine;
 
 namespace kavira {
@@ -27,7 +31,12 @@ public:
     OpenDocuments *documents() { return &m_documents; }
 
 private:
+    // A file the system's handler can open for an in-memory document.
+    QUrl handOver(const QUrl &document);
+
     OpenDocuments m_documents;
+    // the copies handed over, made only when one is needed
+    std::unique_ptr<QTemporaryDir> m_handedOver;
 };
 
 } // namespace kavira

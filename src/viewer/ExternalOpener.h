@@ -18,10 +18,11 @@ class ExternalOpener : public QObject {
 public:
     using QObject::QObject;
 
-    // A web, e-mail or telephone address, or a local document file, to the
-    // system's handler for it (browser, mail program, dialler, office suite).
+    // A web, e-mail or telephone address, or a stored document file (on
+    // disk or in memory), to the system's handler for it (browser, mail
+    // program, dialler, office suite).
     virtual void openOutside(const QUrl &target) = 0;
-    // A local PDF file in a document window of the application's own,
+    // A stored PDF file in a document window of the application's own,
     // labelled in the language `locale` ("en" or "he").
     virtual void showPdf(const QUrl &document, const QString &title, const QString &locale) = 0;
 };

@@ -1,5 +1,7 @@
 #include "viewer/LinkTargets.h"
 
+#include "library/MemoryLocators.h"
+
 #include <QSet>
 
 namespace kavira {
@@ -34,7 +36,7 @@ LinkTarget linkTarget(const QString &text)
 LinkTarget documentTarget(const QString &locator)
 {
     const QUrl url(locator);
-    if (!url.isValid() || !url.isLocalFile())
+    if (!url.isValid() || !(url.isLocalFile() || MemoryLocators::isMemoryLocator(url)))
         return {};
     const QString name = url.fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));

@@ -27,11 +27,11 @@ struct LinkTarget {
 // is refused. White space around the text is ignored.
 LinkTarget linkTarget(const QString &text);
 
-// A document hotspot's file (its display locator): a local PDF opens in the
-// document window; a local file of a plain document or picture type (txt,
-// rtf, odt, ods, odp, doc, docx, xls, xlsx, ppt, pptx, csv, jpg, jpeg, png,
-// webp, by its extension in any case) goes to the system; anything else is
-// refused.
+// A document hotspot's file (its display locator, a local file or, in demo
+// mode, a file in memory): a PDF opens in the document window; a file of a
+// plain document or picture type (txt, rtf, odt, ods, odp, doc, docx, xls,
+// xlsx, ppt, pptx, csv, jpg, jpeg, png, webp, by its extension in any case)
+// goes to the system; anything else is refused.
 LinkTarget documentTarget(const QString &locator);
 
 // The messaging service's click-to-chat address: "https://wa.me/", the

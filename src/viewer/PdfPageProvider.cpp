@@ -1,5 +1,8 @@
 #include "viewer/PdfPageProvider.h"
 
+#include "library/MemoryLocators.h"
+
+#include <QBuffer>
 #include <QPdfDocument>
 #include <QRunnable>
 #include <QThreadPool>
@@ -36,12 +39,21 @@ private:
         bool isNumber = false;
         const int page = m_id.left(slash).toInt(&isNumber);
         const QUrl file(m_id.mid(slash + 1));
-        if (slash < 0 || !isNumber || !file.isLocalFile()) {
-            m_error = QStringLiteral("Not a page of a local document: %1").arg(m_id);
+        const bool inMemory = MemoryLocators::isMemoryLocator(file);
+        if (slash < 0 || !isNumber || !(file.isLocalFile() || inMemory)) {
+            m_error = QStringLiteral("Not a page of a stored document: %1").arg(m_id);
             return;
         }
+        QBuffer bytes; // read by the document for as long as it lives
         QPdfDocument document;
-        if (document.load(file.toLocalFile()) != QPdfDocument::Error::None || page < 0 || page >= document.pageCount()) {
+        if (inMemory) {
+            bytes.setData(MemoryLocators::bytes(file).value_or(QByteArray()));
+            bytes.open(QIODevice::ReadOnly);
+            document.load(&bytes);
+        } else {
+            document.load(file.toLocalFile());
+        }
+        if (document.status() != QPdfDocument::Status::Ready || page < 0 || page >= document.pageCount()) {
             m_error = QStringLiteral("The page cannot be read");
             return;
         }

@@ -36,12 +36,11 @@ namespace kavira::test {
 // it, on a library in a temporary folder.
 struct LibraryWindow {
     QTemporaryDir root;
-    QString dataDir = root.filePath(QStringLiteral("data"));
+    QString dataDir;
     QString downloads = root.filePath(QStringLiteral("Downloads"));
     // online whatever the test machine's network says, so that an office on
     // 127.0.0.1 is tried
-    std::shared_ptr<test::SwitchableConnectivity<DesktopHostServices>> services =
-        std::make_shared<test::SwitchableConnectivity<DesktopHostServices>>(dataDir, std::nullopt);
+    std::shared_ptr<test::SwitchableConnectivity<DesktopHostServices>> services;
     std::shared_ptr<QSettings> preferences =
         std::make_shared<QSettings>(root.filePath(QStringLiteral("preferences.ini")), QSettings::IniFormat);
     QQmlEngine engine;
@@ -49,7 +48,11 @@ struct LibraryWindow {
     std::unique_ptr<MainWindow> main;
     QQuickWindow *window = nullptr;
 
-    LibraryWindow()
+    // The library's folder lies at dataFolder under the temporary root:
+    // where the command-line tool looks for it, when a test runs the tool.
+    explicit LibraryWindow(const QString &dataFolder = QStringLiteral("data"))
+        : dataDir(root.filePath(dataFolder)),
+          services(std::make_shared<test::SwitchableConnectivity<DesktopHostServices>>(dataDir, std::nullopt))
     {
         QDir().mkpath(downloads);
         chooseGraphicsApi();

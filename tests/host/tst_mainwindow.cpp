@@ -101,7 +101,69 @@ private slots:
         QVERIFY(main.window()->isVisible());
     }
 
+    // The run ends when the main window closes: the document windows close
+    // with it, whichever way it was closed, so none is left keeping the
+    // process alive without a main window.
+    void documentsCloseWithTheWindow_data()
+    {
+        QTest::addColumn<int>("documents");
+        QTest::addColumn<bool>("byTheSystem"); // a close event, as the window's frame sends
+        QTest::newRow("one document, closed by the program") << 1 << false;
+        QTest::newRow("two documents, closed by the frame") << 2 << true;
+        QTest::newRow("no document") << 0 << false;
+    }
+
+    void documentsCloseWithTheWindow()
+    {
+        QFETCH(int, documents);
+        QFETCH(bool, byTheSystem);
+        QTemporaryDir dir;
+        QFile brochure(dir.filePath(QStringLiteral("brochure.pdf")));
+        QVERIFY(brochure.open(QIODevice::WriteOnly));
+        brochure.write("%PDF-1.4\nnot a document\n");
+        brochure.close();
+
+        QQmlEngine engine;
+        kavira::chooseGraphicsApi();
+        kavira::addQmlImportPath(engine);
+        kavira::DesktopExternalOpener opener(engine);
+        MainWindow main(engine, nullptr, &opener);
+        QSignalSpy closed(&main, &MainWindow::closed);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.window()));
+        for (int i = 0; i < documents; ++i)
+            opener.showPdf(QUrl::fromLocalFile(brochure.fileName()), QStringLiteral("Brochure %1").arg(i),
+                           QStringLiteral("en"));
+        QTRY_COMPARE(documentWindows().size(), documents);
+        QList<QPointer<QWindow>> shown;
+        for (QWindow *window : documentWindows())
+            shown.append(window);
+
+        if (byTheSystem) {
+            QCloseEvent close;
+            QCoreApplication::sendEvent(main.window(), &close);
+        } else {
+            main.window()->close();
+        }
+        QTRY_VERIFY(!main.window()->isVisible());
+        QTRY_COMPARE(documentWindows().size(), 0);
+        for (const QPointer<QWindow> &window : shown)
+            QTRY_VERIFY(!window);
+        QCOMPARE(closed.size(), 1);
+        QCOMPARE(opener.documents()->rowCount(), 0);
+    }
+
 private:
+    static QList<QWindow *> documentWindows()
+    {
+        QList<QWindow *> found;
+        for (QWindow *window : QGuiApplication::topLevelWindows()) {
+            if (window->objectName() == u"pdfWindow" && window->isVisible())
+                found.append(window);
+        }
+        return found;
+    }
+
     static QWindow *documentWindow()
     {
         for (QWindow *window : QGuiApplication::topLevelWindows()) {

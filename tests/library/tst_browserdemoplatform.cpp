@@ -82,6 +82,35 @@ private slots:
                  QStringLiteral("demo file missing: media/a.jpg"));
     }
 
+    // A locator tells what kind of file it is by the file's name, as a
+    // desktop file's URL does, and finds its bytes however a loader
+    // re-encodes that name.
+    void aLocatorCarriesTheFileName_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << "media/plans.pdf" << "plans.pdf";
+        QTest::newRow("spaces and capitals") << "docs/Floor Plans.PDF" << "Floor Plans.PDF";
+        QTest::newRow("Hebrew") << QStringLiteral("media/תוכנית דירה.pdf") << QStringLiteral("תוכנית דירה.pdf");
+        QTest::newRow("at the top") << "logo.png" << "logo.png";
+    }
+
+    void aLocatorCarriesTheFileName()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, name);
+        BrowserDemoPlatform demo;
+        await(demo.writePropertyFile(QStringLiteral("p1"), path, "bytes"));
+        const QString locator = await(demo.fileUrl(QStringLiteral("p1"), path));
+        const QUrl url(locator);
+        QVERIFY(url.isValid());
+        QCOMPARE(url.scheme(), QStringLiteral("kavira-memory"));
+        QCOMPARE(url.fileName(), name);
+        QCOMPARE(MemoryLocators::bytes(url), std::optional(QByteArray("bytes")));
+        QCOMPARE(MemoryLocators::bytes(QUrl(url.toString())), std::optional(QByteArray("bytes")));
+        QCOMPARE(MemoryLocators::bytes(QUrl::fromEncoded(url.toEncoded())), std::optional(QByteArray("bytes")));
+    }
+
     void removingADirectoryTakesOnlyItsExactPrefix()
     {
         BrowserDemoPlatform demo;

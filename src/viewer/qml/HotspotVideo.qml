@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Shapes
 import QtMultimedia
 import Kavira.Ui
+import Kavira.Viewer
 
 // A film playing inside the hotspot dialog, on black with rounded corners,
 // with play/pause, the time and a seek bar under the picture. It waits for
@@ -42,9 +43,14 @@ Rectangle {
 
     MediaPlayer {
         id: player
-        source: video.source
         videoOutput: output
         audioOutput: AudioOutput {}
+    }
+
+    // a film in memory (demo mode) plays as well as one on disk
+    PlayerSource {
+        player: player
+        source: video.source
     }
 
     VideoOutput {

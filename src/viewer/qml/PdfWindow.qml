@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Pdf
 import Kavira.Ui
 import Kavira.Viewer
 
@@ -32,7 +31,8 @@ Window {
     height: 960
     color: backdrop
 
-    PdfDocument {
+    // a document in memory (demo mode) opens as well as one on disk
+    StoredPdf {
         id: document
         source: window.source
     }

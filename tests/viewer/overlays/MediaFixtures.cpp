@@ -1,5 +1,7 @@
 #include "MediaFixtures.h"
 
+#include "library/MemoryLocators.h"
+
 #include "sample/MotionJpegMovie.h"
 #include "sample/SamplePictures.h"
 
@@ -16,6 +18,15 @@ QString writeBytes(const QTemporaryDir &dir, const QString &name, const QByteArr
     if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return {};
     return QUrl::fromLocalFile(path).toString();
+}
+
+QString inMemory(const QString &fileLocator)
+{
+    const QUrl url(fileLocator);
+    QFile file(url.toLocalFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return MemoryLocators::make(file.readAll(), url.fileName());
 }
 
 QString writePicture(const QTemporaryDir &dir, const QString &name, QSize size, const QColor &colour)

@@ -21,4 +21,8 @@ QString writePdf(const QTemporaryDir &dir, const QString &name, const QList<QStr
 // Any bytes under that name.
 QString writeBytes(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes);
 
+// The same file as demo mode holds it: its bytes under an in-memory locator
+// that carries the file's name. Empty when the file cannot be read.
+QString inMemory(const QString &fileLocator);
+
 } // namespace kavira::testing

@@ -4,6 +4,7 @@
 #include "support/QmlItems.h"
 #include "ui/GraphicsSetup.h"
 #include "ui/QmlSupport.h"
+#include "viewer/renderer/MemoryFileAccess.h"
 
 #include <QKeyEvent>
 #include <QQmlComponent>
@@ -30,6 +31,7 @@ OverlayScene::OverlayScene()
 {
     chooseGraphicsApi();
     addQmlImportPath(m_engine);
+    serveMemoryFiles(m_engine);
     QQmlComponent component(&m_engine);
     component.setData(kScene, QUrl(QStringLiteral("overlayScene.qml")));
     m_window.reset(qobject_cast<QQuickWindow *>(component.create()));

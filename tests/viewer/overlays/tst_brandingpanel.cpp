@@ -137,20 +137,24 @@ void TestBrandingPanel::topBar_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<bool>("logo");
+    QTest::addColumn<bool>("logoInMemory"); // as demo mode keeps it
     QTest::addColumn<QString>("contactName");
     QTest::addColumn<bool>("logoShown");
     QTest::addColumn<bool>("nameShown");
-    QTest::newRow("logo and name: the logo only") << "en" << true << "Dana Levi" << true << false;
-    QTest::newRow("name only") << "en" << false << "Dana Levi" << false << true;
-    QTest::newRow("neither") << "en" << false << "" << false << false;
-    QTest::newRow("Hebrew, logo") << "he" << true << "Dana Levi" << true << false;
-    QTest::newRow("Hebrew, name") << "he" << false << "דנה לוי" << false << true;
+    QTest::newRow("logo and name: the logo only") << "en" << true << false << "Dana Levi" << true << false;
+    QTest::newRow("name only") << "en" << false << false << "Dana Levi" << false << true;
+    QTest::newRow("neither") << "en" << false << false << "" << false << false;
+    QTest::newRow("Hebrew, logo") << "he" << true << false << "Dana Levi" << true << false;
+    QTest::newRow("Hebrew, name") << "he" << false << false << "דנה לוי" << false << true;
+    QTest::newRow("logo in memory") << "en" << true << true << "Dana Levi" << true << false;
+    QTest::newRow("Hebrew, logo in memory") << "he" << true << true << "Dana Levi" << true << false;
 }
 
 void TestBrandingPanel::topBar()
 {
     QFETCH(QString, locale);
     QFETCH(bool, logo);
+    QFETCH(bool, logoInMemory);
     QFETCH(QString, contactName);
     QFETCH(bool, logoShown);
     QFETCH(bool, nameShown);
@@ -159,8 +163,11 @@ void TestBrandingPanel::topBar()
     PanelInputs inputs;
     inputs.locale = locale;
     inputs.opener = &opener;
-    if (logo)
-        inputs.branding->logoUrl = writePicture(m_dir, QStringLiteral("logo.jpg"), QSize(240, 60), Qt::darkBlue);
+    if (logo) {
+        const QString file = writePicture(m_dir, QStringLiteral("logo.jpg"), QSize(240, 60), Qt::darkBlue);
+        inputs.branding->logoUrl = logoInMemory ? inMemory(file) : file;
+        QVERIFY(!inputs.branding->logoUrl->isEmpty());
+    }
     inputs.branding->contactName = contactName.isEmpty() ? std::nullopt : std::optional(contactName);
     scene.place(QStringLiteral("BrandingPanel"), inputs.properties());
     QVERIFY(scene.show());

@@ -141,20 +141,27 @@ void TestDocumentWindow::outsideTargetsGoToTheSystem()
 void TestDocumentWindow::samplePdfOpensInsideTheApplication_data()
 {
     QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("inMemory"); // as demo mode keeps it
     QTest::addColumn<QString>("firstPage");
     QTest::addColumn<QString>("secondPage");
-    QTest::newRow("en") << "en" << "Page 1 of 2" << "Page 2 of 2";
-    QTest::newRow("he") << "he" << QStringLiteral("עמוד 1 מתוך 2") << QStringLiteral("עמוד 2 מתוך 2");
+    for (const bool memory : {false, true}) {
+        const char *where = memory ? ", in memory" : "";
+        QTest::addRow("en%s", where) << "en" << memory << "Page 1 of 2" << "Page 2 of 2";
+        QTest::addRow("he%s", where) << "he" << memory << QStringLiteral("עמוד 1 מתוך 2") << QStringLiteral("עמוד 2 מתוך 2");
+    }
 }
 
 // From the hotspot's link button to a window of its own: both pages, page
-// buttons that stop at the ends, zoom in steps; the dialog stays open.
+// buttons that stop at the ends, zoom in steps; the dialog stays open. A
+// document that lives in memory opens exactly as one on disk.
 void TestDocumentWindow::samplePdfOpensInsideTheApplication()
 {
     QFETCH(QString, locale);
+    QFETCH(bool, inMemory);
     QFETCH(QString, firstPage);
     QFETCH(QString, secondPage);
-    const QString plans = writeBytes(m_dir, QStringLiteral("floor-plans.pdf"), sample::floorPlansPdf());
+    const QString file = writeBytes(m_dir, QStringLiteral("floor-plans.pdf"), sample::floorPlansPdf());
+    const QString plans = inMemory ? kavira::testing::inMemory(file) : file;
     QVERIFY(!plans.isEmpty());
     SystemHandlers system({QStringLiteral("file"), QStringLiteral("https")});
     OverlayScene scene;

@@ -78,6 +78,8 @@ private slots:
     void linkSchemes();
     void documentRoutes_data();
     void documentRoutes();
+    void mediaInMemoryShowsAsOnDisk_data();
+    void mediaInMemoryShowsAsOnDisk();
 
 private:
     QTemporaryDir m_dir;
@@ -495,6 +497,62 @@ void TestHotspotDialog::documentRoutes()
         QCOMPARE(opener.log(), QStringList());
     QCOMPARE(link->property("opens").toBool(), !route.isEmpty());
     QCOMPARE(link->property("refusal").toString(), route.isEmpty() ? overlayTexts(locale).documentRefused : QString());
+}
+
+// Demo mode keeps a tour's files in memory: its pictures, films and PDF
+// documents show exactly as the same files on disk do.
+void TestHotspotDialog::mediaInMemoryShowsAsOnDisk_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("inMemory");
+    for (const bool memory : {false, true}) {
+        const char *where = memory ? "in memory" : "on disk";
+        QTest::addRow("picture %s", where) << int(HotspotType::Image) << memory;
+        QTest::addRow("film %s", where) << int(HotspotType::Video) << memory;
+        QTest::addRow("PDF document %s", where) << int(HotspotType::Document) << memory;
+    }
+}
+
+void TestHotspotDialog::mediaInMemoryShowsAsOnDisk()
+{
+    QFETCH(int, type);
+    QFETCH(bool, inMemory);
+    const auto hotspotType = HotspotType(type);
+    const QColor colour(0xd9, 0x77, 0x06);
+    const QString file = hotspotType == HotspotType::Video      ? writeFilm(m_dir, QStringLiteral("walk.mp4"), 2)
+                         : hotspotType == HotspotType::Document ? writePdf(m_dir, QStringLiteral("plans.pdf"), {{"Ground"}})
+                                                                : writePicture(m_dir, QStringLiteral("finish.jpg"),
+                                                                               QSize(300, 200), colour);
+    const QString locator = inMemory ? kavira::testing::inMemory(file) : file;
+    QVERIFY(!locator.isEmpty());
+    OverlayScene scene;
+    RecordingOpener opener;
+    scene.place(QStringLiteral("HotspotDialog"), dialogInputs(hotspotOf(hotspotType, locator), &opener));
+    QVERIFY(scene.show());
+
+    if (hotspotType == HotspotType::Image) {
+        QQuickItem *image = scene.item(QStringLiteral("hotspotImage"));
+        QTRY_COMPARE_WITH_TIMEOUT(image->property("status").toInt(), 1 /* Image.Ready */, kMediaWaitMs);
+        QTRY_VERIFY(std::abs(image->height() - image->width() * 200 / 300) < 1);
+        // the picture's own colour on the screen
+        QTRY_VERIFY_WITH_TIMEOUT(channelDistance(scene.grab().pixel(scene.centreOf(image).toPoint()), colour.rgb()) < 24,
+                                 kMediaWaitMs);
+    } else if (hotspotType == HotspotType::Video) {
+        QObject *player = playerOf(scene);
+        QVERIFY(player);
+        QTRY_COMPARE_WITH_TIMEOUT(player->property("mediaStatus").toInt(), kLoadedMedia, kMediaWaitMs);
+        QCOMPARE(player->property("duration").toLongLong(), 2000);
+        QTRY_COMPARE(scene.item(QStringLiteral("videoTime"))->property("text").toString(), QStringLiteral("0:00 / 0:02"));
+        QVERIFY(scene.click(scene.item(QStringLiteral("videoPlay"))));
+        QTRY_VERIFY_WITH_TIMEOUT(player->property("position").toLongLong() > 300, kMediaWaitMs);
+    } else {
+        QQuickItem *link = scene.item(QStringLiteral("hotspotLink"));
+        QVERIFY(link->property("opens").toBool());
+        QCOMPARE(link->property("refusal").toString(), QString());
+        QVERIFY(scene.click(link));
+        QCOMPARE(opener.log(), QStringList{QStringLiteral("pdf %1 | Kitchen finishes | en")
+                                               .arg(QString::fromUtf8(QUrl(locator).toEncoded()))});
+    }
 }
 
 QTEST_MAIN(TestHotspotDialog)
