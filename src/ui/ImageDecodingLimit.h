@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImageReader>
+
 namespace kavira {
 
 // The most memory, in megabytes, that one decoded picture of a package may
@@ -15,6 +17,11 @@ inline constexpr int kImageDecodingLimitMb = 256;
 // preloads, floor plans, covers, and the pictures QML images load (hotspot
 // images, the logo), which all decode through QImageReader. Qt 6.4 has no
 // limit per reader, so this runs once at start, before any picture loads.
-void limitImageDecoding();
+// Inline, so that the command-line tool's check of a package's panoramas
+// holds them to the same limit without the panorama view.
+inline void limitImageDecoding()
+{
+    QImageReader::setAllocationLimit(kImageDecodingLimitMb);
+}
 
 } // namespace kavira

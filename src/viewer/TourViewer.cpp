@@ -155,6 +155,8 @@ QCoro::Task<> TourViewer::goToPosition(TourPosition position)
     m_current = position;
     emit currentPositionChanged();
     setCurrentFloor(position.floorId);
+    // the message was the position left's; this one's own failure says it again
+    setFailedPosition(std::nullopt);
     closeHotspot();
     if (m_mapMode == MapMode::Fullscreen)
         setMapMode(MapMode::Large);
@@ -182,8 +184,12 @@ QCoro::Task<> TourViewer::goToPosition(TourPosition position)
         }
     } catch (const std::exception &) {
         // a failed switch, or a callback that failed after it
-        if (!m_closed)
+        // the failed position's arrows lead on from it; a later move has its own
+        if (!m_closed && serial == m_moveSerial) {
             fail();
+            if (m_view)
+                m_view->setMarkers(markersOf(m_data, position));
+        }
     }
     if (serial == m_moveSerial)
         setMoving(false);
@@ -267,10 +273,21 @@ void TourViewer::setMoving(bool moving)
 
 void TourViewer::fail()
 {
-    if (m_errorText)
+    if (m_current)
+        setFailedPosition(m_current->id);
+}
+
+void TourViewer::setFailedPosition(std::optional<QString> positionId)
+{
+    if (positionId == m_failedPosition)
         return;
-    m_errorText = m_strings.text.panoramaError;
+    m_failedPosition = std::move(positionId);
     emit errorTextChanged();
+}
+
+QString TourViewer::failedPositionName() const
+{
+    return hasFailed() && m_current ? m_current->name : QString();
 }
 
 void TourViewer::preloadNeighbours(const TourPosition &position)

@@ -61,6 +61,7 @@ class TourViewer : public QObject {
     Q_PROPERTY(bool moving READ isMoving NOTIFY movingChanged)
     Q_PROPERTY(QString movingNotice READ movingNotice NOTIFY movingNoticeChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
+    Q_PROPERTY(QString failedPositionName READ failedPositionName NOTIFY errorTextChanged)
     Q_PROPERTY(bool hotspotOpen READ isHotspotOpen NOTIFY openHotspotChanged)
     Q_PROPERTY(bool rendererDue READ isRendererDue NOTIFY rendererDueChanged)
     Q_PROPERTY(kavira::PanoramaView *panoramaView READ panoramaView NOTIFY panoramaViewChanged)
@@ -114,9 +115,13 @@ public:
     bool isMoving() const { return m_moving; }
     // `movingTo` of the target while moving, else empty
     QString movingNotice() const;
-    // Once set, never cleared.
-    QString errorText() const { return m_errorText.value_or(QString()); }
-    bool hasFailed() const { return m_errorText.has_value(); }
+    // `panoramaError` while the panorama of the current position cannot be
+    // loaded, else empty. It costs that position alone: the next move that
+    // shows its panorama clears it.
+    QString errorText() const { return hasFailed() ? m_strings.text.panoramaError : QString(); }
+    // the name of the position whose panorama failed, while errorText shows
+    QString failedPositionName() const;
+    bool hasFailed() const { return m_failedPosition.has_value(); }
 
     MapMode mapMode() const { return m_mapMode; }
     void setMapMode(MapMode mode);
@@ -127,7 +132,8 @@ public:
     // The one way to move: to a visible position, with a cross-fade. Does
     // nothing before the panorama view exists, when 3-D rendering is not
     // available, for a position whose panorama is missing or for the current
-    // position. A failure shows the error overlay, which stays.
+    // position. A failure shows the error overlay over the panorama area
+    // while that position is the current one; its arrows still lead on.
     QCoro::Task<> goToPosition(TourPosition position);
     // What a marker selection does: an arrow moves to its target, a hotspot
     // opens; a marker whose reference is unknown, or without data, does nothing.
@@ -178,7 +184,9 @@ signals:
 
 private:
     void setMoving(bool moving);
+    // the panorama of the current position cannot be shown
     void fail();
+    void setFailedPosition(std::optional<QString> positionId);
     void preloadNeighbours(const TourPosition &position);
     const TourPanorama *panoramaOf(const TourPosition &position) const;
 
@@ -197,7 +205,8 @@ private:
     bool m_moving = false;
     // counts the moves, so that only the latest one ends the moving state
     quint64 m_moveSerial = 0;
-    std::optional<QString> m_errorText;
+    // the id of the current position when its panorama failed
+    std::optional<QString> m_failedPosition;
     std::optional<TourHotspot> m_openHotspot;
     RequestedLocators m_requested;
 

@@ -78,6 +78,36 @@ private slots:
         QCOMPARE(namesOf(filterProperties(library(), search, collection)), shown);
     }
 
+    // Hebrew abbreviations are written with gershayim and geresh, which
+    // keyboards type as the ASCII quotation mark and apostrophe.
+    void hebrewMarksMatchTheirAsciiLookAlikes_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("shown");
+
+        const QString gershayimName = QStringLiteral("דירה 95 מ\u05F4ר");
+        const QString asciiQuoteName = QStringLiteral("פנטהאוז 120 מ\"ר");
+        QTest::newRow("ASCII quote finds gershayim and itself")
+            << QStringLiteral("מ\"ר") << QStringList{gershayimName, asciiQuoteName};
+        QTest::newRow("gershayim finds the ASCII quote and itself")
+            << QStringLiteral("מ\u05F4ר") << QStringList{gershayimName, asciiQuoteName};
+        QTest::newRow("apostrophe finds a geresh in the address")
+            << QStringLiteral("ha' 7") << QStringList{QStringLiteral("Street house")};
+        QTest::newRow("a quote is not an apostrophe") << QStringLiteral("מ'ר") << QStringList{};
+    }
+
+    void hebrewMarksMatchTheirAsciiLookAlikes()
+    {
+        QFETCH(QString, search);
+        QFETCH(QStringList, shown);
+        const QList<PropertyRecord> properties{
+            listed(QStringLiteral("דירה 95 מ\u05F4ר")),
+            listed(QStringLiteral("פנטהאוז 120 מ\"ר")),
+            listed(QStringLiteral("Street house"), QStringLiteral("Rehov Ha\u05F3 7")),
+        };
+        QCOMPARE(namesOf(filterProperties(properties, search, QString())), shown);
+    }
+
     void collectionNamesInCodeUnitOrder_data()
     {
         QTest::addColumn<QList<std::optional<QString>>>("collections");

@@ -88,8 +88,8 @@ private slots:
     void noPositionsScreen();
     void clickingAnArrowMoves_data();
     void clickingAnArrowMoves();
-    void failedPanoramaLeavesTheOverlay_data();
-    void failedPanoramaLeavesTheOverlay();
+    void failedPanoramaCostsOnlyItsPosition_data();
+    void failedPanoramaCostsOnlyItsPosition();
     void hotspotMarkerOpensItsHotspot();
     void currentPositionsDotDoesNothing();
     void closingDuringAMoveReportsNothing();
@@ -323,23 +323,34 @@ void TestTourViewer::clickingAnArrowMoves()
     QVERIFY(!harness->viewer->hasFailed());
 }
 
-void TestTourViewer::failedPanoramaLeavesTheOverlay_data()
+void TestTourViewer::failedPanoramaCostsOnlyItsPosition_data()
 {
     QTest::addColumn<bool>("atStart");
-    QTest::newRow("the start panorama") << true;
-    QTest::newRow("a move's panorama") << false;
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("byArrow"); // else by the mini-map, after a look at another floor
+    QTest::addColumn<QString>("message");
+    const QString english = QStringLiteral("The panorama could not be loaded.");
+    const QString hebrew = QStringLiteral("לא ניתן לטעון את התמונה הפנורמית.");
+    QTest::newRow("the start's, English, left by an arrow") << true << QStringLiteral("en") << true << english;
+    QTest::newRow("the start's, Hebrew, left by the map") << true << QStringLiteral("he") << false << hebrew;
+    QTest::newRow("a move's, English, left by the map") << false << QStringLiteral("en") << false << english;
+    QTest::newRow("a move's, Hebrew, left by the map") << false << QStringLiteral("he") << false << hebrew;
 }
 
-// The error overlay comes with the failure and never goes: not with a later
-// move that works, not over the mini-map.
-void TestTourViewer::failedPanoramaLeavesTheOverlay()
+// A panorama that cannot be loaded costs its own position only: the message
+// names the position and lies over the panorama area alone, beneath the
+// markers; the arrows, the mini-map and its floor tabs still lead on, and
+// the next position shown takes the message away.
+void TestTourViewer::failedPanoramaCostsOnlyItsPosition()
 {
     QFETCH(bool, atStart);
+    QFETCH(QString, locale);
+    QFETCH(bool, byArrow);
+    QFETCH(QString, message);
     TourFiles files;
-    TourData tour = files.tour;
     if (atStart)
         QVERIFY(QFile::remove(files.panoramaPath(QStringLiteral("hall"))));
-    ViewerHarness harness(tour);
+    ViewerHarness harness(files.tour, locale);
     QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
     QTRY_VERIFY(harness.viewer->panoramaView());
     PanoramaView *view = harness.viewer->panoramaView();
@@ -349,32 +360,44 @@ void TestTourViewer::failedPanoramaLeavesTheOverlay()
     }
     QTRY_VERIFY_WITH_TIMEOUT(harness.viewer->hasFailed(), kLongWaitMs);
     QTRY_VERIFY(!harness.viewer->isMoving());
-    const QString message = QStringLiteral("The panorama could not be loaded.");
+    const TourPosition &failed = files.position(atStart ? QStringLiteral("hall") : QStringLiteral("broken"));
+    QCOMPARE(harness.viewer->currentPositionId(), failed.id);
     QCOMPARE(harness.viewer->errorText(), message);
-    const QQuickItem *overlay = harness.item(QStringLiteral("errorOverlay"));
+    QQuickItem *overlay = harness.item(QStringLiteral("errorOverlay"));
     QVERIFY(overlay && overlay->isVisible());
     QCOMPARE(readable(overlay->property("text").toString()), message);
-    QCOMPARE(harness.viewer->currentPositionId(), atStart ? QStringLiteral("hall") : QStringLiteral("broken"));
-    if (atStart)
-        QVERIFY(view->preloadedLocators().isEmpty());
+    QCOMPARE(readable(harness.item(QStringLiteral("errorPosition"))->property("text").toString()), failed.name);
+    QCOMPARE(accessibleName(overlay), message + u' ' + failed.name);
+    // over the panorama area alone, under the mini-map, the markers and the branding
+    QVERIFY(view->isAncestorOf(overlay));
+    QCOMPARE(overlay->mapRectToScene(overlay->boundingRect()), view->mapRectToScene(view->boundingRect()));
+    QVERIFY(harness.item(QStringLiteral("miniMapPanel"))->isVisible());
+    QCOMPARE(markerIds(view), idsOf(markersOf(files.tour, failed)));
 
-    // drawn over the mini-map: the overlay's own colour where the panel is
-    const QQuickItem *panel = harness.item(QStringLiteral("miniMapPanel"));
-    QVERIFY(panel->isVisible());
-    QVERIFY(overlay->z() > harness.item(QStringLiteral("miniMap"))->z());
-    // and nothing under it takes a click: the dot of the living room does not move
-    QVERIFY(harness.click(harness.item(QStringLiteral("mapDot:living"))));
-    QTest::qWait(100); // time for a move that must not start
-    QVERIFY(!harness.viewer->isMoving());
-
-    // a move that works leaves it as it is
-    QSignalSpy errorChanges(harness.viewer.get(), &TourViewer::errorTextChanged);
-    harness.viewer->goToPosition(files.position(QStringLiteral("study")));
+    QString target;
+    if (byArrow) {
+        target = QStringLiteral("study");
+        const QString arrow = QStringLiteral("arrow:c-study:study");
+        view->lookAt({degreesToRadians(180), 0});
+        QTRY_VERIFY(findItem(view, QStringLiteral("marker:") + arrow)->isVisible());
+        harness.clickAt(view->mapToScene(view->markerModel()->bubbleOf(arrow).center()));
+    } else {
+        // a look at the upper floor moves nowhere, and its dot moves there
+        target = QStringLiteral("landing");
+        harness.click(harness.item(QStringLiteral("floorTab:") + QStringLiteral("upper")));
+        QTRY_COMPARE(harness.viewer->miniMap()->shownFloorId(), QStringLiteral("upper"));
+        QCOMPARE(harness.viewer->currentPositionId(), failed.id);
+        QVERIFY(overlay->isVisible());
+        harness.click(harness.item(QStringLiteral("mapDot:landing")));
+    }
+    QTRY_COMPARE(harness.viewer->currentPositionId(), target);
     QTRY_VERIFY_WITH_TIMEOUT(!harness.viewer->isMoving(), kLongWaitMs);
-    QCOMPARE(harness.viewer->currentPositionId(), QStringLiteral("study"));
-    QVERIFY(overlay->isVisible());
-    QCOMPARE(harness.viewer->errorText(), message);
-    QCOMPARE(errorChanges.size(), 0);
+    QVERIFY(!harness.viewer->hasFailed());
+    QCOMPARE(harness.viewer->errorText(), QString());
+    QVERIFY(!overlay->isVisible());
+    QVERIFY(showsPanorama(view, blueOf(target)));
+    QCOMPARE(markerIds(view), idsOf(markersOf(files.tour, files.position(target))));
+    QCOMPARE(harness.log->last(), QStringLiteral("event:position-enter:") + target);
 }
 
 void TestTourViewer::hotspotMarkerOpensItsHotspot()

@@ -2,6 +2,7 @@
 // The assembled tour as the viewer sees it, and what a publisher should fix.
 
 #include "Commands.h"
+#include "PanoramaCheck.h"
 #include "TourProblems.h"
 
 #include "acquisition/ImportPackage.h"
@@ -32,7 +33,9 @@ const char kUsage[] =
     "label; the arrows back along two-way connections are placed by the plan)\n"
     "and its visible hotspots. Then the problems: positions no arrow path from\n"
     "the start reaches, connections whose other end is not visible, hotspots\n"
-    "whose panorama does not exist, floors without a plan.\n"
+    "whose panorama does not exist, floors without a plan, panoramas of\n"
+    "visible positions that cannot be read or decoded (each is decoded at an\n"
+    "eighth of its size).\n"
     "\n"
     "An argument that names an existing file or ends in .kavira is a package,\n"
     "loaded in memory (nothing is installed); anything else is the project id\n"
@@ -53,20 +56,32 @@ bool namesPackageFile(const QString &argument)
     return QFileInfo(argument).isFile() || argument.endsWith(QLatin1String(".kavira"), Qt::CaseInsensitive);
 }
 
-// loadTour, its failure said to be the tour's.
-QCoro::Task<TourData> assembleTour(std::shared_ptr<Platform> platform, PropertyRecord record)
+// The tour as the viewer sees it, and what a publisher should fix.
+struct InspectedTour {
+    TourData data;
+    QStringList problems;
+};
+
+// loadTour, its failure said to be the tour's; then the problems, the
+// panoramas checked while the store that serves their files still lives.
+QCoro::Task<InspectedTour> assembleTour(std::shared_ptr<Platform> platform, PropertyRecord record)
 {
+    InspectedTour tour;
     try {
-        QCoro::Task<TourData> loading = loadTour(std::move(platform), std::move(record));
-        co_return co_await std::move(loading);
+        QCoro::Task<TourData> loading = loadTour(platform, std::move(record));
+        tour.data = co_await std::move(loading);
     } catch (const Error &error) {
         throw Error(QStringLiteral("the tour cannot be assembled: %1").arg(error.message()), error);
     }
+    tour.problems = tourProblems(tour.data);
+    QCoro::Task<QStringList> checking = undecodablePanoramas(tour.data);
+    tour.problems << co_await std::move(checking);
+    co_return tour;
 }
 
 // The package is installed into an in-memory store, which serves its files to
 // loadTour as the viewer's demo mode does.
-QCoro::Task<TourData> tourOfFile(QString file)
+QCoro::Task<InspectedTour> tourOfFile(QString file)
 {
     QFuture<QByteArray> reading = QtConcurrent::run(readWholeFile, file);
     QByteArray bytes = co_await reading;
@@ -75,11 +90,11 @@ QCoro::Task<TourData> tourOfFile(QString file)
     const ImportOutcome outcome = co_await std::move(importing);
     if (!outcome.record)
         throw Error(QStringLiteral("%1 is not a valid package: %2").arg(file, outcome.errors.value(0)));
-    QCoro::Task<TourData> assembling = assembleTour(store, *outcome.record);
+    QCoro::Task<InspectedTour> assembling = assembleTour(store, *outcome.record);
     co_return co_await std::move(assembling);
 }
 
-QCoro::Task<TourData> tourOfProject(QString projectId)
+QCoro::Task<InspectedTour> tourOfProject(QString projectId)
 {
     QCoro::Task<ViewerLibrary> opening = openViewerLibrary();
     const ViewerLibrary library = co_await std::move(opening);
@@ -87,7 +102,7 @@ QCoro::Task<TourData> tourOfProject(QString projectId)
     const std::optional<PropertyRecord> record = co_await std::move(looking);
     if (!record)
         throw Error(QStringLiteral("not installed: %1").arg(projectId));
-    QCoro::Task<TourData> assembling = assembleTour(library.platform, *record);
+    QCoro::Task<InspectedTour> assembling = assembleTour(library.platform, *record);
     co_return co_await std::move(assembling);
 }
 
@@ -215,14 +230,14 @@ QCoro::Task<int> inspectCommand(QStringList args)
         co_return usageError(name, QStringLiteral("give exactly one package file or project id"));
 
     const QString argument = parser.positionalArguments().first();
-    QCoro::Task<TourData> assembling = namesPackageFile(argument) ? tourOfFile(argument) : tourOfProject(argument);
-    const TourData data = co_await std::move(assembling);
-    const QStringList problems = tourProblems(data);
+    QCoro::Task<InspectedTour> assembling =
+        namesPackageFile(argument) ? tourOfFile(argument) : tourOfProject(argument);
+    const InspectedTour tour = co_await std::move(assembling);
     if (parser.isSet(jsonOption))
-        printJson(data, problems);
+        printJson(tour.data, tour.problems);
     else
-        printText(data, problems);
-    co_return problems.isEmpty() ? 0 : 1;
+        printText(tour.data, tour.problems);
+    co_return tour.problems.isEmpty() ? 0 : 1;
 }
 
 } // namespace kavira::cli

@@ -1,36 +1,55 @@
 import QtQuick
 import Kavira.Ui
 
-// What covers the whole viewer once a panorama could not be loaded; it
-// stays until the viewer closes, and nothing under it takes input.
+// What lies over the panorama area while the current position's panorama
+// cannot be loaded: the message and, under it, the position it concerns.
+// It costs that position alone: the markers over it, the mini-map and the
+// other layers stay usable, and it takes no input of its own.
 Rectangle {
     id: overlay
 
     property alias text: message.text
+    property alias positionName: position.text
 
     readonly property color fill: Theme.errorCurtain
     readonly property color textColour: Theme.alertText
+    readonly property color nameColour: Theme.softText
     readonly property int padding: 24
     readonly property int textSize: Theme.largeTextSize
+    readonly property int nameSize: Theme.textSize
 
     objectName: "errorOverlay"
     color: fill
     Accessible.role: Accessible.AlertMessage
-    Accessible.name: text
+    Accessible.name: position.text !== "" ? message.text + " " + position.text : message.text
 
-    PointerShield {
-        hoverEnabled: true
-    }
-
-    Text {
-        id: message
-        anchors.fill: parent
+    Column {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
         anchors.margins: overlay.padding
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        color: overlay.textColour
-        font.pixelSize: overlay.textSize
+        spacing: 6
+
+        Text {
+            id: message
+            width: parent.width
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            color: overlay.textColour
+            font.pixelSize: overlay.textSize
+        }
+        Text {
+            id: position
+            objectName: "errorPosition"
+            visible: text !== ""
+            width: parent.width
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            color: overlay.nameColour
+            font.pixelSize: overlay.nameSize
+            font.weight: Font.DemiBold
+        }
     }
 }

@@ -4,9 +4,10 @@ import Kavira.Renderer
 import Kavira.Viewer
 
 // The layers of one open tour, filling its parent: the panorama of the
-// current position with its markers (the renderer area), the mini-map, the
-// branding panel, the moving notice, the open hotspot and the error overlay,
-// stacked in the viewer's layer order.
+// current position with its markers (the renderer area, where the error
+// overlay of a panorama that failed also lies), the mini-map, the branding
+// panel, the moving notice and the open hotspot, stacked in the viewer's
+// layer order.
 // Without a visible position it shows only the no-positions text.
 // Everything it shows and does is the viewer's (TourViewer).
 Rectangle {
@@ -20,6 +21,7 @@ Rectangle {
     // panorama only asks (fullScreenRequested), and then it alone shows.
     property bool fullScreen: false
     readonly property var strings: viewer.strings
+    readonly property bool rightToLeft: strings.dir === "rtl"
 
     signal fullScreenRequested(bool on)
 
@@ -33,7 +35,6 @@ Rectangle {
     readonly property int noticeLayer: 25
     readonly property int fullscreenMapLayer: 30
     readonly property int hotspotLayer: 35
-    readonly property int errorLayer: 40
     readonly property int noticeTop: 14
     // the panorama view's navigation bar along the bottom, once shown
     readonly property int navigationBarHeight: 40
@@ -43,7 +44,7 @@ Rectangle {
     // The panorama is drawn beneath the whole scene: once it shows, this
     // background must not hide it.
     color: viewer.panoramaShown ? "transparent" : background
-    LayoutMirroring.enabled: strings.dir === "rtl"
+    LayoutMirroring.enabled: rightToLeft
     LayoutMirroring.childrenInherit: true
 
     Rectangle {
@@ -83,8 +84,18 @@ Rectangle {
             // arrows step out from under the map
             markers.coveredArea: miniMap.coveredArea
             onFullScreenRequested: on => root.fullScreenRequested(on)
+            // A panorama that failed costs only its own position: the
+            // message lies over the panorama area alone, beneath the
+            // markers, so arrows, the mini-map and the floors still lead on.
+            ErrorOverlay {
+                anchors.fill: parent
+                text: TextRule.line(root.viewer.errorText, root.rightToLeft)
+                positionName: TextRule.name(root.viewer.failedPositionName, root.rightToLeft)
+                visible: root.viewer.errorText !== ""
+            }
             PanoramaOverlay {
                 view: panorama
+                showsLoadError: false
             }
         }
         onLoaded: root.viewer.attachPanoramaView(item)
@@ -135,12 +146,5 @@ Rectangle {
             opener: root.viewer.opener
             onClose: root.viewer.closeHotspot()
         }
-    }
-
-    ErrorOverlay {
-        z: root.errorLayer
-        anchors.fill: parent
-        text: TextRule.line(root.viewer.errorText, LayoutMirroring.enabled)
-        visible: text !== "" && !root.viewer.rendererFullScreen
     }
 }

@@ -168,6 +168,7 @@ QCoro::Task<PanoramaView::SwitchResult> PanoramaView::load(QString locator, QStr
         m_message.clear();
         emit messageChanged();
     }
+    m_loadFailed = false;
     setLoading(true);
     setCaption(m_labels.text(QStringLiteral("loading")), true);
 
@@ -193,16 +194,20 @@ QCoro::Task<PanoramaView::SwitchResult> PanoramaView::load(QString locator, QStr
     if (!loaded || superseded())
         co_return SwitchResult::Superseded;
 
-    setLoading(false);
-    setCaption(caption, false);
-    if (!m_bridge.hasPanorama()) {
+    if (!m_pictureShown) {
         m_bridge.show(id, std::move(loaded->decoded));
         if (loaded->sharper)
             m_bridge.sharpen(id, *loaded->sharper);
         m_camera.setCamera(target, !opening);
+        // The upload of a large first picture can hold the first frame for a
+        // while: until it is on screen the view still says it is loading,
+        // and no marker stands on the black.
         co_await waitFor(Awaiting::Frame);
         if (superseded())
             co_return SwitchResult::Superseded;
+        setLoading(false);
+        setCaption(caption, false);
+        m_pictureShown = true;
         setNavigationShown(true);
         updateProjection();
         if (!m_readySent) {
@@ -212,6 +217,9 @@ QCoro::Task<PanoramaView::SwitchResult> PanoramaView::load(QString locator, QStr
         co_return SwitchResult::Displayed;
     }
 
+    // the panorama before stays on screen while this one fades in over it
+    setLoading(false);
+    setCaption(caption, false);
     m_bridge.beginFade(id, std::move(loaded->decoded));
     if (loaded->sharper)
         m_bridge.sharpen(id, *loaded->sharper);
@@ -287,6 +295,9 @@ void PanoramaView::showLoadError()
     setLoading(false);
     setCaption({}, false);
     m_message = m_labels.text(QStringLiteral("loadError"));
+    // the markers of a position whose panorama failed still lead on
+    m_loadFailed = true;
+    updateProjection();
     emit messageChanged();
     emit loadFailed(m_message);
 }
@@ -297,6 +308,7 @@ void PanoramaView::showUnavailable()
     m_camera.stop();
     m_hold.stop();
     m_unavailable = true;
+    m_pictureShown = false;
     m_bridge.clear();
     m_markers.setMarkers({});
     setLoading(false);
@@ -367,7 +379,8 @@ void PanoramaView::updateProjection()
     const ViewProjection view = projection();
     m_bridge.setCamera(view);
     const QRectF area(0, 0, width(), height());
-    const bool shown = m_bridge.hasPanorama();
+    // markers stand on a picture, or where a panorama failed, to lead on from there
+    const bool shown = m_pictureShown || m_loadFailed;
     m_markers.place([&](const PanoramaMarker &marker) -> std::optional<QPointF> {
         if (!shown)
             return std::nullopt;

@@ -184,6 +184,10 @@ private:
     bool m_started = false;
     bool m_unavailable = false;
     bool m_navigationShown = false;
+    // a panorama has been on screen: from the frame that first showed one
+    bool m_pictureShown = false;
+    // the latest load failed
+    bool m_loadFailed = false;
     bool m_loading = false;
     QString m_caption;
     bool m_captionIsLoading = false;

@@ -36,7 +36,6 @@ public:
     void releaseResources();
 
     // the two panoramas on screen
-    bool hasPanorama() const { return !m_frame.layers[PanoramaFrame::kCurrent].isEmpty(); }
     void show(quint64 id, DecodedPanorama panorama);
     void beginFade(quint64 id, DecodedPanorama panorama);
     void setFade(double progress);

@@ -1,5 +1,6 @@
 #include "package/Json.h"
 #include "support/CliProcess.h"
+#include "support/LargeImages.h"
 #include "support/PackageBuilder.h"
 #include "support/TourFixtures.h"
 
@@ -87,11 +88,17 @@ class InspectCliTest : public QObject {
         return test::runCli(QStringLiteral(KAVIRA_CLI_PATH), m_home.path(), args);
     }
 
-    // The fixture tour with its plan, the documents replaced where given.
-    QString tourFile(const QByteArray &projectText = {}, const QByteArray &floorText = {})
+    // The fixture tour with its plan and panoramas that decode, the
+    // documents and the kitchen's panorama replaced where given.
+    QString tourFile(const QByteArray &projectText = {}, const QByteArray &floorText = {},
+                     const QByteArray &kitchenPanorama = {})
     {
         PackageBuilder tour = PackageBuilder::validTour();
         tour.setFile(QStringLiteral("media/plan.png"), test::fakeJpeg(40, 7));
+        tour.setFile(QStringLiteral("media/pano-1.jpg"), test::largeJpeg(QSize(256, 128), Qt::darkCyan));
+        tour.setFile(QStringLiteral("media/pano-2.jpg"), kitchenPanorama.isEmpty()
+                                                             ? test::largeJpeg(QSize(256, 128), Qt::darkYellow)
+                                                             : kitchenPanorama);
         if (!projectText.isEmpty())
             tour.setFile(QStringLiteral("project.json"), projectText);
         if (!floorText.isEmpty())
@@ -216,6 +223,47 @@ private slots:
 
         const test::CliRun words = kavira({QStringLiteral("inspect"), file});
         QCOMPARE(words.status, run.status);
+        for (const QString &problem : problems)
+            QVERIFY2(words.out.contains(QStringLiteral("\n  ") + problem), qPrintable(words.out));
+    }
+
+    void panoramasThatCannotBeShown_data()
+    {
+        QTest::addColumn<QByteArray>("kitchenPanorama"); // media/pano-2.jpg of position pos-2
+        QTest::addColumn<QByteArray>("floorText");       // empty: the fixture's
+        QTest::addColumn<QStringList>("problems");
+        const QString kitchen = QStringLiteral("panorama pano-2 of pos-2 \"Kitchen\" cannot be shown: ");
+        QTest::newRow("an image that decodes") << test::largeJpeg(QSize(512, 256), Qt::gray) << QByteArray()
+                                               << QStringList{};
+        QTest::newRow("noise behind a JPEG marker")
+            << test::fakeJpeg(3000, 2) << QByteArray()
+            << QStringList{kitchen + "it is not a readable image"};
+        QTest::newRow("a huge image declared by a small file")
+            << test::pngDeclaring(QSize(100000, 50000)) << QByteArray()
+            << QStringList{kitchen + "it cannot be decoded (Unable to read image data)"};
+        QTest::newRow("shown by no visible position: never loaded")
+            << test::fakeJpeg(3000, 2) << floor([](Json &f) { f["positions"][1]["panoramaId"] = "pano-1"; })
+            << QStringList{};
+    }
+
+    // A panorama the viewer cannot show is a problem of the tour, not a
+    // failure of the command: the rest is still reported.
+    void panoramasThatCannotBeShown()
+    {
+        QFETCH(QByteArray, kitchenPanorama);
+        QFETCH(QByteArray, floorText);
+        QFETCH(QStringList, problems);
+        const QString file = tourFile({}, floorText, kitchenPanorama);
+
+        const test::CliRun run = kavira({QStringLiteral("inspect"), QStringLiteral("--json"), file});
+
+        QVERIFY2(run.status == (problems.isEmpty() ? 0 : 1), qPrintable(run.err));
+        const Json report = Json::parse(run.out.toStdString());
+        QCOMPARE(texts(report["problems"]), problems);
+        QVERIFY(report["start"] == "pos-1");
+        const test::CliRun words = kavira({QStringLiteral("inspect"), file});
+        QCOMPARE(words.status, run.status);
+        QCOMPARE(words.out.trimmed().endsWith(QStringLiteral("problems: none")), problems.isEmpty());
         for (const QString &problem : problems)
             QVERIFY2(words.out.contains(QStringLiteral("\n  ") + problem), qPrintable(words.out));
     }

@@ -2,14 +2,18 @@ import QtQuick
 import Kavira.Renderer
 import Kavira.Ui
 
-// The panorama view's own layers over the panorama: markers, then the
-// loading ring, the navigation bar and the view's messages. Declared as the
-// view's child wherever a view is. The panorama area reads left to right in
-// every language.
+// The panorama view's own layers over the panorama: the view's messages,
+// then the markers (which still lead on from a panorama that failed), the
+// loading ring and the navigation bar. Declared as the view's child wherever
+// a view is. The panorama area reads left to right in every language.
 Item {
     id: overlay
 
     required property PanoramaView view
+
+    // Whoever holds the view may say that a panorama failed in words of its
+    // own, beneath the markers as this message is, instead of this message.
+    property bool showsLoadError: true
 
     readonly property color loadErrorBackground: Theme.errorCurtain
     readonly property color loadErrorText: Theme.alertText
@@ -19,6 +23,27 @@ Item {
     anchors.fill: parent
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
+
+    Rectangle {
+        objectName: overlay.view.renderingAvailable ? "panoramaLoadError" : "panoramaUnavailable"
+        anchors.fill: parent
+        visible: overlay.view.message !== "" && (!overlay.view.renderingAvailable || overlay.showsLoadError)
+        color: overlay.view.renderingAvailable ? overlay.loadErrorBackground : overlay.unavailableBackground
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: overlay.view.message
+
+        Text {
+            anchors.fill: parent
+            anchors.margins: 24
+            text: overlay.view.message
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            color: overlay.view.renderingAvailable ? overlay.loadErrorText : overlay.unavailableText
+            font.pixelSize: overlay.view.renderingAvailable ? 16 : 15
+        }
+    }
 
     Item {
         anchors.fill: parent
@@ -55,24 +80,4 @@ Item {
         visible: overlay.view.navigationShown
     }
 
-    Rectangle {
-        objectName: overlay.view.renderingAvailable ? "panoramaLoadError" : "panoramaUnavailable"
-        anchors.fill: parent
-        visible: overlay.view.message !== ""
-        color: overlay.view.renderingAvailable ? overlay.loadErrorBackground : overlay.unavailableBackground
-        Accessible.role: Accessible.AlertMessage
-        Accessible.name: overlay.view.message
-
-        Text {
-            anchors.fill: parent
-            anchors.margins: 24
-            text: overlay.view.message
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            color: overlay.view.renderingAvailable ? overlay.loadErrorText : overlay.unavailableText
-            font.pixelSize: overlay.view.renderingAvailable ? 16 : 15
-        }
-    }
 }
