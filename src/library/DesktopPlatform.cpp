@@ -6,6 +6,7 @@
 #include "library/Stamps.h"
 #include "package/EntryPath.h"
 #include "package/Json.h"
+#include "package/PackageFileName.h"
 
 namespace kavira {
 
@@ -14,8 +15,6 @@ namespace {
 const QString kNotOpen = QStringLiteral("The library is not open.");
 const QString kDatabaseName = QStringLiteral("library.db");
 const QString kPropertiesDir = QStringLiteral("properties");
-const QString kPackageFilterName = QStringLiteral("Kavira package");
-const QString kPackageExtension = QStringLiteral("kavira");
 const QString kFallbackPackageName = QStringLiteral("package.kavira");
 
 // The source URL is kept when the record carries none, and the collection is
@@ -340,7 +339,7 @@ QCoro::Task<QString> DesktopPlatform::fileUrl(QString dirName, QString relativeP
 
 QCoro::Task<std::optional<PickedFile>> DesktopPlatform::pickPackageFile()
 {
-    FileFilter filter{kPackageFilterName, QStringList{kPackageExtension}};
+    FileFilter filter{kPackageFilterName, packageFileExtensions(PackageFileRule::KaviraOnly)};
     const auto path = co_await m_host->pickFile(std::move(filter));
     if (!path)
         co_return std::nullopt;
@@ -356,11 +355,7 @@ Unsubscribe DesktopPlatform::onFileDrop(std::function<void(const QStringList &)>
     return m_host->subscribeDrops([callback = std::move(callback)](const DropEvent &event) {
         if (event.type != DropEvent::Type::Drop)
             return;
-        QStringList packages;
-        for (const QString &path : event.paths) {
-            if (path.toLower().endsWith(QStringLiteral(".kavira")))
-                packages.append(path);
-        }
+        const QStringList packages = packageFilePaths(event.paths, PackageFileRule::KaviraOnly);
         if (!packages.isEmpty())
             callback(packages);
     });

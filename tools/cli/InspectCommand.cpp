@@ -9,6 +9,7 @@
 #include "library/BrowserDemoPlatform.h"
 #include "library/DesktopPlatform.h"
 #include "package/Json.h"
+#include "package/PackageFileName.h"
 #include "viewer/geometry/LoadTour.h"
 #include "viewer/geometry/NavigationArrow.h"
 #include "viewer/geometry/TourGeometry.h"
@@ -50,7 +51,7 @@ const char kUsage[] =
 
 bool namesPackageFile(const QString &argument)
 {
-    return QFileInfo(argument).isFile() || argument.endsWith(QLatin1String(".kavira"), Qt::CaseInsensitive);
+    return QFileInfo(argument).isFile() || isPackageFileName(argument, PackageFileRule::KaviraOnly);
 }
 
 // loadTour, its failure said to be the tour's.
