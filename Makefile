@@ -4,8 +4,13 @@ BUILD_DIR ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 XVFB := xvfb-run -a -s '-screen 0 1600x1000x24'
 SAMPLE := $(BUILD_DIR)/sample.kavira
+# In CI (CI=true, as .ci/run and most CI services set it) a compiler warning
+# fails the build.
+ifeq ($(CI),true)
+CMAKE_FLAGS += -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+endif
 
-.PHONY: all deps configure build run test package bench fuzz asan clean
+.PHONY: all deps configure build run test check-includes package bench fuzz asan clean
 
 all: build
 
@@ -23,6 +28,15 @@ run: build
 
 test: build
 	@$(XVFB) ctest --test-dir $(BUILD_DIR) --output-on-failure
+
+# The product (no tests) built once more with every source file compiled on
+# its own, without unity batches or precompiled headers: a file that uses a
+# header it does not include fails here, where in the everyday build a batch
+# neighbour or the precompiled header hides it. CI runs it after the tests.
+check-includes: deps
+	@cmake -S . -B $(BUILD_DIR)-each-file -G Ninja $(CMAKE_FLAGS) -DBUILD_TESTING=OFF \
+	  -DKAVIRA_UNITY_BUILD=OFF -DKAVIRA_PRECOMPILE_HEADERS=OFF >/dev/null
+	@cmake --build $(BUILD_DIR)-each-file
 
 # build/kavira-viewer_<version>_<arch>.deb; `sudo apt install ./build/kavira-viewer_*.deb`
 # Built in a tree of its own with the distribution's hardening flags

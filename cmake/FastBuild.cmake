@@ -17,7 +17,8 @@
 # and a target whose files all clash keeps them apart with
 #   set_target_properties(<target> PROPERTIES KAVIRA_UNITY_BUILD OFF)
 # Configure with -DKAVIRA_UNITY_BUILD=OFF or -DKAVIRA_PRECOMPILE_HEADERS=OFF to
-# build every file on its own, as a check that each includes what it uses.
+# build every file on its own, as a check that each includes what it uses
+# (`make check-includes`, which CI runs).
 
 option(KAVIRA_PRECOMPILE_HEADERS "Precompile the common Qt headers once per layer" ON)
 option(KAVIRA_UNITY_BUILD "Compile the sources of each target in batches" ON)

@@ -6,7 +6,6 @@ function(kavira_add_library name)
   add_library(kavira_${name} STATIC ${ARG_SOURCES})
   target_include_directories(kavira_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(kavira_${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
-  target_compile_options(kavira_${name} PRIVATE -Wall -Wextra)
   # header-only while a folder is young
   set_target_properties(kavira_${name} PROPERTIES LINKER_LANGUAGE CXX)
 endfunction()

@@ -10,17 +10,12 @@
 #include "core/OwnerTie.h"
 #include "i18n/FormatSize.h"
 #include "i18n/ShownText.h"
+#include "i18n/VersionLine.h"
 #include "library/HostServices.h"
 
 #include <QPointer>
 
 namespace kavira {
-
-namespace {
-
-const QString kSeparator = QStringLiteral(" · ");
-
-} // namespace
 
 LibraryDownloads::LibraryDownloads(LibraryApp &app) : m_app(app)
 {
@@ -277,17 +272,9 @@ QStringList LibraryDownloads::updateVersionLines() const
     const qint64 installed = state().updateCheck->record.version;
     QStringList lines;
     for (const PackageVersionInfo &version : state().updateCheck->info->versions) {
-        // the line takes the screen's direction; its version, date and size read left to right
-        QStringList parts{isolated(QStringLiteral("v%1").arg(version.version), ArgumentDirection::LeftToRight)};
-        if (version.publishedAt && !version.publishedAt->isEmpty())
-            parts << isolated(shortDate(*version.publishedAt), ArgumentDirection::LeftToRight);
-        if (version.assetCount)
-            parts << strings.filesCount(*version.assetCount);
-        if (version.fileSize)
-            parts << isolated(formatSize(*version.fileSize), ArgumentDirection::LeftToRight);
-        if (version.version == installed)
-            parts << strings.text.installedTag;
-        lines << parts.join(kSeparator);
+        lines << versionLine({version.version, version.publishedAt, version.assetCount, version.fileSize,
+                              version.version == installed},
+                             strings);
     }
     return lines;
 }

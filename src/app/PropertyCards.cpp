@@ -2,6 +2,7 @@
 
 #include "app/CoverImageProvider.h"
 #include "i18n/FormatSize.h"
+#include "i18n/ShortDate.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -148,14 +149,6 @@ void PropertyCards::setStrings(const LibraryStrings &strings)
     if (!m_records.isEmpty())
         emit dataChanged(index(0), index(int(m_records.size()) - 1),
                          {FloorsRole, PositionsRole, ImportedOnRole, CollectionRole, CoverAltRole});
-}
-
-QString shortDate(const QString &timestamp)
-{
-    const QDateTime time = QDateTime::fromString(timestamp, Qt::ISODateWithMs);
-    if (!time.isValid())
-        return timestamp;
-    return QLocale::system().toString(time.toLocalTime().date(), QLocale::ShortFormat);
 }
 
 } // namespace kavira

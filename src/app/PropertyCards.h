@@ -65,8 +65,4 @@ private:
     const LibraryStrings *m_strings;
 };
 
-// A stored time as the card shows it: the date in the operating system's
-// short date format, in local time, whatever the application's language.
-QString shortDate(const QString &timestamp);
-
 } // namespace kavira

@@ -5,22 +5,12 @@
 #include "host/DesktopHostServices.h"
 
 #include "core/Error.h"
+#include "package/PackageFileName.h"
 
 #include <QFileInfo>
 #include <QPointer>
 
 namespace kavira {
-
-namespace {
-
-// The files the demo store's own file chooser offers.
-bool isPackageFile(const QString &path)
-{
-    const QString lower = path.toLower();
-    return lower.endsWith(QStringLiteral(".kavira")) || lower.endsWith(QStringLiteral(".zip"));
-}
-
-} // namespace
 
 QCoro::Task<> importIntoDemo(LibraryApp *app, DesktopHostServices *services, QStringList paths)
 {
@@ -53,11 +43,8 @@ Unsubscribe importDropsIntoDemo(LibraryApp *app, DesktopHostServices *services)
     return services->subscribeDrops([app, services](const DropEvent &event) {
         if (event.type != DropEvent::Type::Drop)
             return;
-        QStringList packages;
-        for (const QString &path : event.paths) {
-            if (isPackageFile(path))
-                packages.append(path);
-        }
+        // the files the demo store's own file chooser offers
+        const QStringList packages = packageFilePaths(event.paths, PackageFileRule::KaviraOrZip);
         if (!packages.isEmpty())
             importIntoDemo(app, services, packages);
     });

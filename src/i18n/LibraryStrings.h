@@ -191,8 +191,8 @@ public:
     QString presentationCaption;
 
     // Shown but not keys of the table: QML never asks for them by name.
-    // The label of a download whose link names no property; the design keeps
-    // the one word "property" in both languages.
+    // The label of a download whose link names no property: the one word
+    // "property" in both languages.
     QString unnamedProperty;
     // Why a card shows the house where its cover should be.
     QString coverUnreadable;

@@ -40,6 +40,13 @@ QString isolated(QStringView value, ArgumentDirection direction)
     return text;
 }
 
+QString withoutIsolates(QStringView text)
+{
+    QString plain = text.toString();
+    plain.removeIf([](QChar c) { return c == kFirstStrongIsolate || c == kLeftToRightIsolate || c == kPopIsolate; });
+    return plain;
+}
+
 QString shownText(QStringView text, qsizetype longest)
 {
     if (text.size() <= longest)

@@ -20,6 +20,10 @@ ArgumentDirection argumentDirection(QStringView name);
 // An empty value stays empty.
 QString isolated(QStringView value, ArgumentDirection direction);
 
+// `text` without the isolates that `isolated` adds: a line of the screens as a
+// terminal prints it, where the marks would show as stray characters.
+QString withoutIsolates(QStringView text);
+
 // The longest text, in characters, that a label lays out. A name may be as
 // long as a package carries (a megabyte); laying it all out stalls the
 // window even where it is elided to one line, so it is cut first.

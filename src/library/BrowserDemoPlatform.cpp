@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "library/MemoryLocators.h"
 #include "library/Stamps.h"
+#include "package/PackageFileName.h"
 
 #include <QCoro/QCoroFuture>
 #include <QFileInfo>
@@ -22,12 +23,6 @@ QString fileKey(const QString &dirName, const QString &relativePath)
 Error missingFile(const QString &relativePath)
 {
     return Error(QStringLiteral("demo file missing: %1").arg(relativePath));
-}
-
-// The demo store also takes plain ZIP files.
-FileFilter packageFilter()
-{
-    return FileFilter{QStringLiteral("Kavira package"), {QStringLiteral("kavira"), QStringLiteral("zip")}};
 }
 
 QString notAvailable()
@@ -179,7 +174,9 @@ QCoro::Task<std::optional<PickedFile>> BrowserDemoPlatform::pickPackageFile()
 {
     if (!m_chooser)
         co_return std::nullopt;
-    const auto path = co_await m_chooser(packageFilter());
+    // named first: g++ 12 destroys a temporary of a co_await expression twice
+    FileFilter filter{kPackageFilterName, packageFileExtensions(PackageFileRule::KaviraOrZip)};
+    const auto path = co_await m_chooser(std::move(filter));
     if (!path || path->isEmpty())
         co_return std::nullopt;
     // Only the files the import installs are kept in memory, not the package.

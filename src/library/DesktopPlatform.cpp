@@ -7,6 +7,7 @@
 #include "library/Stamps.h"
 #include "package/EntryPath.h"
 #include "package/Json.h"
+#include "package/PackageFileName.h"
 
 namespace kavira {
 
@@ -15,8 +16,6 @@ namespace {
 const QString kNotOpen = QStringLiteral("The library is not open.");
 const QString kDatabaseName = QStringLiteral("library.db");
 const QString kPropertiesDir = QStringLiteral("properties");
-const QString kPackageFilterName = QStringLiteral("Kavira package");
-const QString kPackageExtension = QStringLiteral("kavira");
 const QString kFallbackPackageName = QStringLiteral("package.kavira");
 
 // The source URL is kept when the record carries none, and the collection is
@@ -343,7 +342,7 @@ QCoro::Task<QString> DesktopPlatform::fileUrl(QString dirName, QString relativeP
 
 QCoro::Task<std::optional<PickedFile>> DesktopPlatform::pickPackageFile()
 {
-    FileFilter filter{kPackageFilterName, QStringList{kPackageExtension}};
+    FileFilter filter{kPackageFilterName, packageFileExtensions(PackageFileRule::KaviraOnly)};
     const auto path = co_await m_host->pickFile(std::move(filter));
     if (!path)
         co_return std::nullopt;
@@ -366,11 +365,7 @@ Unsubscribe DesktopPlatform::onFileDrop(std::function<void(const QStringList &)>
     return m_host->subscribeDrops([callback = std::move(callback)](const DropEvent &event) {
         if (event.type != DropEvent::Type::Drop)
             return;
-        QStringList packages;
-        for (const QString &path : event.paths) {
-            if (path.toLower().endsWith(QStringLiteral(".kavira")))
-                packages.append(path);
-        }
+        const QStringList packages = packageFilePaths(event.paths, PackageFileRule::KaviraOnly);
         if (!packages.isEmpty())
             callback(packages);
     });

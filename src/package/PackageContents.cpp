@@ -21,19 +21,19 @@ LoadResult failure(QStringList errors)
 
 LoadResult loadPackageBlocking(const PackageSource &source)
 {
-    // 1. Verify.
+    // Nothing of a package is parsed before its files are known to be intact.
     VerificationResult verification = verifyPackageBlocking(source);
     if (!verification.ok())
         return failure(verification.errors);
     VerifiedPackage &package = *verification.package;
 
-    // 2. The entry file (verification guarantees it is in files).
+    // The project document (verification guarantees it is in files).
     const QString &entryFile = package.manifest.entryFile;
     std::optional<ProjectDocument> project = parseProjectDocument(parseDocumentBytes(entryFile, package.files.find(entryFile).value()));
     if (!project)
         return failure({QStringLiteral("project.json has an unsupported structure")});
 
-    // 3. The floor files, in order; the first failure ends the load.
+    // The floor documents, in the project's order; the first failure ends the load.
     QList<FloorDocument> floors;
     floors.reserve(project->floorFiles.size());
     for (const QString &path : std::as_const(project->floorFiles)) {

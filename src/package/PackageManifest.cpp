@@ -28,7 +28,8 @@ bool isSemverForm(QStringView text)
     return groups == 3 && digitsInGroup > 0;
 }
 
-// Collects the manifest's messages in the order of the Part's table.
+// Collects the manifest's messages, one per faulty field, in the order the
+// fields are checked.
 class ManifestChecker {
 public:
     explicit ManifestChecker(const Json &value) : m_value(value) {}

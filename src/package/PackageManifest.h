@@ -31,7 +31,9 @@ struct PackageManifest {
 };
 
 // validateManifest's result: a manifest, or the messages (without the
-// "manifest: " prefix that verifyPackage adds), in the Part's order.
+// "manifest: " prefix that verifyPackage adds), in the order of the fields in
+// PackageManifest; the format version's support is judged only when every
+// field is valid.
 struct ManifestValidation {
     std::optional<PackageManifest> manifest;
     QStringList errors;

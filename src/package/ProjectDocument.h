@@ -11,9 +11,9 @@
 namespace kavira {
 
 // The project document (the package's entry file, project.json).
-// Every record holds exactly the fields of the Part's tables: unlisted fields
+// Every record holds exactly the fields the format defines: unlisted fields
 // are dropped. "Text or null" fields and optional fields are std::optional; an
-// optional field that was absent stays empty (the Part does not accept null
+// optional field that was absent stays empty (the format does not accept null
 // for it, so the two never need telling apart).
 // Integers are read as doubles (as JSON numbers are) and held as qint64;
 // integral values beyond the qint64 range are held saturated.

@@ -31,7 +31,8 @@ VerificationResult failure(QStringList errors)
     return result;
 }
 
-// Step 7: an object whose keys and values are texts of at least one character.
+// The checksum list: an object whose keys and values are texts of at least
+// one character.
 std::optional<ChecksumList> readChecksumList(const std::string &text)
 {
     Json value;
@@ -120,12 +121,13 @@ void hashAll(const ZipArchive &archive, std::vector<Hashing> &jobs)
 
 VerificationResult verifyPackageBlocking(const PackageSource &source)
 {
-    // 1. Open the archive.
+    // Nothing else can be judged in a file that is not a ZIP archive.
     std::unique_ptr<ZipArchive> archive = ZipArchive::open(source);
     if (!archive)
         return failure({QStringLiteral("The file is not a valid .kavira package (broken archive)")});
 
-    // 2. Every file entry's path must be safe; directories are ignored.
+    // Every file entry's path must be safe before any entry is read;
+    // directories are never written, so their names do not matter.
     QStringList unsafe;
     for (const ZipArchive::Entry &entry : archive->entries()) {
         if (!entry.isDirectory && !isSafeEntryPath(entry.name))
@@ -134,13 +136,12 @@ VerificationResult verifyPackageBlocking(const PackageSource &source)
     if (!unsafe.isEmpty())
         return failure(unsafe);
 
-    // 3. manifest.json as text (a byte-order mark stays and fails step 4).
+    // manifest.json as text (a byte-order mark stays and fails the parse).
     const ZipArchive::Entry *manifestEntry = archive->findFile(kManifestName);
     const std::string manifestText = manifestEntry ? archive->readText(*manifestEntry) : std::string();
     if (manifestText.empty())
         return failure({QStringLiteral("manifest.json is missing")});
 
-    // 4. Parse it.
     Json manifestValue;
     try {
         manifestValue = parseJson(manifestText);
@@ -148,7 +149,8 @@ VerificationResult verifyPackageBlocking(const PackageSource &source)
         return failure({QStringLiteral("manifest.json is not valid JSON")});
     }
 
-    // 5. Validate it.
+    // Every field's message at once, each prefixed so the user knows the
+    // manifest is meant.
     ManifestValidation validation = validateManifest(manifestValue);
     if (!validation.ok()) {
         QStringList errors;
@@ -158,18 +160,17 @@ VerificationResult verifyPackageBlocking(const PackageSource &source)
     }
     const PackageManifest &manifest = *validation.manifest;
 
-    // 6. checksums.json as text.
+    // The checksum list, which the files are judged against.
     const ZipArchive::Entry *checksumsEntry = archive->findFile(kChecksumsName);
     const std::string checksumsText = checksumsEntry ? archive->readText(*checksumsEntry) : std::string();
     if (checksumsText.empty())
         return failure({QStringLiteral("checksums.json is missing")});
 
-    // 7. Parse and check it.
     std::optional<ChecksumList> checksums = readChecksumList(checksumsText);
     if (!checksums)
         return failure({QStringLiteral("checksums.json is invalid")});
 
-    // 8. Every listed file, in list order: hashed on every core, straight
+    // Every listed file, in list order: hashed on every core, straight
     // from the package, nothing of it kept; the first entry in list order
     // that cannot be read ends verification, as it would one by one.
     std::vector<Hashing> jobs;
@@ -196,7 +197,8 @@ VerificationResult verifyPackageBlocking(const PackageSource &source)
             passed.insert(job.listed->path, job.entry);
     }
 
-    // 9. Every file the list does not cover, in archive order.
+    // Every file the list does not cover, in archive order: an unlisted file
+    // would be installed unchecked.
     for (const ZipArchive::Entry &entry : archive->entries()) {
         if (entry.isDirectory || entry.name == kManifestName || entry.name == kChecksumsName)
             continue;
@@ -204,17 +206,18 @@ VerificationResult verifyPackageBlocking(const PackageSource &source)
             notes << QStringLiteral("unexpected file not covered by checksums: %1").arg(entry.name);
     }
 
-    // 10. The entry file must have passed.
+    // Without a verified entry file there is no tour to load.
     if (!passed.contains(manifest.entryFile))
         notes << QStringLiteral("entry file is missing or failed verification: %1").arg(manifest.entryFile);
 
-    // 11. The count.
+    // The manifest's count guards against a list that lost entries.
     if (manifest.assetCount != checksums->size())
         notes << QStringLiteral("manifest assetCount (%1) does not match checksums (%2)")
                      .arg(manifest.assetCount)
                      .arg(checksums->size());
 
-    // 12.
+    // The file problems are collected, not stopped at, so that one attempt
+    // shows the publisher everything that is wrong.
     if (!notes.isEmpty())
         return failure(notes);
     PackageFiles files(std::move(archive));

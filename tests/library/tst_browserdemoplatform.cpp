@@ -236,7 +236,7 @@ private slots:
     {
         BrowserDemoPlatform demo;
         for (int i = 0; i < 250; ++i) {
-            for (const QString project : {QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p3")})
+            for (const QString &project : {QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p3")})
                 await(demo.saveEvent(NewViewEvent{project, QStringLiteral("s"), QStringLiteral("position-enter"),
                                                   QString::number(i), std::nullopt, std::nullopt}));
         }

@@ -1,6 +1,6 @@
-// verifyPackage's twelve steps and loadPackage's four on whole
-// packages built in code. Every message of the Part appears here exactly as
-// written, and each stop is shown to end the checks before the later steps.
+// verifyPackage and loadPackage on whole packages built in code. Every
+// message of the package format appears here exactly as written, and each
+// check that stops verification is shown to end it before the later checks.
 
 #include "core/Error.h"
 #include "package/PackageContents.h"
@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(loaded.contents->files, verified.package->files);
     }
 
-    // Step 1.
+    // A file that is no ZIP archive.
     void brokenArchive_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(loadErrors(bytes), QStringList{kBroken});
     }
 
-    // Step 2 stops before the manifest is even looked at.
+    // Unsafe entry paths stop verification before the manifest is even looked at.
     void unsafePathsStopEverything()
     {
         ZipBuilder zip; // no manifest at all
@@ -146,7 +146,6 @@ private slots:
         QVERIFY(verifyPackageBlocking(zip.build()).ok());
     }
 
-    // Step 3.
     void manifestMissing_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -171,7 +170,6 @@ private slots:
         QCOMPARE(verifyErrors(bytes), QStringList{"manifest.json is missing"});
     }
 
-    // Step 4.
     void manifestNotJson_data()
     {
         QTest::addColumn<QByteArray>("text");
@@ -189,7 +187,6 @@ private slots:
         QCOMPARE(verifyErrors(builder.build()), QStringList{"manifest.json is not valid JSON"});
     }
 
-    // Step 5.
     void manifestInvalid_data()
     {
         QTest::addColumn<QByteArray>("text");
@@ -250,7 +247,6 @@ private slots:
         QCOMPARE(loaded.contents->project.project.version, 3);
     }
 
-    // Steps 6 and 7.
     void checksumList_data()
     {
         QTest::addColumn<bool>("include");
@@ -287,7 +283,8 @@ private slots:
         QCOMPARE(verifyErrors(builder.build()), QStringList{"entry file is missing or failed verification: project.json"});
     }
 
-    // Steps 8 to 11 and their order: the example of the Part.
+    // The file problems, all of them, in their order: listed files in list
+    // order, then unlisted files, then the entry file, then the count.
     void listOrderExample()
     {
         QCOMPARE(verifyErrors(listOrderPackage(3).build()),
@@ -404,40 +401,40 @@ private slots:
         QVERIFY(verifyPackageBlocking(zip.build()).ok());
     }
 
-    // The stops: each case breaks its own step and every later one; only the
-    // earliest step speaks.
+    // The stops: each case breaks its own check and every later one; only the
+    // earliest check speaks.
     void stopsComeInOrder_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("errors");
 
-        PackageBuilder everythingWrong = listOrderPackage(9); // steps 8-11 broken
-        everythingWrong.checksumsText = QByteArray("[]");     // step 7
-        everythingWrong.setManifestField(QStringLiteral("projectVersion"), 0); // step 5
-        QTest::newRow("5 before 7") << everythingWrong.build() << QStringList{"manifest: projectVersion: Number must be greater than 0"};
+        PackageBuilder everythingWrong = listOrderPackage(9); // every file check fails
+        everythingWrong.checksumsText = QByteArray("[]");     // an invalid checksum list
+        everythingWrong.setManifestField(QStringLiteral("projectVersion"), 0); // an invalid manifest field
+        QTest::newRow("manifest fields before the checksum list") << everythingWrong.build() << QStringList{"manifest: projectVersion: Number must be greater than 0"};
 
         PackageBuilder noManifest = everythingWrong;
         noManifest.includeManifest = false;
-        QTest::newRow("3 before 7") << noManifest.build() << QStringList{"manifest.json is missing"};
+        QTest::newRow("missing manifest before the checksum list") << noManifest.build() << QStringList{"manifest.json is missing"};
 
         ZipBuilder unsafe = noManifest.zip();
         unsafe.fileWithRawName("a/../../b/./c//d", "x"); // normalises to b/c/d: safe
         unsafe.fileWithRawName("a\\b", "x");      // a backslash alone is no unsafe segment
         unsafe.fileWithRawName("a\\..\\b", "x");
-        QTest::newRow("2 before 3") << unsafe.build() << QStringList{"unsafe path in package: \"a\\..\\b\""};
+        QTest::newRow("unsafe paths before the manifest") << unsafe.build() << QStringList{"unsafe path in package: \"a\\..\\b\""};
 
         ZipBuilder broken = unsafe;
         broken.fileWithMethod(QStringLiteral("x.bz2"), "BZh", 12);
-        QTest::newRow("1 before 2") << broken.build() << QStringList{kBroken};
+        QTest::newRow("broken archive before unsafe paths") << broken.build() << QStringList{kBroken};
 
         PackageBuilder listInvalid = listOrderPackage(9);
         listInvalid.checksumsText = QByteArray("{\"a\": 1}");
-        QTest::newRow("7 before 8") << listInvalid.build() << QStringList{"checksums.json is invalid"};
+        QTest::newRow("invalid checksum list before the files") << listInvalid.build() << QStringList{"checksums.json is invalid"};
 
         PackageBuilder unsupported = listOrderPackage(9);
         unsupported.setManifestField(QStringLiteral("formatVersion"), "1.2.0");
         unsupported.includeChecksums = false;
-        QTest::newRow("5 before 6")
+        QTest::newRow("format version before a missing checksum list")
             << unsupported.build() << QStringList{"manifest: unsupported format version 1.2.0 (viewer supports up to 1.1.0)"};
     }
 
@@ -449,7 +446,8 @@ private slots:
         QCOMPARE(loadErrors(bytes), errors);
     }
 
-    // Errors that are not messages, at steps 3, 6 and 8 of verification.
+    // Errors that are not messages: an entry that cannot be inflated, be it the
+    // manifest or a listed file.
     void uninflatableEntriesAreErrors_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -549,7 +547,7 @@ private slots:
         }
     }
 
-    // loadPackage steps 2 and 3.
+    // loadPackage's project and floor documents.
     void projectDocument()
     {
         PackageBuilder builder = PackageBuilder::validTour();
@@ -624,7 +622,7 @@ private slots:
         QVERIFY(errorOf(floor.build()).startsWith(QLatin1String("floors/ground.json: parse error")));
     }
 
-    // Loading: verification first (step 1), then the entry file (2), then the floors in order (3).
+    // Loading: verification first, then the entry file, then the floors in order.
     void loadingStepsComeInOrder()
     {
         Json badProject = validProjectJson();

@@ -6,12 +6,12 @@
 #include "acquisition/FetchPackageInfo.h"
 #include "acquisition/UpdateCheck.h"
 #include "core/Error.h"
-#include "i18n/FormatSize.h"
+#include "i18n/LibraryStrings.h"
+#include "i18n/ShownText.h"
+#include "i18n/VersionLine.h"
 #include "library/DesktopPlatform.h"
 
 #include <QCommandLineParser>
-#include <QDateTime>
-#include <QLocale>
 
 namespace kavira::cli {
 
@@ -35,28 +35,12 @@ const char kUsage[] =
     "Exit status: 0 checked (either state), 1 not installed or no source URL,\n"
     "2 wrong usage or the check failed (\"error: {message}\").";
 
-// The date of a timestamp in the user's short format; a text that is no
-// timestamp is shown as it stands.
-QString shortDate(const QString &timestamp)
+// The line of the update dialog in English, for the terminal.
+QString plainVersionLine(const PackageVersionInfo &version, qint64 installedVersion)
 {
-    const QDateTime time = QDateTime::fromString(timestamp, Qt::ISODateWithMs);
-    if (!time.isValid())
-        return timestamp;
-    return QLocale::system().toString(time.toLocalTime().date(), QLocale::ShortFormat);
-}
-
-QString versionLine(const PackageVersionInfo &version, qint64 installedVersion)
-{
-    QStringList parts{QStringLiteral("v%1").arg(version.version)};
-    if (version.publishedAt && !version.publishedAt->isEmpty())
-        parts << shortDate(*version.publishedAt);
-    if (version.assetCount)
-        parts << QStringLiteral("%1 files").arg(*version.assetCount);
-    if (version.fileSize)
-        parts << formatSize(*version.fileSize);
-    if (version.version == installedVersion)
-        parts << QStringLiteral("installed");
-    return parts.join(QStringLiteral(" · "));
+    return withoutIsolates(versionLine({version.version, version.publishedAt, version.assetCount, version.fileSize,
+                                        version.version == installedVersion},
+                                       libraryStrings(u"en")));
 }
 
 Json nullableNumber(const std::optional<qint64> &value)
@@ -129,7 +113,7 @@ QCoro::Task<int> checkUpdateCommand(QStringList args)
     else
         printOut(QStringLiteral("up to date (v%1)").arg(record->version));
     for (const PackageVersionInfo &version : info.versions)
-        printOut(QStringLiteral("  ") + versionLine(version, record->version));
+        printOut(QStringLiteral("  ") + plainVersionLine(version, record->version));
     co_return 0;
 }
 

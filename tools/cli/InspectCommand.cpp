@@ -10,6 +10,7 @@
 #include "library/BrowserDemoPlatform.h"
 #include "library/DesktopPlatform.h"
 #include "package/Json.h"
+#include "package/PackageFileName.h"
 #include "viewer/tour/LoadTour.h"
 #include "viewer/tour/NavigationArrow.h"
 #include "viewer/tour/TourGeometry.h"
@@ -53,7 +54,7 @@ const char kUsage[] =
 
 bool namesPackageFile(const QString &argument)
 {
-    return QFileInfo(argument).isFile() || argument.endsWith(QLatin1String(".kavira"), Qt::CaseInsensitive);
+    return QFileInfo(argument).isFile() || isPackageFileName(argument, PackageFileRule::KaviraOnly);
 }
 
 // The tour as the viewer sees it, and what a publisher should fix.
