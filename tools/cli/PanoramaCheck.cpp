@@ -2,7 +2,7 @@
 
 #include "core/Error.h"
 #include "library/StoredFile.h"
-#include "viewer/geometry/TourGeometry.h"
+#include "viewer/tour/TourGeometry.h"
 #include "ui/ImageDecodingLimit.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewer/geometry/TourData.h"
+#include "viewer/tour/TourData.h"
 
 #include <QCoro/QCoroTask>
 #include <QStringList>
