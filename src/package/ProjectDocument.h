@@ -100,10 +100,10 @@ struct BrandingSettings {
 
 // Each switch is optional; only an explicit false turns its element off.
 struct DisplayOptions {
-    std::optional<bool> miniMap;
-    std::optional<bool> facts;
-    std::optional<bool> leadForm;
-    std::optional<bool> contact;
+    std::optional<bool> miniMap = std::nullopt;
+    std::optional<bool> facts = std::nullopt;
+    std::optional<bool> leadForm = std::nullopt;
+    std::optional<bool> contact = std::nullopt;
 
     bool showsMiniMap() const { return miniMap.value_or(true); }
     bool showsFacts() const { return facts.value_or(true); }

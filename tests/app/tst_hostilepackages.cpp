@@ -323,7 +323,7 @@ void HostilePackagesTest::longTextsKeepTheirPlace_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("which");
-    for (const QString locale : {QStringLiteral("en"), QStringLiteral("he")}) {
+    for (const QString &locale : {QStringLiteral("en"), QStringLiteral("he")}) {
         QTest::addRow("project name of 1 MB, %s", qPrintable(locale)) << locale << "name";
         QTest::addRow("hotspot title of 500 characters, %s", qPrintable(locale)) << locale << "long title";
     }

@@ -307,8 +307,8 @@ private slots:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("name");
-        for (const QString locale : {QStringLiteral("en"), QStringLiteral("he")}) {
-            for (const QString name : {QStringLiteral("Harbour Loft"), QStringLiteral("14 Cedar Lane"),
+        for (const QString &locale : {QStringLiteral("en"), QStringLiteral("he")}) {
+            for (const QString &name : {QStringLiteral("Harbour Loft"), QStringLiteral("14 Cedar Lane"),
                                        QStringLiteral("דירה בים"), QStringLiteral("Villa דירה 7")}) {
                 QTest::addRow("%s, %s", qPrintable(locale), qPrintable(name)) << locale << name;
             }
