@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(shownText(findItem(dialog, QStringLiteral("modalTitle"))), title);
         QCOMPARE(shownText(findItem(dialog, QStringLiteral("replaceBody"))), body);
         QCOMPARE(accessibleRole(dialog), QAccessible::Dialog);
-        QCOMPARE(accessibleName(dialog), title);
+        QCOMPARE(readable(accessibleName(dialog)), title);
 
         QVERIFY(closeBy(screen, QStringLiteral("replaceConfirmation"), way, way));
         QTRY_VERIFY(!shown(screen, QStringLiteral("replaceConfirmation")));
@@ -240,7 +240,7 @@ private slots:
         const QString title = hebrew ? QStringLiteral("אוסף עבור \"Harbour Loft\"")
                                      : QStringLiteral("Collection for \"Harbour Loft\"");
         QCOMPARE(shownText(findItem(dialog, QStringLiteral("modalTitle"))), title);
-        QCOMPARE(accessibleName(dialog), title);
+        QCOMPARE(readable(accessibleName(dialog)), title);
         QCOMPARE(shownText(findItem(dialog, QStringLiteral("collectionHelp"))),
                  hebrew ? QStringLiteral("הקלידו שם אוסף (למשל \"השכרה\", \"לקוח ברל\") או בחרו אוסף קיים. השאירו ריק כדי להסיר.")
                         : QStringLiteral("Type a collection name (e.g. \"Rentals\", \"Client Brell\") or pick an existing one. "
@@ -248,7 +248,7 @@ private slots:
         QQuickItem *field = findItem(dialog, QStringLiteral("collectionField"));
         QCOMPARE(field->property("text").toString(), before);
         QTRY_VERIFY(field->hasActiveFocus());
-        QCOMPARE(accessibleName(field), hebrew ? QStringLiteral("שם האוסף") : QStringLiteral("Collection name"));
+        QCOMPARE(readable(accessibleName(field)), hebrew ? QStringLiteral("שם האוסף") : QStringLiteral("Collection name"));
 
         // typed over what the field held
         QTest::keyClick(screen.window, Qt::Key_A, Qt::ControlModifier);
@@ -390,7 +390,7 @@ private slots:
         const bool hebrew = locale == QLatin1String("he");
         const QString title = hebrew ? QStringLiteral("להסיר מהמכשיר הזה?") : QStringLiteral("Remove from this device?");
         QCOMPARE(shownText(findItem(dialog, QStringLiteral("modalTitle"))), title);
-        QCOMPARE(accessibleName(dialog), title);
+        QCOMPARE(readable(accessibleName(dialog)), title);
         QCOMPARE(shownText(findItem(dialog, QStringLiteral("removalBody"))),
                  hebrew ? QStringLiteral("\"Harbour Loft\" והקבצים האופליין שלו יוסרו מהמחשב הזה. קובץ ה-.kavira המקורי לא יימחק.")
                         : QStringLiteral("\"Harbour Loft\" and its offline files will be removed from this computer. "
@@ -496,7 +496,7 @@ private slots:
         QCOMPARE(screen.text(QStringLiteral("slideCounter")), QStringLiteral("1 / 3"));
         QCOMPARE(screen.text(QStringLiteral("slideName")), QStringLiteral("Third"));
         const bool hebrew = locale == QLatin1String("he");
-        QCOMPARE(accessibleName(screen.item(QStringLiteral("presentationView"))),
+        QCOMPARE(readable(accessibleName(screen.item(QStringLiteral("presentationView")))),
                  hebrew ? QStringLiteral("מצגת: Third") : QStringLiteral("Presentation: Third"));
         QCOMPARE(screen.text(QStringLiteral("slideCaption")),
                  hebrew ? QStringLiteral("קומה אחת · 2 עמדות — לחצו על התמונה או הקישו Enter כדי לפתוח את הסיור")
@@ -516,7 +516,7 @@ private slots:
         QQuickItem *next = screen.item(QStringLiteral("nextPropertyButton"));
         QVERIFY(QQuickTest::qWaitForPolish(screen.window));
         QCOMPARE(sceneX(previous) > sceneX(next), hebrew);
-        QCOMPARE(accessibleName(previous), hebrew ? QStringLiteral("הנכס הקודם") : QStringLiteral("Previous property"));
+        QCOMPARE(readable(accessibleName(previous)), hebrew ? QStringLiteral("הנכס הקודם") : QStringLiteral("Previous property"));
         QVERIFY(screen.click(previous));
         QTRY_COMPARE(screen.text(QStringLiteral("slideName")), QStringLiteral("Third"));
         QVERIFY(screen.click(next));

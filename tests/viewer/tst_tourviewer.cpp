@@ -519,18 +519,18 @@ void TestTourViewer::mapModesThroughTheirControls()
     if (mapButton->isVisible()) {
         QCOMPARE(sceneRect(mapButton).bottomRight(), QPointF(window.width() - 12, window.height() - 40 - 12));
         QCOMPARE(mapButton->property("text").toString(), QStringLiteral("🗺 Map"));
-        QCOMPARE(accessibleName(const_cast<QQuickItem *>(mapButton)), QStringLiteral("Show map"));
+        QCOMPARE(readable(accessibleName(const_cast<QQuickItem *>(mapButton))), QStringLiteral("Show map"));
     }
     QStringList shownButtons;
     for (QQuickItem *layer : {const_cast<QQuickItem *>(panel), const_cast<QQuickItem *>(fullscreen)}) {
         if (!layer->isVisible())
             continue;
-        QCOMPARE(accessibleName(layer), QStringLiteral("Tour map"));
+        QCOMPARE(readable(accessibleName(layer)), QStringLiteral("Tour map"));
         for (const QString &name : {QStringLiteral("mapSizeButton"), QStringLiteral("mapFullscreenButton"),
                                     QStringLiteral("mapCloseButton")}) {
             QQuickItem *button = findItem(layer, name);
             if (button->isVisible())
-                shownButtons << QStringLiteral("%1 %2 %3").arg(button->property("glyph").toString(), accessibleName(button),
+                shownButtons << QStringLiteral("%1 %2 %3").arg(button->property("glyph").toString(), readable(accessibleName(button)),
                                                                button->property("tip").toString());
         }
     }
@@ -680,7 +680,7 @@ void TestTourViewer::dotsStandOnTheirPoints()
         const QRectF area = sceneRect(hit);
         QCOMPARE(area.size(), QSizeF(34, 34));
         QCOMPARE(area.center(), QPointF(plan.left() + position.x * plan.width(), plan.top() + position.y * plan.height()));
-        QCOMPARE(accessibleName(const_cast<QQuickItem *>(hit)), QStringLiteral("Go to ") + position.name);
+        QCOMPARE(readable(accessibleName(const_cast<QQuickItem *>(hit))), QStringLiteral("Go to ") + position.name);
         const QQuickItem *dot = findItem(frame, QStringLiteral("mapDotMarker:") + id);
         QCOMPARE(dot->width(), id == QLatin1String("hall") ? 16.0 : 12.0);
         QCOMPARE(sceneRect(dot).center(), area.center());
