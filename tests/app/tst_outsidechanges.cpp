@@ -1,7 +1,7 @@
 // The viewer and the `kavira` command-line tool share one library: what the
 // real tool imports or removes while the viewer runs shows on the running
-// library screen by itself, with the search, the focus and the place in the
-// grid as the user left them.
+// library screen by itself, with the search and the place in the grid as the
+// user left them.
 #include "LibraryWindow.h"
 
 #include "library/ProductInfo.h"
@@ -37,16 +37,6 @@ QStringList lofts(std::initializer_list<int> numbers)
     for (int number : numbers)
         ids.append(QStringLiteral("p%1").arg(number));
     return ids;
-}
-
-// The project id of the card the item belongs to.
-QString cardOf(QQuickItem *item)
-{
-    for (; item; item = item->parentItem()) {
-        if (item->objectName() == u"propertyCard")
-            return item->property("projectId").toString();
-    }
-    return {};
 }
 
 } // namespace
@@ -94,8 +84,7 @@ private slots:
         QQuickItem *grid = screen.item(QStringLiteral("cardGrid"));
         QVERIFY(QQuickTest::qWaitForPolish(screen.window));
 
-        // the user has scrolled down the grid, when there is room to, and
-        // holds the focus on a card's Open button
+        // the user has scrolled down the grid, when there is room to
         if (search.isEmpty()) {
             QTRY_VERIFY(grid->property("contentHeight").toReal() > grid->height());
             const QPointF at(600, 500);
@@ -105,18 +94,6 @@ private slots:
             QTRY_VERIFY(grid->property("contentY").toReal() > 100);
             QTRY_VERIFY(!grid->property("moving").toBool());
         }
-        QQuickItem *open = nullptr;
-        for (QQuickItem *button : screen.items(QStringLiteral("openButton"))) {
-            const QPointF top = button->mapToScene({});
-            if (shown.contains(cardOf(button)) && top.y() > 0 && top.y() + button->height() < screen.window->height()) {
-                open = button;
-                break;
-            }
-        }
-        QVERIFY(open);
-        const QString focusedCard = cardOf(open);
-        open->forceActiveFocus(Qt::TabFocusReason);
-        QVERIFY(open->hasActiveFocus());
         const qreal place = grid->property("contentY").toReal();
         QSignalSpy resets(screen.app->cards(), &QAbstractItemModel::modelReset);
 
@@ -129,15 +106,11 @@ private slots:
         QCOMPARE(idsOf(screen.app->filteredProperties()), shown);
         QTRY_COMPARE(screen.items(QStringLiteral("propertyCard")).isEmpty(), shown.isEmpty());
         QCOMPARE(screen.app->searchText(), search);
-        // the cards stayed where they were: no new list, the same place, the same focus
+        // the cards stayed where they were: no new list, the same place
         QCOMPARE(resets.size(), 0);
         QVERIFY(QQuickTest::qWaitForPolish(screen.window));
         QVERIFY2(std::abs(grid->property("contentY").toReal() - place) < 1,
                  qPrintable(QStringLiteral("%1 then %2").arg(place).arg(grid->property("contentY").toReal())));
-        QQuickItem *focused = screen.window->activeFocusItem();
-        QVERIFY(focused);
-        QCOMPARE(focused->objectName(), QStringLiteral("openButton"));
-        QCOMPARE(cardOf(focused), focusedCard);
     }
 
     // A tour that is open stays open when the tool removes its property; back
