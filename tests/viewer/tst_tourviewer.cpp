@@ -366,7 +366,9 @@ void TestTourViewer::failedPanoramaCostsOnlyItsPosition()
     QQuickItem *overlay = harness.item(QStringLiteral("errorOverlay"));
     QVERIFY(overlay && overlay->isVisible());
     QCOMPARE(readable(overlay->property("text").toString()), message);
-    QCOMPARE(readable(harness.item(QStringLiteral("errorPosition"))->property("text").toString()), failed.name);
+    const QQuickItem *named = harness.item(QStringLiteral("errorPosition"));
+    QVERIFY(named && named->isVisible());
+    QCOMPARE(readable(named->property("text").toString()), failed.name);
     QCOMPARE(accessibleName(overlay), message + u' ' + failed.name);
     // over the panorama area alone, under the mini-map, the markers and the branding
     QVERIFY(view->isAncestorOf(overlay));

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
+#include <QLoggingCategory>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
@@ -80,6 +81,8 @@ QCoro::Task<QStringList> undecodablePanoramas(TourData data)
     if (shown.isEmpty())
         co_return QStringList();
     limitImageDecoding();
+    // the decoders' own warnings about a broken file would only repeat the problem
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio*=false"));
     QFuture<QString> checking = QtConcurrent::mapped(shown, problemOf);
     co_await qCoro(checking).waitForFinished();
     QStringList problems = checking.results();

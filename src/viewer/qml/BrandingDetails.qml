@@ -15,6 +15,9 @@ ColumnLayout {
     readonly property color descriptionColour: Theme.softText
     readonly property int logoHeight: 44
     readonly property int logoMaxWidth: 140
+    // a multiple of the font size, set in pixels: Qt's proportional line
+    // height multiplies the font's natural height, about 1.4 times the size
+    readonly property real descriptionLineHeight: 1.6
 
     spacing: 0
 
@@ -100,7 +103,8 @@ ColumnLayout {
         wrapMode: Text.Wrap
         color: details.descriptionColour
         font.pixelSize: Theme.textSize
-        lineHeight: 1.6
+        lineHeightMode: Text.FixedHeight
+        lineHeight: font.pixelSize * details.descriptionLineHeight
     }
 
     Flow {

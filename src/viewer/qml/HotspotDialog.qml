@@ -30,6 +30,11 @@ Item {
     readonly property color descriptionColour: Theme.softText
     readonly property color linkBackground: Theme.highlight
     readonly property int imageRadius: Theme.controlRadius
+    // Line heights as multiples of the font size, set in pixels: Qt's
+    // proportional line height multiplies the font's natural height, which
+    // is itself about 1.4 times the size.
+    readonly property real titleLineHeight: 1.3
+    readonly property real textLineHeight: 1.6
 
     signal close()
 
@@ -64,33 +69,49 @@ Item {
             Layout.fillWidth: true
             spacing: 12
 
-            Text {
-                objectName: "hotspotIcon"
-                visible: hotspotModel.icon !== ""
-                Layout.alignment: Qt.AlignTop
-                // the icon and a space before the title
-                text: hotspotModel.icon + " "
-                textFormat: Text.PlainText
-                font.family: "Noto Color Emoji"
-                font.pixelSize: Theme.headingSize
-                lineHeight: 1.3
-                Accessible.ignored: true
-            }
-            Text {
-                objectName: "hotspotTitle"
+            // The icon stands before the title as a word of its heading would:
+            // a space apart, on the title's baseline.
+            Item {
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
-                text: TextRule.name(hotspotModel.title, LayoutMirroring.enabled)
-                textFormat: Text.PlainText
-                // the start side of the page, whatever the text's own direction
-                horizontalAlignment: Text.AlignLeft
-                wrapMode: Text.Wrap
-                color: dialog.titleColour
-                font.pixelSize: Theme.headingSize
-                font.weight: Font.Bold
-                lineHeight: 1.3
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
+                implicitHeight: title.implicitHeight
+
+                Text {
+                    id: icon
+                    objectName: "hotspotIcon"
+                    visible: hotspotModel.icon !== ""
+                    anchors.left: parent.left
+                    anchors.baseline: title.baseline
+                    text: hotspotModel.icon
+                    textFormat: Text.PlainText
+                    font.family: "Noto Color Emoji"
+                    font.pixelSize: Theme.headingSize
+                    Accessible.ignored: true
+                }
+                Text {
+                    id: title
+                    objectName: "hotspotTitle"
+                    anchors.left: hotspotModel.icon !== "" ? icon.right : parent.left
+                    anchors.leftMargin: hotspotModel.icon !== "" ? titleMetrics.advanceWidth(" ") : 0
+                    anchors.right: parent.right
+                    text: TextRule.name(hotspotModel.title, LayoutMirroring.enabled)
+                    textFormat: Text.PlainText
+                    // the start side of the page, whatever the text's own direction
+                    horizontalAlignment: Text.AlignLeft
+                    wrapMode: Text.Wrap
+                    color: dialog.titleColour
+                    font.pixelSize: Theme.headingSize
+                    font.weight: Font.Bold
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: font.pixelSize * dialog.titleLineHeight
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+
+                    FontMetrics {
+                        id: titleMetrics
+                        font: title.font
+                    }
+                }
             }
             CloseButton {
                 objectName: "hotspotClose"
@@ -112,7 +133,8 @@ Item {
             wrapMode: Text.Wrap
             color: dialog.descriptionColour
             font.pixelSize: Theme.textSize
-            lineHeight: 1.6
+            lineHeightMode: Text.FixedHeight
+            lineHeight: font.pixelSize * dialog.textLineHeight
         }
 
         Image {

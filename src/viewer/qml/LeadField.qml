@@ -79,39 +79,57 @@ Column {
         }
     }
 
+    // The box keeps its lines and the text scrolls inside it: it follows
+    // the caret and takes the wheel, so nothing typed goes out of sight.
     Component {
         id: areaComponent
 
-        TextArea {
-            id: area
-            objectName: field.objectName + "Input"
-            height: field.lines * fontMetrics.height + topPadding + bottomPadding
-            text: field.text
-            wrapMode: TextEdit.Wrap
-            leftPadding: 10
-            rightPadding: 10
-            topPadding: 8
-            bottomPadding: 8
-            color: field.textColour
-            font.pixelSize: field.fontSize
-            Accessible.name: field.caption
-            background: Rectangle {
-                radius: Theme.compactControlRadius
-                color: field.fieldColour
-                border.width: 1
-                border.color: area.activeFocus ? field.focusColour : field.borderColour
+        Item {
+            height: field.lines * fontMetrics.height + area.topPadding + area.bottomPadding
+
+            Flickable {
+                objectName: field.objectName + "Box"
+                anchors.fill: parent
+                clip: true
+                contentWidth: width
+                flickableDirection: Flickable.VerticalFlick
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+
+                // its background stands still behind the text, the size of the box
+                TextArea.flickable: TextArea {
+                    id: area
+                    objectName: field.objectName + "Input"
+                    text: field.text
+                    wrapMode: TextEdit.Wrap
+                    leftPadding: 10
+                    rightPadding: 10
+                    topPadding: 8
+                    bottomPadding: 8
+                    color: field.textColour
+                    font.pixelSize: field.fontSize
+                    Accessible.name: field.caption
+                    background: Rectangle {
+                        radius: Theme.compactControlRadius
+                        color: field.fieldColour
+                        border.width: 1
+                        border.color: area.activeFocus ? field.focusColour : field.borderColour
+                    }
+                    onTextChanged: if (text !== field.text) field.edited(text)
+                }
             }
 
+            // outside the box, which clips what scrolls in it
             FocusRing {
+                control: area
                 controlRadius: Theme.compactControlRadius
             }
-            onTextChanged: if (text !== field.text) field.edited(text)
-
-            FontMetrics {
-                id: fontMetrics
-                font: area.font
-            }
         }
+    }
+
+    FontMetrics {
+        id: fontMetrics
+        font.pixelSize: field.fontSize
     }
 
     Text {

@@ -1,5 +1,7 @@
 #include "viewer/renderer/MarkerModel.h"
 
+#include "viewer/renderer/MarkerGlyphs.h"
+
 #include <cmath>
 
 namespace kavira {
@@ -22,14 +24,17 @@ QVariant MarkerModel::data(const QModelIndex &index, int role) const
     case ArrowRole: return marker.content.style == MarkerContent::Style::Arrow;
     case AnchorRole: return anchor.value_or(QPointF());
     case ShownRole: return anchor.has_value();
+    // an arrow's glyph is white on blue
+    case DarkGlyphRole:
+        return marker.content.style == MarkerContent::Style::Hotspot && isDarkGlyph(marker.content.glyph);
     default: return {};
     }
 }
 
 QHash<int, QByteArray> MarkerModel::roleNames() const
 {
-    return {{IdRole, "markerId"}, {GlyphRole, "glyph"},   {LabelRole, "label"},
-            {ArrowRole, "arrow"}, {AnchorRole, "anchor"}, {ShownRole, "shown"}};
+    return {{IdRole, "markerId"}, {GlyphRole, "glyph"},   {LabelRole, "label"},         {ArrowRole, "arrow"},
+            {AnchorRole, "anchor"},  {ShownRole, "shown"}, {DarkGlyphRole, "darkGlyph"}};
 }
 
 void MarkerModel::setMarkers(const QList<PanoramaMarker> &markers)

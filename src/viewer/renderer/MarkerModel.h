@@ -27,7 +27,7 @@ class MarkerModel : public QAbstractListModel {
     QML_UNCREATABLE("The panorama view owns its markers.")
     Q_PROPERTY(QRectF coveredArea READ coveredArea WRITE setCoveredArea NOTIFY coveredAreaChanged)
 public:
-    enum Role { IdRole = Qt::UserRole + 1, GlyphRole, LabelRole, ArrowRole, AnchorRole, ShownRole };
+    enum Role { IdRole = Qt::UserRole + 1, GlyphRole, LabelRole, ArrowRole, AnchorRole, ShownRole, DarkGlyphRole };
 
     using QAbstractListModel::QAbstractListModel;
 

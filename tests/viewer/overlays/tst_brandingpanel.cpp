@@ -16,6 +16,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
+
 using namespace kavira;
 using namespace kavira::testing;
 using kavira::test::channelDistance;
@@ -276,6 +278,11 @@ void TestBrandingPanel::detailsDialog()
     QQuickItem *description = scene.item(QStringLiteral("detailsDescription"));
     QCOMPARE(kavira::test::readable(description->property("text").toString()), *inputs.branding->marketingDescription);
     QCOMPARE(description->property("lineCount").toInt(), 3);
+    // lines 1.6 times the font size apart, as the blank one shows too
+    const double fontSize = description->property("font").value<QFont>().pixelSize();
+    QCOMPARE(fontSize, 14.0);
+    QVERIFY2(std::abs(description->property("contentHeight").toDouble() / 3 - 1.6 * fontSize) < 0.5,
+             qPrintable(QString::number(description->property("contentHeight").toDouble() / 3)));
 
     QQuickItem *close = scene.item(QStringLiteral("dialogClose"));
     QQuickItem *card = scene.item(QStringLiteral("modalPanel"));

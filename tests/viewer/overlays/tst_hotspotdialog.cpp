@@ -18,6 +18,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
+
 using namespace kavira;
 using namespace kavira::testing;
 using kavira::test::channelDistance;
@@ -69,6 +71,8 @@ private slots:
     void headerAndDescriptionAsTyped();
     void headerFollowsTheLanguage_data();
     void headerFollowsTheLanguage();
+    void headingSetAsText_data();
+    void headingSetAsText();
     void cardSizes_data();
     void cardSizes();
     void closing_data();
@@ -184,7 +188,7 @@ void TestHotspotDialog::headerAndDescriptionAsTyped()
     QCOMPARE(kavira::test::readable(title->property("text").toString()), hotspot.title);
     QCOMPARE(title->property("textFormat").toInt(), int(Qt::PlainText));
     QVERIFY(icon->isVisible());
-    QCOMPARE(icon->property("text").toString(), QStringLiteral("🛁 "));
+    QCOMPARE(icon->property("text").toString(), QStringLiteral("🛁"));
     QVERIFY(icon->mapToScene({}).x() < title->mapToScene({}).x());
     QCOMPARE(description->property("text").toString(), *hotspot.description);
     QCOMPARE(description->property("lineCount").toInt(), 3);
@@ -237,6 +241,59 @@ void TestHotspotDialog::headerFollowsTheLanguage()
     else
         QCOMPARE(linkLeft + link->width(), cardLeft + card->width() - 20);
     QCOMPARE(link->property("text").toString(), viewerStrings(locale).text.openLink);
+}
+
+void TestHotspotDialog::headingSetAsText_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("en") << "en"
+                        << QStringLiteral("A long look at the kitchen finishes, the oak worktops and the tiles")
+                        << QStringLiteral("Worktops in oiled oak.\nFronts in matt lacquer.\nTiles by hand.");
+    QTest::newRow("he") << "he"
+                        << QStringLiteral("מבט ארוך על גימורי המטבח, משטחי העבודה מעץ אלון והאריחים שבקיר")
+                        << QStringLiteral("משטחים מעץ אלון.\nחזיתות בלכה מט.\nאריחים בעבודת יד.");
+}
+
+// The heading reads as one line of type: the icon a space before the title,
+// on its baseline; lines are 1.3 (title) and 1.6 (description) times the font
+// size apart, as a browser sets them, not times the font's own height.
+void TestHotspotDialog::headingSetAsText()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, title);
+    QFETCH(QString, description);
+    TourHotspot hotspot = hotspotOf(HotspotType::Text);
+    hotspot.icon = QStringLiteral("🛁");
+    hotspot.title = title;
+    hotspot.description = description;
+    OverlayScene scene;
+    RecordingOpener opener;
+    scene.place(QStringLiteral("HotspotDialog"), dialogInputs(hotspot, &opener, locale));
+    QVERIFY(scene.show());
+
+    QQuickItem *icon = scene.item(QStringLiteral("hotspotIcon"));
+    QQuickItem *heading = scene.item(QStringLiteral("hotspotTitle"));
+    QQuickItem *text = scene.item(QStringLiteral("hotspotDescription"));
+    const QRectF iconBox = icon->mapRectToScene(QRectF(0, 0, icon->property("contentWidth").toDouble(), 1));
+    const QRectF headingBox = heading->mapRectToScene(heading->boundingRect());
+    // the title's first line starts at the side of the page's start, next to the icon
+    const double gap = locale == u"en" ? headingBox.left() - iconBox.right() : iconBox.left() - headingBox.right();
+    const double space = QFontMetricsF(heading->property("font").value<QFont>()).horizontalAdvance(u' ');
+    QVERIFY2(gap >= space - 0.5 && gap <= space + 0.5, qPrintable(QStringLiteral("%1 px, a space is %2").arg(gap).arg(space)));
+    const double iconBaseline = icon->mapToScene({0, icon->baselineOffset()}).y();
+    const double headingBaseline = heading->mapToScene({0, heading->baselineOffset()}).y();
+    QVERIFY2(std::abs(iconBaseline - headingBaseline) <= 1, qPrintable(QStringLiteral("%1 against %2")
+                                                                          .arg(iconBaseline).arg(headingBaseline)));
+
+    const auto lineSpacing = [](QQuickItem *item) {
+        return item->property("contentHeight").toDouble() / item->property("lineCount").toInt();
+    };
+    QVERIFY(heading->property("lineCount").toInt() >= 2);
+    QVERIFY2(std::abs(lineSpacing(heading) - 1.3 * 18) < 1, qPrintable(QString::number(lineSpacing(heading))));
+    QCOMPARE(text->property("lineCount").toInt(), 3);
+    QVERIFY2(std::abs(lineSpacing(text) - 1.6 * 14) < 1, qPrintable(QString::number(lineSpacing(text))));
 }
 
 // The card: at most 460 px wide with 16 px around it, at most 85 % of the

@@ -12,6 +12,7 @@
 #include "viewer/LeadFormModel.h"
 
 #include <QCoro/QCoroSignal>
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -68,6 +69,8 @@ private slots:
     void closedWhileSendingShowsNothing_data();
     void closedWhileSendingShowsNothing();
     void doneOnlyCloses();
+    void longMessageScrollsInItsBox_data();
+    void longMessageScrollsInItsBox();
 
 private:
     // The panel with the lead form dialog opened through the details' "visit".
@@ -381,6 +384,72 @@ void TestLeadForm::doneOnlyCloses()
     scene.press(Qt::Key_Return);
     QCOMPARE(office.received.size(), 1);
     QCOMPARE(model->state(), QStringLiteral("done"));
+}
+
+void TestLeadForm::longMessageScrollsInItsBox_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("English") << QStringLiteral("en") << QStringLiteral("Line %1 of a long request");
+    QTest::newRow("Hebrew") << QStringLiteral("he") << QStringLiteral("שורה %1 של בקשה ארוכה");
+}
+
+// The message box keeps its three lines: past them the text scrolls inside
+// it, following the caret as the visitor types, and the wheel scrolls it
+// back, while the form around it stays where it is.
+void TestLeadForm::longMessageScrollsInItsBox()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, line);
+    OverlayScene scene;
+    LeadOffice office;
+    RecordingOpener opener;
+    PanelInputs inputs;
+    inputs.locale = locale;
+    QVERIFY(openForm(scene, inputs, office, opener).panel);
+    QQuickItem *message = input(scene, "leadMessage");
+    QVERIFY(message);
+    const auto caret = [&] { return message->property("cursorRectangle").toRectF(); };
+    const auto lineAt = [&](int position) {
+        QRectF rect;
+        QMetaObject::invokeMethod(message, "positionToRectangle", Q_RETURN_ARG(QRectF, rect), Q_ARG(int, position));
+        return rect;
+    };
+    // the framed box the visitor types in, and where a line of the text stands in the window
+    QQuickItem *box = scene.item(QStringLiteral("leadMessage"))->property("input").value<QQuickItem *>();
+    QVERIFY(box);
+    const auto boxRect = [&] { return box->mapRectToScene(box->boundingRect()); };
+    const auto inBox = [&](QRectF rect) { return boxRect().contains(message->mapRectToScene(rect)); };
+    const double lineHeight = lineAt(0).height();
+    const QRectF boxBefore = boxRect();
+    QVERIFY(boxBefore.height() >= 3 * lineHeight);
+    QVERIFY(boxBefore.height() < 4 * lineHeight);
+    const QPointF nameAt = scene.centreOf(input(scene, "leadName"));
+
+    QStringList lines;
+    for (int i = 1; i <= 8; ++i) {
+        lines << line.arg(i);
+        QVERIFY(scene.type(message, (i > 1 ? QStringLiteral("\n") : QString()) + line.arg(i)));
+        QVERIFY2(inBox(caret()), qPrintable(QStringLiteral("the caret on line %1").arg(i)));
+    }
+    QCOMPARE(message->property("text").toString(), lines.join(u'\n'));
+    QCOMPARE(boxRect(), boxBefore);
+    QVERIFY(!inBox(lineAt(0)));
+
+    // the wheel over the box scrolls the text back toward its first lines
+    const QPointF overBox = boxBefore.center();
+    QObject *scroller = scene.item(QStringLiteral("leadMessageBox"));
+    QVERIFY(scroller);
+    const double firstLineAt = message->mapRectToScene(lineAt(0)).top();
+    for (int notch = 0; notch < 3; ++notch) {
+        QWheelEvent wheel(overBox, scene.window()->mapToGlobal(overBox), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(scene.window(), &wheel);
+        QTRY_VERIFY(!scroller->property("moving").toBool());
+    }
+    QVERIFY2(message->mapRectToScene(lineAt(0)).top() >= firstLineAt + 2 * lineHeight,
+             qPrintable(QStringLiteral("from %1 to %2").arg(firstLineAt).arg(message->mapRectToScene(lineAt(0)).top())));
+    QCOMPARE(scene.centreOf(input(scene, "leadName")), nameAt);
 }
 
 QTEST_MAIN(TestLeadForm)

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -129,6 +130,8 @@ private slots:
     void overlayIsDrawnOverThePanorama();
     void stillPanoramaStaysWhileTheSceneAboveMoves();
     void markersKeepToThePanoramaDuringADrag();
+    void glyphsStandOutOnTheirBubble_data();
+    void glyphsStandOutOnTheirBubble();
     void markerSelection_data();
     void markerSelection();
     void realClicksAndWheelReachTheView();
@@ -142,6 +145,8 @@ private slots:
     void openingViewIsNotNotified();
     void switchCompletesAfterTheFade();
     void firstPanoramaShowsAtOnce();
+    void markersAndBarComeWithTheFirstPicture_data();
+    void markersAndBarComeWithTheFirstPicture();
     void missingFileFailsTheSwitch_data();
     void missingFileFailsTheSwitch();
     void laterSwitchAbandonsTheEarlier_data();
@@ -422,6 +427,54 @@ void TestPanoramaView::markersKeepToThePanoramaDuringADrag()
     sendMouse(harness->window, QEvent::MouseButtonRelease, start + QPointF(48, 18), Qt::LeftButton);
 }
 
+void TestPanoramaView::glyphsStandOutOnTheirBubble_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("icon"); // empty: the type's glyph
+    QTest::newRow("contact: a black receiver") << QStringLiteral("contact") << QString();
+    QTest::newRow("a publisher's black telephone") << QStringLiteral("text") << QStringLiteral("☎️");
+    QTest::newRow("text") << QStringLiteral("text") << QString();
+    QTest::newRow("call to action") << QStringLiteral("callToAction") << QString();
+    QTest::newRow("video") << QStringLiteral("video") << QString();
+}
+
+// Every hotspot glyph can be made out on the bubble's dark glass: within
+// the bubble, the light and the dark of the glyph and what lies around it
+// differ by at least the 3:1 that a graphic needs to be seen.
+void TestPanoramaView::glyphsStandOutOnTheirBubble()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, icon);
+    const auto harness = ready(settingsFor(panorama(QStringLiteral("banded.png"), QSize(1440, 720), 60)));
+    QVERIFY(harness);
+    PanoramaMarker marker = hotspot(QStringLiteral("h-1"), 0, 0);
+    marker.content.glyph = hotspotGlyph(icon, type);
+    harness->view->setMarkers({marker});
+    QTRY_VERIFY(!harness->bubble(QStringLiteral("h-1")).isEmpty());
+    const QPoint centre = harness->bubble(QStringLiteral("h-1")).center().toPoint();
+    QTRY_VERIFY(harness->marker(QStringLiteral("h-1"))->isVisible());
+    const QImage frame = harness->view->grabFrame();
+
+    // relative luminance, as contrast ratios are reckoned
+    const auto luminance = [](QRgb colour) {
+        const auto channel = [](int value) {
+            const double c = value / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour)) + 0.0722 * channel(qBlue(colour));
+    };
+    QList<double> levels;
+    for (int y = centre.y() - 12; y < centre.y() + 12; ++y) {
+        for (int x = centre.x() - 12; x < centre.x() + 12; ++x)
+            levels << luminance(frame.pixel(x, y));
+    }
+    std::sort(levels.begin(), levels.end());
+    const double dark = levels.at(levels.size() / 10);
+    const double light = levels.at(levels.size() * 9 / 10);
+    const double contrast = (light + 0.05) / (dark + 0.05);
+    QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("%1:1").arg(contrast)));
+}
+
 void TestPanoramaView::markerSelection_data()
 {
     QTest::addColumn<Qt::MouseButton>("button");
@@ -654,6 +707,51 @@ void TestPanoramaView::firstPanoramaShowsAtOnce()
     // set straight to the target: one change, no turn through the yaws between
     QCOMPARE(turns.size(), 1);
     QCOMPARE(harness.centrePixel(), bandColourToward(95.0, 5.0, 60));
+}
+
+void TestPanoramaView::markersAndBarComeWithTheFirstPicture_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("small, shown whole") << QSize(1440, 720) << QByteArray("PNG");
+    // first as an eighth-size decode, there being no thumbnail
+    QTest::newRow("large, without thumbnail") << QSize(4104, 2052) << QByteArray("JPG");
+}
+
+// Until the first picture is on screen the view says it is loading, and
+// shows neither markers nor the navigation bar: a marker belongs on a
+// picture, not on black. Checked frame by frame, as the window shows it.
+void TestPanoramaView::markersAndBarComeWithTheFirstPicture()
+{
+    QFETCH(QSize, size);
+    QFETCH(QByteArray, format);
+    const QString file = panorama(QStringLiteral("first.") + QString::fromLatin1(format).toLower(), size, 90,
+                                  format.constData());
+    Harness harness(settingsFor(file));
+    // in sight of the opening view, set before anything loads
+    harness.view->setMarkers({hotspot(QStringLiteral("h-1"), 0, 0)});
+    MarkerModel *markers = harness.view->markerModel();
+    QQuickItem *ring = harness.item(QStringLiteral("loadingRing"));
+    QQuickItem *bar = harness.item(QStringLiteral("panoramaNavigationBar"));
+    QVERIFY(ring && bar);
+    const auto state = [&] {
+        const bool marker = markers->data(markers->index(0), MarkerModel::ShownRole).toBool();
+        return QStringLiteral("ring %1, caption %2, bar %3, marker %4")
+            .arg(ring->isVisible() ? "on" : "off", harness.view->caption(), bar->isVisible() ? "on" : "off",
+                 marker ? "on" : "off");
+    };
+    const QString loading = QStringLiteral("ring on, caption Loading..., bar off, marker off");
+    const QString shown = QStringLiteral("ring off, caption Living room, bar on, marker on");
+    QStringList seen;
+    connect(harness.view, &PanoramaView::frameDrawn, harness.view, [&] {
+        if (seen.isEmpty() || seen.last() != state())
+            seen << state();
+    });
+    QSignalSpy readySpy(harness.view, &PanoramaView::ready);
+    QVERIFY(QTest::qWaitForWindowExposed(harness.window));
+    QTRY_VERIFY_WITH_TIMEOUT(!readySpy.isEmpty(), kLongWaitMs);
+    QTRY_VERIFY(!seen.isEmpty() && seen.last() == shown);
+    QCOMPARE(seen, (QStringList{loading, shown}));
 }
 
 void TestPanoramaView::missingFileFailsTheSwitch_data()

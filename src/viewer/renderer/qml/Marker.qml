@@ -17,6 +17,8 @@ Item {
     required property bool arrow
     required property point anchor
     required property bool shown
+    // a glyph of dark ink, which stands on a light disc inside the bubble
+    required property bool darkGlyph
     // where the bubble stands within the marker
     readonly property rect bubbleArea: Qt.rect(bubble.x, bubble.y, bubble.width, bubble.height)
 
@@ -31,6 +33,8 @@ Item {
     readonly property int labelGap: 4
     readonly property color labelFill: Theme.glass
     readonly property color labelText: Theme.brightText
+    readonly property int glyphDiscSize: 30
+    readonly property color glyphDisc: Theme.brightText
 
     objectName: "marker:" + markerId
     visible: shown
@@ -91,6 +95,16 @@ Item {
         FocusRing {
             control: marker
             controlRadius: marker.bubbleSize / 2
+        }
+
+        Rectangle {
+            objectName: "glyphDisc"
+            visible: marker.darkGlyph
+            anchors.centerIn: parent
+            width: marker.glyphDiscSize
+            height: width
+            radius: width / 2
+            color: marker.glyphDisc
         }
 
         Text {
