@@ -53,7 +53,7 @@ QString chosenLanguage(const LibraryApp::Setup &setup)
 QCoro::Task<> listQuietly(LibraryApp *app)
 {
     try {
-        QCoro::Task<> listing = app->refreshLibrary();
+        QCoro::Task<> listing = app->refreshLibrary(true);
         co_await std::move(listing);
     } catch (const std::exception &) {
     }
@@ -140,14 +140,14 @@ QCoro::Task<> LibraryApp::handleDrop(QStringList paths)
     co_await tiedTo(this, std::move(handling));
 }
 
-QCoro::Task<> LibraryApp::refreshLibrary()
+QCoro::Task<> LibraryApp::refreshLibrary(bool keepPlace)
 {
     const std::shared_ptr<Platform> platform = m_state.platform;
     if (!platform)
         co_return;
     QCoro::Task<QList<PropertyRecord>> listing = platform->listProperties();
     const QList<PropertyRecord> properties = co_await tiedTo(this, std::move(listing));
-    setProperties(properties);
+    setProperties(properties, keepPlace);
 
     QHash<QString, QString> covers;
     QElapsedTimer slice;
@@ -430,7 +430,7 @@ void LibraryApp::requestFullScreen(bool on)
     emit fullScreenChanged();
 }
 
-void LibraryApp::setProperties(QList<PropertyRecord> properties)
+void LibraryApp::setProperties(QList<PropertyRecord> properties, bool keepPlace)
 {
     const bool wasEmpty = m_state.properties.isEmpty();
     m_state.properties = std::move(properties);
@@ -443,7 +443,7 @@ void LibraryApp::setProperties(QList<PropertyRecord> properties)
     emit subtitleChanged();
     if (wasEmpty != m_state.properties.isEmpty())
         emit emptyTextChanged();
-    updateShown(true);
+    updateShown(keepPlace);
 }
 
 void LibraryApp::updateShown(bool keepPlace)

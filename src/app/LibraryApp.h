@@ -114,7 +114,9 @@ public:
 
     // Lists the library again, then asks for every cover's locator. Fails
     // when the listing fails; a cover that cannot be found is left out.
-    QCoro::Task<> refreshLibrary();
+    // keepPlace: the cards that stay keep their place (a change made
+    // outside); otherwise the grid shows a new list.
+    QCoro::Task<> refreshLibrary(bool keepPlace = false);
     // What the screen does with an import's outcome (banner, confirmation,
     // listing again).
     QCoro::Task<> showImportOutcome(ImportOutcome outcome);
@@ -191,7 +193,7 @@ private:
     friend class LibraryPresentation;
     friend class LibrarySync;
 
-    void setProperties(QList<PropertyRecord> properties);
+    void setProperties(QList<PropertyRecord> properties, bool keepPlace);
     // The cards as the filter shows the properties: a new list when the
     // search or the filter changed, the same cards where they were when
     // only the library did.
