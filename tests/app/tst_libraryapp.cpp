@@ -1,4 +1,5 @@
 #include "TestHost.h"
+#include "core/OwnerTie.h"
 
 #include "acquisition/ImportPackage.h"
 #include "app/LibraryView.h"
@@ -689,7 +690,8 @@ private slots:
         fixture.start();
         QCoro::Task<> running = fixture.app->importFile(packageBytes(), QStringLiteral("villa.kavira"));
         fixture.app.reset();
-        await(std::move(running));
+        // the import's own work goes on to its end; the application's part stops there
+        QVERIFY_THROWS_EXCEPTION(OwnerGone, await(std::move(running)));
         const auto rows = await(fixture.inspect()->select(QStringLiteral("SELECT project_id FROM properties")));
         QCOMPARE(rows.size(), 1);
     }
