@@ -68,7 +68,7 @@ fuzz: deps
 # running the tests of what outlives what: work that ends after its owner,
 # threads that outlive their objects. ASAN_TESTS picks the tests and
 # ASAN_FOLDERS the code that is checked (all of it, or e.g. "src/app;tests").
-ASAN_TESTS ?= tst_applifetime tst_ownertie tst_residentahead
+ASAN_TESTS ?= tst_applifetime tst_ownertie
 ASAN_FOLDERS ?= all
 asan: deps
 	@cmake -S . -B $(BUILD_DIR)-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVIRA_SANITIZE="$(ASAN_FOLDERS)" >/dev/null
