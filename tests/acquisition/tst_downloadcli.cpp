@@ -357,7 +357,7 @@ private slots:
         } else {
             PropertyRecord record = makeRecord(QStringLiteral("prj-1"), 3);
             record.sourceUrl = server.url(kPackagePath);
-            await(openLibrary()->upsertProperty(record));
+            await(openLibraryAt(m_home.dataDir())->upsertProperty(record));
             args << QStringLiteral("prj-1");
         }
         QProcessEnvironment env = environment();
@@ -369,7 +369,7 @@ private slots:
         QCOMPARE(run.err.split(QLatin1Char('\n')).last(), QStringLiteral("error: The server sent nothing for 0.3 s"));
         QCOMPARE(server.holdsEnded(), 0);
         if (command == QLatin1String("download"))
-            QVERIFY(!QFileInfo::exists(m_dataDir));
+            QVERIFY(!QFileInfo::exists(m_home.dataDir()));
     }
 
     void checkUpdateNeedsAnInstalledDownload_data()

@@ -116,7 +116,7 @@ void TestTextDirection::argumentsStayTogether_data()
     QTest::addColumn<QString>("argument");
     QTest::addColumn<QString>("filled");
     const QStringList arguments{u"Sea View"_s, u"14 Cedar Lane"_s, u"דירה בים"_s, u"Villa דירה 7"_s};
-    for (const QString language : {u"en"_s, u"he"_s}) {
+    for (const QString &language : {u"en"_s, u"he"_s}) {
         for (const auto &[key, fill] : namedTexts(language)) {
             for (const QString &argument : arguments) {
                 QTest::addRow("%s %s %s", qPrintable(language), key, qPrintable(argument))
@@ -176,7 +176,7 @@ void TestTextDirection::versionsAndSizes_data()
 {
     QTest::addColumn<QString>("filled");
     QTest::addColumn<QString>("kept");
-    for (const QString language : {u"en"_s, u"he"_s}) {
+    for (const QString &language : {u"en"_s, u"he"_s}) {
         const LibraryStrings &s = libraryStrings(language);
         QTest::addRow("%s updatedBanner from", qPrintable(language))
             << s.updatedBanner(u"דירה בים"_s, u"1"_s, u"3"_s) << u"v1"_s;

@@ -23,9 +23,9 @@ struct PendingLead {
     QString projectId;
     int minute = 0;
     QString name = QStringLiteral("Dana Levi");
-    QString phone; // stored as NULL when empty, as the store does
-    QString email;
-    QString message;
+    QString phone{}; // stored as NULL when empty, as the store does
+    QString email{};
+    QString message{};
 };
 
 struct PendingEvent {
@@ -34,9 +34,9 @@ struct PendingEvent {
     QString sessionId;
     int minute = 0;
     QString type = QStringLiteral("position-enter");
-    std::optional<QString> positionId;
-    std::optional<QString> hotspotId;
-    std::optional<QString> metadata;
+    std::optional<QString> positionId{};
+    std::optional<QString> hotspotId{};
+    std::optional<QString> metadata{};
 };
 
 inline QVariant orNull(const QString &text)

@@ -46,7 +46,7 @@ struct TourPanorama {
     double initialPitch = 0; // [-90, 90]
     // The package's small picture of the panorama, which the view shows at
     // once while the large image decodes; null when the package has none.
-    std::optional<QString> thumbnailUrl;
+    std::optional<QString> thumbnailUrl{};
 
     bool operator==(const TourPanorama &) const = default;
 };
