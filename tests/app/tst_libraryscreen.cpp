@@ -244,7 +244,7 @@ private slots:
         // widest above; from 1,560 px the window holds one more cell than
         // the column has
         for (const int width : {1000, 1559, 1560, 1920}) {
-            for (const QString language : {QStringLiteral("en"), QStringLiteral("he")})
+            for (const QString &language : {QStringLiteral("en"), QStringLiteral("he")})
                 QTest::addRow("%d px, %s", width, qPrintable(language)) << width << language;
         }
     }
@@ -257,7 +257,7 @@ private slots:
         for (int i = 0; i < 4; ++i)
             screen.install(propertyFixture(QStringLiteral("p%1").arg(i), QStringLiteral("Loft %1").arg(i)));
         if (language != screen.app->locale())
-            screen.click(screen.item(QStringLiteral("languageButton")));
+            QVERIFY(screen.click(screen.item(QStringLiteral("languageButton"))));
         QTRY_COMPARE(screen.app->locale(), language);
         screen.window->resize(width, 900);
         QTRY_COMPARE(screen.window->width(), width);
@@ -311,14 +311,14 @@ private slots:
         QFETCH(QString, shownIn);
         LibraryWindow screen;
         if (madeIn != screen.app->locale())
-            screen.click(screen.item(QStringLiteral("languageButton")));
+            QVERIFY(screen.click(screen.item(QStringLiteral("languageButton"))));
         QTRY_COMPARE(screen.app->locale(), madeIn);
         screen.install(propertyFixture(QStringLiteral("prj-1"), QStringLiteral("Harbour Loft")));
         const bool rightToLeft = madeIn == QLatin1String("he");
         QCOMPARE(readable(screen.text(QStringLiteral("bannerText"))),
                  readable(libraryStrings(madeIn).importedBanner(QStringLiteral("Harbour Loft"), QStringLiteral("3"))));
         if (shownIn != madeIn)
-            screen.click(screen.item(QStringLiteral("languageButton")));
+            QVERIFY(screen.click(screen.item(QStringLiteral("languageButton"))));
         QTRY_COMPARE(screen.app->locale(), shownIn);
 
         QQuickItem *message = screen.item(QStringLiteral("bannerText"));

@@ -305,7 +305,7 @@ private slots:
         AppFixture fixture;
         LibraryApp &app = *fixture.app;
         fixture.start();
-        installFromOffice(fixture, office);
+        QCOMPARE(installFromOffice(fixture, office), ImportOutcome::Status::Imported);
         if (app.locale() != locale)
             app.languageClicked();
         if (obstacle == u"offline") {

@@ -14,14 +14,6 @@ using namespace kavira::test;
 
 namespace {
 
-PropertyFixture propertyFixture(const QString &id, const QString &name)
-{
-    PropertyFixture property;
-    property.projectId = id;
-    property.name = name;
-    return property;
-}
-
 QStringList idsOf(const QList<PropertyRecord> &records)
 {
     QStringList ids;

@@ -386,11 +386,11 @@ void TestTourViewer::failedPanoramaCostsOnlyItsPosition()
     } else {
         // a look at the upper floor moves nowhere, and its dot moves there
         target = QStringLiteral("landing");
-        harness.click(harness.item(QStringLiteral("floorTab:") + QStringLiteral("upper")));
+        QVERIFY(harness.click(harness.item(QStringLiteral("floorTab:") + QStringLiteral("upper"))));
         QTRY_COMPARE(harness.viewer->miniMap()->shownFloorId(), QStringLiteral("upper"));
         QCOMPARE(harness.viewer->currentPositionId(), failed.id);
         QVERIFY(overlay->isVisible());
-        harness.click(harness.item(QStringLiteral("mapDot:landing")));
+        QVERIFY(harness.click(harness.item(QStringLiteral("mapDot:landing"))));
     }
     QTRY_COMPARE(harness.viewer->currentPositionId(), target);
     QTRY_VERIFY_WITH_TIMEOUT(!harness.viewer->isMoving(), kLongWaitMs);
