@@ -157,11 +157,6 @@ QCoro::Task<double> djpegMs(QString path)
     co_return clock.nsecsElapsed() / 1e6;
 }
 
-std::string text(const QString &value)
-{
-    return value.toStdString();
-}
-
 // The documents of the tour, made from the tests' valid ones.
 QList<std::pair<QString, QByteArray>> documents()
 {
