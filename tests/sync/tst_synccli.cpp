@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(run.err, QString());
         QCOMPARE(office.requests().size(), 1);
         QCOMPARE(office.silencesTimedOut(), 0); // it gave up by itself
-        auto db = await(SqliteDatabase::open(m_dataDir + QStringLiteral("/library.db")));
+        auto db = await(SqliteDatabase::open(m_home.dataDir() + QStringLiteral("/library.db")));
         QCOMPARE(pendingIds(*db, QStringLiteral("leads")), QStringList{"lead-1"});
     }
 
@@ -256,7 +256,7 @@ private slots:
         ::kill(pid_t(killed.processId()), SIGKILL);
         QVERIFY(killed.waitForFinished());
         QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
-        auto db = await(SqliteDatabase::open(m_dataDir + QStringLiteral("/library.db")));
+        auto db = await(SqliteDatabase::open(m_home.dataDir() + QStringLiteral("/library.db")));
         QCOMPARE(await(db->select(QStringLiteral("SELECT holder FROM sync_claim"))).size(), 1);
 
         const test::CliRun run = kavira({QStringLiteral("sync")});
