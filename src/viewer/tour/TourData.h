@@ -16,18 +16,18 @@ namespace kavira {
 // Lists keep document order; sort orders are never consulted.
 
 struct TourFloor {
-    QString id;
-    QString name;
-    std::optional<QString> planUrl; // null: no plan, never offered on the mini-map
+    QString id{};
+    QString name{};
+    std::optional<QString> planUrl{}; // null: no plan, never offered on the mini-map
 
     bool operator==(const TourFloor &) const = default;
 };
 
 struct TourPosition {
-    QString id;
-    QString panoramaId;
-    QString name;
-    QString floorId; // the floor document that lists the position
+    QString id{};
+    QString panoramaId{};
+    QString name{};
+    QString floorId{}; // the floor document that lists the position
     double x = 0;    // [0, 1] of the plan's width, from its left edge
     double y = 0;    // [0, 1] of the plan's height, from its top edge
     // The plan bearing in which the position's panorama has yaw 0, [0, 360).
@@ -40,8 +40,8 @@ struct TourPosition {
 };
 
 struct TourPanorama {
-    QString id;
-    QString url;
+    QString id{};
+    QString url{};
     double initialYaw = 0;   // [-360, 360]
     double initialPitch = 0; // [-90, 90]
     // The package's small picture of the panorama, which the view shows at
@@ -52,16 +52,16 @@ struct TourPanorama {
 };
 
 struct TourHotspot {
-    QString id;
-    QString panoramaId;
+    QString id{};
+    QString panoramaId{};
     HotspotType type = HotspotType::Text;
-    QString title;
-    std::optional<QString> description;
-    std::optional<QString> icon;
-    std::optional<QString> actionValue;
+    QString title{};
+    std::optional<QString> description{};
+    std::optional<QString> icon{};
+    std::optional<QString> actionValue{};
     double yaw = 0;
     double pitch = 0;
-    std::optional<QString> mediaUrl;
+    std::optional<QString> mediaUrl{};
     bool isVisible = true;
 
     bool operator==(const TourHotspot &) const = default;
@@ -69,29 +69,29 @@ struct TourHotspot {
 
 struct TourBranding {
     bool enabled = true;
-    std::optional<QString> logoUrl;
-    std::optional<QString> brandColor;
-    std::optional<QString> contactName;
-    std::optional<QString> contactPhone;
-    std::optional<QString> contactEmail;
-    std::optional<QString> contactWhatsapp;
-    std::optional<QString> price;
-    std::optional<double> areaSqm;
-    std::optional<double> rooms;
-    std::optional<QString> marketingDescription;
+    std::optional<QString> logoUrl{};
+    std::optional<QString> brandColor{};
+    std::optional<QString> contactName{};
+    std::optional<QString> contactPhone{};
+    std::optional<QString> contactEmail{};
+    std::optional<QString> contactWhatsapp{};
+    std::optional<QString> price{};
+    std::optional<double> areaSqm{};
+    std::optional<double> rooms{};
+    std::optional<QString> marketingDescription{};
 
     bool operator==(const TourBranding &) const = default;
 };
 
 struct TourData {
-    QString projectName;
+    QString projectName{};
     QList<TourFloor> floors;       // one per floor file, in floorFiles order
-    QList<TourPosition> positions; // floor by floor, then in each floor's order
-    QList<TourPanorama> panoramas;
-    QList<ConnectionEntry> connections; // as the project document holds them
-    QList<TourHotspot> hotspots;
-    std::optional<TourBranding> branding; // absent: no branding panel
-    std::optional<DisplayOptions> display; // absent: everything shown
+    QList<TourPosition> positions{}; // floor by floor, then in each floor's order
+    QList<TourPanorama> panoramas{};
+    QList<ConnectionEntry> connections{}; // as the project document holds them
+    QList<TourHotspot> hotspots{};
+    std::optional<TourBranding> branding{}; // absent: no branding panel
+    std::optional<DisplayOptions> display{}; // absent: everything shown
 
     bool operator==(const TourData &) const = default;
 };
