@@ -369,7 +369,7 @@ void TestTourViewer::failedPanoramaCostsOnlyItsPosition()
     const QQuickItem *named = harness.item(QStringLiteral("errorPosition"));
     QVERIFY(named && named->isVisible());
     QCOMPARE(readable(named->property("text").toString()), failed.name);
-    QCOMPARE(accessibleName(overlay), message + u' ' + failed.name);
+    QCOMPARE(readable(accessibleName(overlay)), message + u' ' + failed.name);
     // over the panorama area alone, under the mini-map, the markers and the branding
     QVERIFY(view->isAncestorOf(overlay));
     QCOMPARE(overlay->mapRectToScene(overlay->boundingRect()), view->mapRectToScene(view->boundingRect()));
